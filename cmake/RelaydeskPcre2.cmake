@@ -1,0 +1,17 @@
+# PCRE2 (8-bit). Native builds use Debian's libpcre2-dev; the Windows build uses the static
+# library that scripts/bootstrap builds from Debian's source package into build/deps.
+if(WIN32)
+  set(RELAYDESK_PCRE2_PREFIX "${CMAKE_SOURCE_DIR}/build/deps/pcre2-mingw" CACHE PATH "mingw PCRE2 install prefix")
+  find_library(PCRE2_LIBRARY NAMES pcre2-8 libpcre2-8.a PATHS "${RELAYDESK_PCRE2_PREFIX}/lib" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  find_path(PCRE2_INCLUDE_DIR pcre2.h PATHS "${RELAYDESK_PCRE2_PREFIX}/include" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  add_library(relaydesk_pcre2 INTERFACE)
+  target_include_directories(relaydesk_pcre2 INTERFACE ${PCRE2_INCLUDE_DIR})
+  target_link_libraries(relaydesk_pcre2 INTERFACE ${PCRE2_LIBRARY})
+  target_compile_definitions(relaydesk_pcre2 INTERFACE PCRE2_STATIC PCRE2_CODE_UNIT_WIDTH=8)
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+  add_library(relaydesk_pcre2 INTERFACE)
+  target_link_libraries(relaydesk_pcre2 INTERFACE PkgConfig::PCRE2)
+  target_compile_definitions(relaydesk_pcre2 INTERFACE PCRE2_CODE_UNIT_WIDTH=8)
+endif()

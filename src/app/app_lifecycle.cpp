@@ -1,0 +1,110 @@
+// Pollers, window events, hiding to the notification area and the orderly shutdown.
+#include <exception>
+
+#include "app/trelly_app.hpp"
+#include "core/i18n/translator.hpp"
+
+namespace relaydesk {
+
+void TrellyApp::_poll_hotkey_events() {
+    hotkey_poll_id_.reset();
+    while (auto event = hotkey_events.try_get()) {
+        try {
+            if (*event == "capture")
+                capture_active_selection();
+            else if (*event == "send")
+                send_selected();
+        } catch (const std::exception& e) {
+            set_status(tr("status_hotkey_action_failed", {{"error", e.what()}}));
+        }
+        if (closed_) return;
+    }
+    if (!closed_) hotkey_poll_id_ = scheduler_.after(HOTKEY_POLL_MS, [this] { _poll_hotkey_events(); });
+}
+
+void TrellyApp::_poll_tray_events() {
+    tray_poll_id_.reset();
+    if (!tray_polling_) return;
+    while (auto event = tray_events.try_get()) {
+        if (*event == "restore") {
+            try {
+                restore_from_tray();
+            } catch (const std::exception& e) {
+                set_status(tr("status_restore_failed", {{"error", e.what()}}));
+            }
+        } else if (*event == "exit") {
+            // Nothing queued after "exit" is handled.
+            tray_polling_ = false;
+            close();
+            return;
+        }
+    }
+    if (!closed_) tray_poll_id_ = scheduler_.after(TRAY_POLL_MS, [this] { _poll_tray_events(); });
+}
+
+void TrellyApp::_on_close_request() {
+    if (settings.close_to_tray)
+        hide_to_tray();
+    else
+        close();
+}
+
+void TrellyApp::_on_unmap() {
+    if (settings.minimize_to_tray && ui_.is_minimized())
+        scheduler_.after(100, [this] {
+            if (!closed_) hide_to_tray();
+        });
+}
+
+void TrellyApp::_on_configure() {
+    // The edge dock follows moves and resizes once it exists.
+}
+
+void TrellyApp::_toggle_minimize_to_tray() {
+    settings.minimize_to_tray = minimize_to_tray.get();
+    _save_settings_quietly();
+}
+
+void TrellyApp::_toggle_close_to_tray() {
+    settings.close_to_tray = close_to_tray.get();
+    _save_settings_quietly();
+}
+
+void TrellyApp::hide_to_tray() {
+    _remember_window_geometry();
+    _save_settings_quietly();
+    ui_.withdraw();
+    set_status(tr("status_hide_to_tray"));
+}
+
+void TrellyApp::restore_from_tray() {
+    ui_.show_normal();
+    ui_.raise_and_focus();
+    scheduler_.after(100, [this] {
+        if (!closed_) _initialize_edge_dock();
+    });
+}
+
+void TrellyApp::close() {
+    if (closed_) return;
+    _remember_window_geometry();
+    _save_state_quietly();
+    _save_settings_quietly();
+    _stop_window_tracker();
+    _stop_hotkeys();
+    _stop_tray_icon();
+    closed_ = true;
+    if (hotkey_poll_id_) scheduler_.cancel(*hotkey_poll_id_);
+    if (tray_poll_id_) scheduler_.cancel(*tray_poll_id_);
+    ui_.destroy();
+}
+
+void TrellyApp::_remember_window_geometry() {
+    // Only a normal window has a geometry worth restoring.
+    if (ui_.is_normal()) {
+        const std::string geometry = ui_.geometry();
+        if (is_valid_geometry(geometry)) settings.window_geometry = geometry;
+    }
+}
+
+}  // namespace relaydesk

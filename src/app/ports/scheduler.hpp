@@ -1,0 +1,24 @@
+#pragma once
+// One-shot timers and time on the UI thread. The Windows side uses window timers; tests use a
+// virtual clock so waits and pollers run instantly and deterministically.
+#include <cstdint>
+#include <functional>
+
+namespace relaydesk {
+
+class Scheduler {
+public:
+    using TimerId = std::uint64_t;  // 0 is never a valid id
+
+    virtual ~Scheduler() = default;
+    // Runs `fn` once on the UI thread after at least `ms` milliseconds.
+    virtual TimerId after(int ms, std::function<void()> fn) = 0;
+    // Cancelling an unknown or already fired timer does nothing.
+    virtual void cancel(TimerId id) = 0;
+    // Monotonic milliseconds.
+    virtual std::int64_t now_ms() const = 0;
+    // Handles the pending window messages and due timers once, without waiting.
+    virtual void pump_once() = 0;
+};
+
+}  // namespace relaydesk

@@ -1,0 +1,164 @@
+#include "app/trelly_app.hpp"
+
+#include "core/files/file_io.hpp"
+#include "core/i18n/translator.hpp"
+#include "core/i18n/ui_language.hpp"
+#include "core/settings/data_dir.hpp"
+#include "core/settings/settings_file.hpp"
+#include "core/state/state_file.hpp"
+
+namespace relaydesk {
+
+std::filesystem::path AppPaths::state_path() const { return data_dir / files::path_from_utf8(STATE_FILE_NAME); }
+std::filesystem::path AppPaths::settings_path() const { return data_dir / files::path_from_utf8(SETTINGS_FILE_NAME); }
+
+std::string first_run_language(Desktop& desktop) {
+    std::vector<std::string> codes;
+    for (const auto& [code, name] : available_languages()) codes.push_back(code);
+    return resolve_ui_language(desktop.ui_locale(), codes);
+}
+
+TrellyApp::TrellyApp(AppPorts ports, AppPaths paths)
+    : ui_(ports.ui), desktop_(ports.desktop), scheduler_(ports.scheduler), paths_(std::move(paths)) {
+    // 1. State, then settings. The first-run language follows the user's display language.
+    LoadedState loaded_state = load_state_file(paths_.state_path());
+    LoadedSettings loaded_settings =
+        load_settings_file(paths_.settings_path(), [this] { return first_run_language(desktop_); });
+    state = std::move(loaded_state.state);
+    settings = std::move(loaded_settings.settings);
+    _keep_unreadable_files_aside(loaded_state.unreadable, loaded_settings.unreadable);
+
+    // 2. The language really in force goes back into the settings.
+    set_language(settings.language);
+    settings.language = current_language();
+
+    // 3-4. The window: title, geometry, minimum size, invisible until positioned; its icon.
+    ui_.set_title(std::string(APP_TITLE));
+    ui_.set_geometry(settings.window_geometry.value_or(std::string(DEFAULT_GEOMETRY)));
+    ui_.set_min_size(MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+    ui_.set_opacity(0.0);
+    icon_path = app_icon_path(paths_.exe_path);
+    ui_.apply_window_icon(icon_path);
+
+    // 5. Observable texts.
+    status.subscribe([this](const std::string& text) { ui_.set_status(text); });
+    status.set(tr("status_ready"));
+    target.set(tr("target_not_found"));
+    target_lock_text.set(tr("lock_button_unlocked"));
+
+    // 6. Snippets.
+    _read_snippets();
+
+    // 8. The sixteen observable booleans.
+    chat_mode.set(settings.chat_mode);
+    auto_enter.set(settings.auto_enter);
+    minimize_to_tray.set(settings.minimize_to_tray);
+    close_to_tray.set(settings.close_to_tray);
+    edge_dock_enabled.set(settings.edge_dock_enabled);
+    auto_capture_watch.set(settings.auto_capture_watch);
+    advance_past_skipped_lines.set(settings.advance_past_skipped_lines);
+    cleanup_fences.set(settings.cleanup_fences);
+    cleanup_list_markers.set(settings.cleanup_list_markers);
+    cleanup_prompt_symbols.set(settings.cleanup_prompt_symbols);
+    cleanup_fences_as_items.set(settings.cleanup_fences_as_items);
+    cleanup_validate_json.set(settings.cleanup_validate_json);
+    danger_check_enabled.set(settings.danger_check_enabled);
+    secret_masking_enabled.set(settings.secret_masking_enabled);
+    pair_log_enabled.set(settings.pair_log_enabled);
+    update_check_enabled.set(settings.update_check_enabled);
+
+    // 9. User pattern files.
+    _read_user_patterns();
+
+    // 10. Log, update, clipboard-watch and paste-shortcut members.
+    _clipboard_watch_baseline_seq = desktop_.clipboard_sequence_number();
+    paste_shortcut_var.set(settings.paste_shortcut);
+
+    // 11-12. Menus, then the window content; the edge dock over them.
+    _build_menus();
+    _build_window_content();
+    _create_edge_dock();
+
+    // 13. Start-up positioning and the update check.
+    scheduler_.after(STARTUP_POSITIONING_DELAY_MS, [this] { _finish_startup_positioning(); });
+    _schedule_update_check();
+
+    // 14-15. Rows on screen; both files written in their normalised form.
+    _load_items_into_listbox();
+    _save_state_quietly();
+    _save_settings_quietly();
+
+    // 16-18. Tracker, tray icon, hotkeys. A later message replaces an earlier one.
+    _start_window_tracker();
+    if (const auto tray_error = _start_tray_icon())
+        set_status(tr("status_tray_init_failed", {{"error", *tray_error}}));
+    if (const std::vector<std::string> errors = _start_hotkeys(); !errors.empty()) {
+        std::string joined;
+        for (const std::string& e : errors) joined += (joined.empty() ? "" : " / ") + e;
+        set_status(joined);
+    }
+
+    // 19. Pollers, each run once now and re-armed by itself.
+    _start_target_label_refresh();
+    _poll_hotkey_events();
+    _poll_tray_events();
+    _start_clipboard_watch();
+}
+
+TrellyApp::~TrellyApp() {
+    // Workers must not outlive the object whose queues they feed.
+    if (!closed_) {
+        _stop_window_tracker();
+        _stop_hotkeys();
+        _stop_tray_icon();
+    }
+}
+
+void TrellyApp::_keep_unreadable_files_aside(bool state_unreadable, bool settings_unreadable) {
+    // The start-up save replaces these files; keep what the user had under another name.
+    state_aside_pending_ = state_unreadable;
+    settings_aside_pending_ = settings_unreadable;
+}
+
+bool TrellyApp::_ready_to_replace(const std::filesystem::path& path, bool& aside_pending) {
+    if (!aside_pending) return true;
+    std::error_code ec;
+    if (files::keep_aside(path) || !std::filesystem::exists(path, ec)) {
+        aside_pending = false;
+        return true;
+    }
+    // Neither readable nor movable (held open by another program): leave it untouched.
+    throw files::FileError("The existing file could not be read or moved aside, so it was left unchanged (" +
+                           files::path_to_utf8(path) + ")");
+}
+
+void TrellyApp::set_status(const std::string& text) { status.set(text); }
+
+void TrellyApp::_save_state_quietly() {
+    try {
+        if (_ready_to_replace(paths_.state_path(), state_aside_pending_)) save_state(state, paths_.state_path());
+    } catch (const files::FileError& e) {
+        set_status(tr("status_state_save_failed", {{"error", e.what()}}));
+    }
+}
+
+void TrellyApp::_save_settings_quietly() {
+    try {
+        if (_ready_to_replace(paths_.settings_path(), settings_aside_pending_))
+            save_settings(settings, paths_.settings_path());
+    } catch (const files::FileError& e) {
+        set_status(tr("status_settings_save_failed", {{"error", e.what()}}));
+    }
+}
+
+void TrellyApp::_finish_startup_positioning() {
+    try {
+        _initialize_edge_dock();
+    } catch (...) {
+        // The window must become visible even when docking fails.
+    }
+    ui_.set_opacity(1.0);
+    ui_.show();
+}
+
+}  // namespace relaydesk

@@ -1,0 +1,156 @@
+#pragma once
+// The application object: owns the tabs, the settings, the logs and every user command. All of
+// it runs on the UI thread; workers reach it only through the two event queues.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/event_queue.hpp"
+#include "app/observable.hpp"
+#include "app/ports/desktop.hpp"
+#include "app/ports/scheduler.hpp"
+#include "app/ports/ui.hpp"
+#include "core/settings/app_settings.hpp"
+#include "core/state/app_state.hpp"
+
+namespace relaydesk {
+
+inline constexpr std::string_view APP_VERSION = "1.9.2";
+inline constexpr std::string_view APP_TITLE = "Relaydesk";
+inline constexpr std::string_view DEFAULT_GEOMETRY = "600x460";
+inline constexpr int MIN_WINDOW_WIDTH = 480;
+inline constexpr int MIN_WINDOW_HEIGHT = 320;
+inline constexpr int HOTKEY_POLL_MS = 50;
+inline constexpr int TRAY_POLL_MS = 100;
+inline constexpr int STARTUP_POSITIONING_DELAY_MS = 100;
+inline constexpr int UPDATE_CHECK_DELAY_MS = 5000;
+
+// Where the program's files live; fixed for the run.
+struct AppPaths {
+    std::filesystem::path exe_path;  // the running executable
+    std::filesystem::path data_dir;  // state, settings, snippets, pattern files
+
+    std::filesystem::path state_path() const;
+    std::filesystem::path settings_path() const;
+};
+
+// The ports the application talks to the world through.
+struct AppPorts {
+    Ui& ui;
+    Desktop& desktop;
+    Scheduler& scheduler;
+};
+
+// The interface language for a first start: the user's display language when a language file
+// for it exists, else "en".
+std::string first_run_language(Desktop& desktop);
+
+class TrellyApp {
+public:
+    TrellyApp(AppPorts ports, AppPaths paths);
+    TrellyApp(const TrellyApp&) = delete;
+    TrellyApp& operator=(const TrellyApp&) = delete;
+    ~TrellyApp();
+
+    // Status line: one text, replaced by the next call, never cleared on a timer.
+    void set_status(const std::string& text);
+
+    void close();
+    void hide_to_tray();
+    void restore_from_tray();
+
+    // Window events routed by the Windows layer.
+    void _on_close_request();
+    void _on_unmap();
+    void _on_configure();
+
+    void _toggle_minimize_to_tray();
+    void _toggle_close_to_tray();
+
+    void _save_state_quietly();
+    void _save_settings_quietly();
+
+    void _poll_hotkey_events();
+    void _poll_tray_events();
+
+    // Commands reached from the hotkey queue.
+    void capture_active_selection();
+    void send_selected();
+
+    bool is_closed() const noexcept { return closed_; }
+    const AppPaths& paths() const noexcept { return paths_; }
+
+    // --- members, in the order construction creates them ---
+    AppState state;
+    AppSettings settings;
+    std::filesystem::path icon_path;
+    Observable<std::string> status;
+    Observable<std::string> target;
+    Observable<std::string> target_lock_text;
+    bool target_locked = false;
+    std::intptr_t locked_target_hwnd = 0;
+    std::string locked_target_title;
+    bool _sending = false;
+    bool _continuous_sending = false;
+    std::size_t _continuous_send_tab = 0;
+    std::optional<Scheduler::TimerId> _continuous_send_after_id;
+    std::optional<std::int64_t> _continuous_wait_deadline;
+    std::optional<std::uint32_t> _continuous_clipboard_wait_baseline_seq;
+    bool _send_cancel_requested = false;
+    std::size_t _context_insert_index = 0;
+    std::vector<std::string> _row_clipboard;
+    std::optional<std::size_t> _find_last_index;
+    EventQueue hotkey_events;
+    EventQueue tray_events;
+    Observable<bool> chat_mode, auto_enter, minimize_to_tray, close_to_tray, edge_dock_enabled, auto_capture_watch,
+        advance_past_skipped_lines, cleanup_fences, cleanup_list_markers, cleanup_prompt_symbols,
+        cleanup_fences_as_items, cleanup_validate_json, danger_check_enabled, secret_masking_enabled,
+        pair_log_enabled, update_check_enabled;
+    std::optional<std::string> _available_update_tag;
+    std::string _update_page_url;
+    std::uint32_t _clipboard_watch_baseline_seq = 0;
+    Observable<std::string> paste_shortcut_var;
+
+private:
+    // Construction steps whose subsystems arrive with their own features; each is named after
+    // the operation it stands for and does nothing until that feature is built.
+    void _read_snippets();
+    void _read_user_patterns();
+    void _build_menus();
+    void _build_window_content();
+    void _create_edge_dock();
+    void _initialize_edge_dock();
+    void _remember_window_geometry();
+    void _load_items_into_listbox();
+    void _schedule_update_check();
+    void _start_window_tracker();
+    void _stop_window_tracker();
+    std::optional<std::string> _start_tray_icon();
+    void _stop_tray_icon();
+    std::vector<std::string> _start_hotkeys();
+    void _stop_hotkeys();
+    void _start_target_label_refresh();
+    void _start_clipboard_watch();
+
+    void _finish_startup_positioning();
+    void _keep_unreadable_files_aside(bool state_unreadable, bool settings_unreadable);
+    // True when the file may be written: nothing unreadable is waiting to be moved aside.
+    bool _ready_to_replace(const std::filesystem::path& path, bool& aside_pending);
+
+    Ui& ui_;
+    Desktop& desktop_;
+    Scheduler& scheduler_;
+    AppPaths paths_;
+    bool closed_ = false;
+    bool tray_polling_ = true;
+    // A file that could not be read nor moved aside is never overwritten: saves retry the move.
+    bool state_aside_pending_ = false;
+    bool settings_aside_pending_ = false;
+    std::optional<Scheduler::TimerId> hotkey_poll_id_;
+    std::optional<Scheduler::TimerId> tray_poll_id_;
+};
+
+}  // namespace relaydesk

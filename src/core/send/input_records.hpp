@@ -1,0 +1,76 @@
+#pragma once
+// Keyboard input planned as data. A record mirrors the Win32 KEYBDINPUT fields the program
+// uses; the Win32 layer copies it 1:1 into an INPUT of type INPUT_KEYBOARD (time and
+// dwExtraInfo 0) and hands each planned batch to one SendInput call.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/send/virtual_keys.hpp"
+
+namespace relaydesk::send {
+
+inline constexpr std::string_view SEND_INPUT_FAILED = "SendInput failed";
+inline constexpr std::string_view SEND_INPUT_KEY_COMBO_FAILED = "SendInput key combo failed";
+
+struct KeyboardRecord {
+    std::uint16_t vk = 0;    // wVk: the virtual key; 0 for a Unicode record
+    std::uint16_t scan = 0;  // wScan: the UTF-16 code unit of a Unicode record, otherwise 0
+    bool key_up = false;     // KEYEVENTF_KEYUP
+    bool unicode = false;    // KEYEVENTF_UNICODE
+
+    // dwFlags: only KEYEVENTF_KEYUP and KEYEVENTF_UNICODE are ever set.
+    constexpr std::uint32_t flags() const noexcept {
+        return (key_up ? KEYEVENTF_KEYUP : 0u) | (unicode ? KEYEVENTF_UNICODE : 0u);
+    }
+
+    friend bool operator==(const KeyboardRecord&, const KeyboardRecord&) = default;
+};
+
+// A press or release of a virtual key (wScan 0).
+constexpr KeyboardRecord virtual_key_input(std::uint16_t vk, bool key_up) noexcept {
+    return KeyboardRecord{vk, 0, key_up, false};
+}
+
+// A press or release of one UTF-16 code unit (wVk 0).
+constexpr KeyboardRecord unicode_input(std::uint16_t unit, bool key_up) noexcept {
+    return KeyboardRecord{0, unit, key_up, true};
+}
+
+// 2·m + 2 records: the modifiers pressed in order, the main key pressed and released, the
+// modifiers released in reverse order.
+std::vector<KeyboardRecord> key_combo_inputs(std::span<const std::uint16_t> modifiers, std::uint16_t key);
+
+// Press and release of one code unit.
+std::vector<KeyboardRecord> code_unit_inputs(std::uint16_t unit);
+
+// The UTF-16 code units of `text`: a character outside the Basic Multilingual Plane gives its
+// surrogate pair. A surrogate encoded on its own in the UTF-8 (a lone surrogate carried
+// through) is passed through unchanged; any other malformed byte becomes U+FFFD.
+std::vector<std::uint16_t> utf16_code_units(std::string_view text);
+
+// One SendInput call of a typing run.
+struct TypingStep {
+    std::uint16_t unit = 0;          // the code unit this step types
+    bool key_combo = false;          // Shift+Enter in chat mode: fails as a key combination
+    std::vector<KeyboardRecord> records;
+
+    std::string_view failure_text() const noexcept {
+        return key_combo ? SEND_INPUT_KEY_COMBO_FAILED : SEND_INPUT_FAILED;
+    }
+};
+
+// The step that types one code unit: in chat mode a line feed becomes Shift+Enter (so a chat
+// box breaks the line instead of sending); every other unit, carriage return included, is a
+// Unicode press and release.
+TypingStep typing_step(std::uint16_t unit, bool chat_mode);
+
+// All steps for `text`, one per UTF-16 code unit.
+std::vector<TypingStep> typing_steps(std::string_view text, bool chat_mode);
+
+// The display text of a failed SendInput: "[Errno 5] SendInput failed".
+std::string send_input_error_text(unsigned long error_code, std::string_view message);
+
+}  // namespace relaydesk::send

@@ -1,0 +1,61 @@
+#pragma once
+// Windows virtual-key codes and keyboard-input flags with their Windows values, without
+// <windows.h>. Where <windows.h> is already included its macros (same values) take the place of
+// these constants, so use the names unqualified inside namespace relaydesk::send.
+#include <cstdint>
+
+namespace relaydesk::send {
+
+#ifndef INPUT_KEYBOARD
+inline constexpr std::uint32_t INPUT_KEYBOARD = 1;
+#endif
+#ifndef KEYEVENTF_KEYUP
+inline constexpr std::uint32_t KEYEVENTF_KEYUP = 0x0002;
+#endif
+#ifndef KEYEVENTF_UNICODE
+inline constexpr std::uint32_t KEYEVENTF_UNICODE = 0x0004;
+#endif
+#ifndef SW_RESTORE
+inline constexpr int SW_RESTORE = 9;
+#endif
+
+#ifndef VK_TAB
+inline constexpr std::uint16_t VK_TAB = 0x09;
+#endif
+#ifndef VK_RETURN
+inline constexpr std::uint16_t VK_RETURN = 0x0D;
+#endif
+#ifndef VK_SHIFT
+inline constexpr std::uint16_t VK_SHIFT = 0x10;
+#endif
+#ifndef VK_CONTROL
+inline constexpr std::uint16_t VK_CONTROL = 0x11;
+#endif
+#ifndef VK_MENU
+inline constexpr std::uint16_t VK_MENU = 0x12;
+#endif
+#ifndef VK_ESCAPE
+inline constexpr std::uint16_t VK_ESCAPE = 0x1B;
+#endif
+#ifndef VK_SPACE
+inline constexpr std::uint16_t VK_SPACE = 0x20;
+#endif
+#ifndef VK_INSERT
+inline constexpr std::uint16_t VK_INSERT = 0x2D;
+#endif
+#ifndef VK_DELETE
+inline constexpr std::uint16_t VK_DELETE = 0x2E;
+#endif
+#ifndef VK_F1
+inline constexpr std::uint16_t VK_F1 = 0x70;
+#endif
+#ifndef VK_F12
+inline constexpr std::uint16_t VK_F12 = 0x7B;
+#endif
+
+// Windows has no macros for the letter and digit keys: their codes are the upper-case ASCII
+// codes ('A'..'Z', '0'..'9').
+inline constexpr std::uint16_t VK_C = 'C';
+inline constexpr std::uint16_t VK_V = 'V';
+
+}  // namespace relaydesk::send

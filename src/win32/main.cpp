@@ -1,0 +1,107 @@
+// The process entry: DPI awareness, the single-instance check, the application object on its
+// main window, and the event loop.
+#include <windows.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/trelly_app.hpp"
+#include "core/i18n/translator.hpp"
+#include "core/settings/data_dir.hpp"
+#include "core/settings/settings_file.hpp"
+#include "win32/dpi.hpp"
+#include "win32/main_window.hpp"
+#include "win32/single_instance.hpp"
+#include "win32/system_dll.hpp"
+#include "win32/win32_desktop.hpp"
+#include "win32/win32_scheduler.hpp"
+
+namespace relaydesk::win32 {
+
+namespace {
+
+std::filesystem::path executable_path() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0) return {};
+        if (n < buffer.size()) {
+            buffer.resize(n);
+            return std::filesystem::path(buffer);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::optional<std::filesystem::path> environment_path(const wchar_t* name) {
+    const DWORD n = GetEnvironmentVariableW(name, nullptr, 0);
+    if (n == 0) return std::nullopt;
+    std::wstring value(n, L'\0');
+    const DWORD got = GetEnvironmentVariableW(name, value.data(), n);
+    if (got == 0 || got >= n) return std::nullopt;
+    value.resize(got);
+    return std::filesystem::path(value);
+}
+
+int run_event_loop() {
+    MSG msg;
+    for (;;) {
+        const BOOL r = GetMessageW(&msg, nullptr, 0, 0);
+        if (r == 0) return static_cast<int>(msg.wParam);
+        if (r == -1) return 1;  // the queue is unusable; end rather than spin
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+int run_application(const AppPaths& paths, Win32Desktop& desktop) {
+    Win32Scheduler scheduler;
+    MainWindow window;
+    if (!window.alive()) return 1;
+    TrellyApp app(AppPorts{window, desktop, scheduler}, paths);
+    window.set_events(MainWindowEvents{
+        .close_request = [&app] { app._on_close_request(); },
+        .unmap = [&app] { app._on_unmap(); },
+        .configure = [&app] { app._on_configure(); },
+    });
+    const int code = run_event_loop();
+    scheduler.cancel_all();
+    return code;
+}
+
+}  // namespace
+
+int main() {
+    restrict_dll_search_to_system32();
+    set_dpi_awareness();
+
+    const std::filesystem::path exe = executable_path();
+    set_program_dir(exe.parent_path());
+    const AppPaths paths{exe, writable_data_dir(exe, DataDirEnvironment{environment_path(L"LOCALAPPDATA"),
+                                                                         environment_path(L"USERPROFILE")})};
+    Win32Desktop desktop;
+
+    SingleInstanceGuard guard = acquire_single_instance();
+    if (guard.already_running) {
+        const AppSettings settings =
+            load_settings(paths.settings_path(), [&desktop] { return first_run_language(desktop); });
+        set_language(settings.language);
+        show_already_running_warning();
+        guard.close();
+        return 0;
+    }
+
+    int code = 1;
+    try {
+        code = run_application(paths, desktop);
+    } catch (...) {
+        code = 1;
+    }
+    guard.close();
+    return code;
+}
+
+}  // namespace relaydesk::win32
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return relaydesk::win32::main(); }

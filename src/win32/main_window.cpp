@@ -1,0 +1,249 @@
+#include "win32/main_window.hpp"
+
+#include <algorithm>
+
+#include "core/window/geometry.hpp"
+#include "win32/control_ids.hpp"
+#include "win32/resources/resource_ids.h"
+#include "win32/wide.hpp"
+
+namespace relaydesk::win32 {
+
+namespace {
+
+UINT window_dpi(HWND hwnd) {
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto fn = reinterpret_cast<GetDpiForWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    UINT dpi = (fn != nullptr && hwnd != nullptr) ? fn(hwnd) : 0;
+    if (dpi == 0) {
+        HDC dc = GetDC(nullptr);
+        dpi = dc != nullptr ? static_cast<UINT>(GetDeviceCaps(dc, LOGPIXELSY)) : 96;
+        if (dc != nullptr) ReleaseDC(nullptr, dc);
+    }
+    return dpi == 0 ? 96 : dpi;
+}
+
+HICON load_icon_file(const std::filesystem::path& path, int size) {
+    return static_cast<HICON>(LoadImageW(nullptr, path.c_str(), IMAGE_ICON, size, size, LR_LOADFROMFILE));
+}
+
+HICON load_icon_resource(int size) {
+    return static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP_ICON), IMAGE_ICON, size, size, 0));
+}
+
+}  // namespace
+
+MainWindow::MainWindow() {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = &MainWindow::window_proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = MAIN_WINDOW_CLASS;
+    wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    RegisterClassExW(&wc);
+    // Created hidden and layered: the application makes it transparent until it is placed.
+    CreateWindowExW(WS_EX_LAYERED | WS_EX_APPWINDOW, MAIN_WINDOW_CLASS, L"Relaydesk", WS_OVERLAPPEDWINDOW,
+                    CW_USEDEFAULT, CW_USEDEFAULT, 600, 460, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    if (hwnd_ != nullptr) SetLayeredWindowAttributes(hwnd_, 0, 255, LWA_ALPHA);
+}
+
+MainWindow::~MainWindow() {
+    if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+}
+
+LRESULT CALLBACK MainWindow::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    MainWindow* self = nullptr;
+    if (msg == WM_NCCREATE) {
+        self = static_cast<MainWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lp)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    } else {
+        self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    }
+    if (self == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
+    try {
+        return self->handle(msg, wp, lp);
+    } catch (...) {
+        // No exception crosses into the system's message dispatch.
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+}
+
+LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_CREATE:
+            create_controls();
+            return 0;
+        case WM_SIZE:
+            layout();
+            if (wp == SIZE_MINIMIZED && events_.unmap) events_.unmap();
+            if (events_.configure) events_.configure();
+            return 0;
+        case WM_MOVE:
+            if (events_.configure) events_.configure();
+            return 0;
+        case WM_GETMINMAXINFO: {
+            auto* info = reinterpret_cast<MINMAXINFO*>(lp);
+            RECT r{0, 0, scale(min_width_), scale(min_height_)};
+            AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
+                               static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+            info->ptMinTrackSize.x = r.right - r.left;
+            info->ptMinTrackSize.y = r.bottom - r.top;
+            return 0;
+        }
+        case WM_DPICHANGED: {
+            const auto* suggested = reinterpret_cast<const RECT*>(lp);
+            SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            apply_font();
+            layout();
+            return 0;
+        }
+        case WM_CLOSE:
+            if (events_.close_request)
+                events_.close_request();
+            else
+                DestroyWindow(hwnd_);
+            return 0;
+        case WM_DESTROY:
+            hwnd_ = nullptr;
+            status_ = nullptr;
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefWindowProcW(hwnd_, msg, wp, lp);
+    }
+}
+
+int MainWindow::scale(int px) const { return MulDiv(px, static_cast<int>(window_dpi(hwnd_)), 96); }
+
+void MainWindow::create_controls() {
+    status_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, 0, 0, 0,
+                              hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_STATUS)),
+                              GetModuleHandleW(nullptr), nullptr);
+    apply_font();
+}
+
+void MainWindow::apply_font() {
+    // The system message font, at the size it has on this window's monitor.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return;
+    LOGFONTW lf = metrics.lfMessageFont;
+    HDC dc = GetDC(nullptr);
+    const int system_dpi = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
+    if (dc != nullptr) ReleaseDC(nullptr, dc);
+    lf.lfHeight = MulDiv(lf.lfHeight, static_cast<int>(window_dpi(hwnd_)), system_dpi == 0 ? 96 : system_dpi);
+    UniqueFont font(CreateFontIndirectW(&lf));
+    if (!font) return;
+    if (status_ != nullptr) SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    font_ = std::move(font);
+}
+
+void MainWindow::layout() {
+    if (hwnd_ == nullptr || status_ == nullptr) return;
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    const int margin = scale(12);
+    const int line = scale(22);
+    MoveWindow(status_, margin, std::max<int>(0, client.bottom - margin - line), std::max<int>(0, client.right - 2 * margin),
+               line, TRUE);
+}
+
+void MainWindow::set_status(const std::string& text) {
+    if (status_ != nullptr) SetWindowTextW(status_, to_wide(text).c_str());
+}
+
+void MainWindow::set_title(const std::string& title) {
+    if (hwnd_ != nullptr) SetWindowTextW(hwnd_, to_wide(title).c_str());
+}
+
+void MainWindow::set_geometry(const std::string& text) {
+    const auto g = parse_geometry(text);
+    if (!g || hwnd_ == nullptr) return;
+    RECT r{0, 0, g->width, g->height};
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+    const int outer_w = r.right - r.left;
+    const int outer_h = r.bottom - r.top;
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    int left = work.left + (work.right - work.left - outer_w) / 2;
+    int top = work.top + (work.bottom - work.top - outer_h) / 2;
+    if (g->has_position) {
+        left = geometry_left(*g, outer_w, GetSystemMetrics(SM_CXSCREEN));
+        top = geometry_top(*g, outer_h, GetSystemMetrics(SM_CYSCREEN));
+    }
+    SetWindowPos(hwnd_, nullptr, left, top, outer_w, outer_h, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::string MainWindow::geometry() {
+    if (hwnd_ == nullptr) return {};
+    RECT window{};
+    RECT client{};
+    GetWindowRect(hwnd_, &window);
+    GetClientRect(hwnd_, &client);
+    return format_geometry(client.right, client.bottom, window.left, window.top);
+}
+
+void MainWindow::set_min_size(int width, int height) {
+    min_width_ = width;
+    min_height_ = height;
+}
+
+void MainWindow::set_opacity(double alpha) {
+    if (hwnd_ == nullptr) return;
+    const auto value = static_cast<BYTE>(std::clamp(alpha, 0.0, 1.0) * 255.0 + 0.5);
+    SetLayeredWindowAttributes(hwnd_, 0, value, LWA_ALPHA);
+}
+
+void MainWindow::apply_window_icon(const std::filesystem::path& icon_path) {
+    if (hwnd_ == nullptr) return;
+    const int big = GetSystemMetrics(SM_CXICON);
+    const int small = GetSystemMetrics(SM_CXSMICON);
+    // The shipped file first, then the copy built into the program; else the default icon stays.
+    UniqueIcon big_icon(load_icon_file(icon_path, big));
+    UniqueIcon small_icon(load_icon_file(icon_path, small));
+    if (!big_icon) big_icon.reset(load_icon_resource(big));
+    if (!small_icon) small_icon.reset(load_icon_resource(small));
+    if (big_icon) SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon.get()));
+    if (small_icon) SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon.get()));
+    if (big_icon) icon_big_ = std::move(big_icon);
+    if (small_icon) icon_small_ = std::move(small_icon);
+}
+
+bool MainWindow::is_minimized() { return hwnd_ != nullptr && IsIconic(hwnd_); }
+
+bool MainWindow::is_normal() {
+    return hwnd_ != nullptr && IsWindowVisible(hwnd_) && !IsIconic(hwnd_) && !IsZoomed(hwnd_);
+}
+
+void MainWindow::show() {
+    if (hwnd_ != nullptr) ShowWindow(hwnd_, SW_SHOW);
+}
+
+void MainWindow::withdraw() {
+    if (hwnd_ != nullptr) ShowWindow(hwnd_, SW_HIDE);
+}
+
+void MainWindow::show_normal() {
+    if (hwnd_ != nullptr) ShowWindow(hwnd_, IsIconic(hwnd_) ? SW_RESTORE : SW_SHOWNORMAL);
+}
+
+void MainWindow::raise_and_focus() {
+    if (hwnd_ == nullptr) return;
+    SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(hwnd_);
+    SetFocus(hwnd_);
+}
+
+void MainWindow::destroy() {
+    if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+}
+
+}  // namespace relaydesk::win32

@@ -1,0 +1,82 @@
+#include "win32/win32_scheduler.hpp"
+
+namespace relaydesk::win32 {
+
+namespace {
+constexpr const wchar_t* SCHEDULER_CLASS = L"RelaydeskScheduler";
+}
+
+Win32Scheduler::Win32Scheduler() {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &Win32Scheduler::window_proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = SCHEDULER_CLASS;
+    RegisterClassExW(&wc);  // a second registration fails harmlessly
+    window_.reset(CreateWindowExW(0, SCHEDULER_CLASS, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), this));
+}
+
+Win32Scheduler::~Win32Scheduler() { cancel_all(); }
+
+LRESULT CALLBACK Win32Scheduler::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lp);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    } else if (msg == WM_TIMER) {
+        if (auto* self = reinterpret_cast<Win32Scheduler*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
+            try {
+                self->fire(wp);
+            } catch (...) {
+                // A timer callback never takes the event loop down.
+            }
+            return 0;
+        }
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+Scheduler::TimerId Win32Scheduler::after(int ms, std::function<void()> fn) {
+    const TimerId id = next_id_++;
+    timers_.emplace(id, std::move(fn));
+    // USER_TIMER_MINIMUM is 10 ms; a zero delay still goes through the message queue.
+    if (SetTimer(window_.get(), static_cast<UINT_PTR>(id), static_cast<UINT>(ms < 0 ? 0 : ms), nullptr) == 0) {
+        timers_.erase(id);
+        return 0;
+    }
+    return id;
+}
+
+void Win32Scheduler::cancel(TimerId id) {
+    if (timers_.erase(id) != 0) KillTimer(window_.get(), static_cast<UINT_PTR>(id));
+}
+
+void Win32Scheduler::cancel_all() {
+    for (const auto& [id, fn] : timers_) KillTimer(window_.get(), static_cast<UINT_PTR>(id));
+    timers_.clear();
+}
+
+std::int64_t Win32Scheduler::now_ms() const { return static_cast<std::int64_t>(GetTickCount64()); }
+
+void Win32Scheduler::fire(UINT_PTR raw_id) {
+    KillTimer(window_.get(), raw_id);
+    const auto it = timers_.find(static_cast<TimerId>(raw_id));
+    if (it == timers_.end()) return;
+    std::function<void()> fn = std::move(it->second);
+    timers_.erase(it);
+    fn();
+}
+
+void Win32Scheduler::pump_once() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));  // leave it for the main loop
+            return;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+}  // namespace relaydesk::win32

@@ -1,0 +1,152 @@
+// A stand-in for the application a user feeds text into: one window with a multi-line text box.
+//   target_app.exe --title <title> [--text <initial text>] [--save <file>] [--ask <question>] [--spawn-child]
+// --save writes the box's text (UTF-8) to the file when the window is closed; --ask shows a Yes/No
+// message box once the window is up and puts "answer=<button id>" into the box; --spawn-child starts
+// a second target ("<title> child"), for tests of ending a whole process tree.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"RelaydeskE2ETarget";
+constexpr int kEditId = 100;
+constexpr UINT kAskMessage = WM_APP + 1;
+
+struct Options {
+    std::wstring title = L"Target";
+    std::wstring text;
+    std::wstring save_path;
+    std::wstring question;
+    bool spawn_child = false;
+};
+
+struct Target {
+    Options options;
+    HWND edit = nullptr;
+};
+
+Options parse_options() {
+    Options options;
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (!argv) return options;
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring arg = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (arg == L"--title" && has_value) options.title = argv[++i];
+        else if (arg == L"--text" && has_value) options.text = argv[++i];
+        else if (arg == L"--save" && has_value) options.save_path = argv[++i];
+        else if (arg == L"--ask" && has_value) options.question = argv[++i];
+        else if (arg == L"--spawn-child") options.spawn_child = true;
+    }
+    LocalFree(argv);
+    return options;
+}
+
+std::wstring edit_text(HWND edit) {
+    const int length = GetWindowTextLengthW(edit);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(edit, text.data(), length + 1);
+    text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
+void save_text(const Target& target) {
+    const std::wstring text = edit_text(target.edit);
+    std::string utf8;
+    if (!text.empty()) {
+        const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+        utf8.resize(static_cast<size_t>(n > 0 ? n : 0));
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n, nullptr, nullptr);
+    }
+    HANDLE file = CreateFileW(target.options.save_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+void spawn_child(const Options& options) {
+    wchar_t exe[MAX_PATH];
+    if (!GetModuleFileNameW(nullptr, exe, MAX_PATH)) return;
+    std::wstring command = L"\"" + std::wstring(exe) + L"\" --title \"" + options.title + L" child\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (CreateProcessW(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+}
+
+LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* target = reinterpret_cast<Target*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!target) return DefWindowProcW(window, message, wparam, lparam);
+    switch (message) {
+        case WM_CREATE:
+            target->edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", target->options.text.c_str(),
+                                     WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+                                     0, 0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)),
+                                     reinterpret_cast<CREATESTRUCTW*>(lparam)->hInstance, nullptr);
+            SendMessageW(target->edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+            return target->edit ? 0 : -1;
+        case WM_SIZE:
+            MoveWindow(target->edit, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
+            return 0;
+        case WM_SETFOCUS:
+            SetFocus(target->edit);
+            return 0;
+        case kAskMessage: {
+            const int answer = MessageBoxW(window, target->options.question.c_str(), L"Target question", MB_YESNO | MB_ICONQUESTION);
+            SetWindowTextW(target->edit, (L"answer=" + std::to_wstring(answer)).c_str());
+            return 0;
+        }
+        case WM_CLOSE:
+            if (!target->options.save_path.empty()) save_text(*target);
+            DestroyWindow(window);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefWindowProcW(window, message, wparam, lparam);
+    }
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    Target target;
+    target.options = parse_options();
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = window_proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = kClassName;
+    if (!RegisterClassExW(&wc)) return 2;
+    HWND window = CreateWindowExW(0, kClassName, target.options.title.c_str(), WS_OVERLAPPEDWINDOW, 200, 150, 480, 320,
+                                  nullptr, nullptr, instance, &target);
+    if (!window) return 3;
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+    SetForegroundWindow(window);
+    if (target.options.spawn_child) spawn_child(target.options);
+    if (!target.options.question.empty()) PostMessageW(window, kAskMessage, 0, 0);
+    MSG msg;
+    BOOL got;
+    while ((got = GetMessageW(&msg, nullptr, 0, 0)) != 0) {
+        if (got == -1) return 4;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
