@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +43,6 @@ std::string make_clipboard_text() {
     const auto chance = [&](int percent) {
         return std::uniform_int_distribution<int>(0, 99)(rng) < percent;
     };
-    const std::size_t mean_line = TARGET_BYTES / LINE_COUNT - 2;
     const auto fill_to = [&](std::string& line, std::size_t length) {
         while (line.size() < length) {
             line += pick(words);
@@ -57,7 +57,12 @@ std::string make_clipboard_text() {
         text += "\r\n";
         ++lines;
     };
-    std::uniform_int_distribution<std::size_t> length(mean_line / 3, mean_line * 5 / 3);
+    // Line lengths vary around what the remaining lines need on average to reach the target.
+    const auto length = [&] {
+        const std::size_t left = TARGET_BYTES > text.size() ? TARGET_BYTES - text.size() : 0;
+        const std::size_t mean = left / (LINE_COUNT - lines) + 20;
+        return std::uniform_int_distribution<std::size_t>(mean / 3, mean * 5 / 3)(rng);
+    };
     while (lines < LINE_COUNT) {
         const int kind = std::uniform_int_distribution<int>(0, 99)(rng);
         std::string line;
@@ -66,7 +71,7 @@ std::string make_clipboard_text() {
             const int n = std::uniform_int_distribution<int>(2, 8)(rng);
             for (int i = 0; i < n; ++i) {
                 line = pick(code);
-                fill_to(line, length(rng) / 2);
+                fill_to(line, length() / 2);
                 emit(line);
             }
             emit(chance(80) ? "```" : "~~~");
@@ -78,7 +83,7 @@ std::string make_clipboard_text() {
         }
         if (kind < 35) line = pick(markers);
         else if (kind < 40) line = chance(50) ? "$ " : "> ";
-        fill_to(line, length(rng));
+        fill_to(line, length());
         emit(line);
     }
     return text;
@@ -164,13 +169,19 @@ BENCHMARK(BM_ParseCleanupsOffCaptureLimits)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseAllCleanups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseAllOnFencesAsItems)->Unit(benchmark::kMillisecond);
 
-// Keeps the real time per iteration of every run so that the ratios can be printed at the end.
+// Keeps the CPU time per iteration of every run (steadier than wall time on a busy machine) so that the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions the median stands for the benchmark; otherwise its single run.
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                times_[name] = run.GetAdjustedCPUTime();
+                medians_.insert(name);
+            } else if (run.run_type == Run::RT_Iteration && !medians_.count(name)) {
+                times_[name] = run.GetAdjustedCPUTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -191,6 +202,7 @@ public:
 
 private:
     std::map<std::string, double> times_;
+    std::set<std::string> medians_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/window/geometry.hpp"
 #include "win32/control_ids.hpp"
 #include "win32/resources/resource_ids.h"
+#include "win32/system_dll.hpp"
 #include "win32/wide.hpp"
 
 namespace relaydesk::win32 {
@@ -13,8 +14,7 @@ namespace {
 
 UINT window_dpi(HWND hwnd) {
     using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    static const auto fn = reinterpret_cast<GetDpiForWindowFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    static const auto fn = system_function<GetDpiForWindowFn>(L"user32", "GetDpiForWindow");
     UINT dpi = (fn != nullptr && hwnd != nullptr) ? fn(hwnd) : 0;
     if (dpi == 0) {
         HDC dc = GetDC(nullptr);

@@ -174,6 +174,8 @@ TEST_F(I18nLangDir, ProcessWideTranslatorUsesTheProgramDirectory) {
     EXPECT_EQ(current_language(), "ko");
     EXPECT_EQ(tr("status_ready"), "준비");
     EXPECT_EQ(tr("status_find_found", {{"index", 1}, {"count", 1}}), "Found (1/1)");
+    const std::vector<TrArg> built = {{"index", 3}, {"count", 4}};
+    EXPECT_EQ(tr("status_find_found", built), "Found (3/4)");
     set_language("en");
     set_program_dir({});
     EXPECT_EQ(current_language(), "en");

@@ -146,6 +146,40 @@ TEST(MatchingBlocks, AgreesWithPlainRecursionOnTextsWithManyBlankRows) {
     }
 }
 
+// Rows moved around in pieces, with some repeated rows, compared both ways.
+TEST(MatchingBlocks, AgreesWithPlainRecursionOnMovedRows) {
+    std::mt19937 rng(99);
+    for (int round = 0; round < 300; ++round) {
+        Rows a;
+        const std::size_t n = 20 + rng() % 200;
+        for (std::size_t t = 0; t < n; ++t) a.push_back(rng() % 6 == 0 ? "dup" + std::to_string(rng() % 3) : "u" + std::to_string(t));
+        Rows b;
+        // Cut a into pieces and lay them down in a shuffled or interleaved order.
+        std::vector<Rows> pieces;
+        for (std::size_t at = 0; at < a.size();) {
+            const std::size_t len = std::min<std::size_t>(1 + rng() % 6, a.size() - at);
+            pieces.emplace_back(a.begin() + static_cast<std::ptrdiff_t>(at), a.begin() + static_cast<std::ptrdiff_t>(at + len));
+            at += len;
+        }
+        if (round % 3 == 0) {
+            for (std::size_t front = 0, back = pieces.size(); front < back;) {
+                b.insert(b.end(), pieces[front].begin(), pieces[front].end());
+                if (++front < back) {
+                    --back;
+                    b.insert(b.end(), pieces[back].begin(), pieces[back].end());
+                }
+            }
+        } else {
+            std::shuffle(pieces.begin(), pieces.end(), rng);
+            for (const Rows& piece : pieces) b.insert(b.end(), piece.begin(), piece.end());
+        }
+        for (const std::size_t threshold : {2u, 32u}) {
+            ASSERT_EQ(matching_blocks(a, b, threshold), reference_blocks(a, b)) << "round " << round;
+            ASSERT_EQ(matching_blocks(b, a, threshold), reference_blocks(b, a)) << "round " << round;
+        }
+    }
+}
+
 TEST(MatchingBlocks, ManyIdenticalRowsGiveOneBlock) {
     const Rows a(20000, "");
     const Rows b(15000, "");

@@ -102,6 +102,8 @@ Translator& translator() {
 
 std::string tr(std::string_view key, std::initializer_list<TrArg> values) { return translator().tr(key, values); }
 
+std::string tr(std::string_view key, std::span<const TrArg> values) { return translator().tr(key, values); }
+
 void set_language(std::string_view code) { translator().set_language(code); }
 
 std::string current_language() { return translator().current_language(); }

@@ -70,6 +70,7 @@ Translator& translator();
 
 // Shorthands for the process-wide translator.
 std::string tr(std::string_view key, std::initializer_list<TrArg> values = {});
+std::string tr(std::string_view key, std::span<const TrArg> values);  // values built at run time
 void set_language(std::string_view code);
 std::string current_language();
 LanguageList available_languages();

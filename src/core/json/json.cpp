@@ -403,16 +403,26 @@ void append_string(std::string& out, std::string_view s, bool ensure_ascii) {
         std::size_t run = i;
         while (run < n) {
             const auto b = static_cast<unsigned char>(s[run]);
-            if (b < 0x20 || b == '"' || b == '\\' || b >= 0x7F) break;
-            ++run;
+            if (b >= 0x20 && b != '"' && b != '\\' && b < 0x7F) {
+                ++run;
+                continue;
+            }
+            if (ensure_ascii || b < 0x7F) break;
+            if (b == 0x7F) {
+                ++run;
+                continue;
+            }
+            // Well-formed sequences are copied as they stand; a real U+FFFD takes three bytes.
+            std::size_t next = run;
+            if (text::decode_next(s, next) == text::REPLACEMENT_CHARACTER && next - run == 1) break;
+            run = next;
         }
         out.append(s.data() + i, run - i);
         i = run;
         if (i >= n) break;
         const auto b = static_cast<unsigned char>(s[i]);
-        if (b == 0x7F) {
-            if (ensure_ascii) append_u_escape(out, b);
-            else out.push_back(static_cast<char>(b));
+        if (b == 0x7F) {  // reached only when writing ASCII
+            append_u_escape(out, b);
             ++i;
             continue;
         }
@@ -445,6 +455,63 @@ void append_string(std::string& out, std::string_view s, bool ensure_ascii) {
     out.push_back('"');
 }
 
+void append_float(std::string& out, double v) {
+    if (std::isnan(v)) {
+        out += "NaN";
+        return;
+    }
+    if (std::isinf(v)) {
+        out += v < 0 ? "-Infinity" : "Infinity";
+        return;
+    }
+    // The shortest digits that read back to the same double, then laid out as Python's repr.
+    char buf[64];
+    const char* const end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
+    const char* p = buf;
+    if (*p == '-') {
+        out.push_back('-');
+        ++p;
+    }
+    char digits[32];
+    std::size_t count = 0;
+    for (; p < end && *p != 'e'; ++p) {
+        if (*p != '.') digits[count++] = *p;
+    }
+    int exponent = 0;
+    ++p;  // 'e'
+    if (p < end && *p == '+') ++p;
+    std::from_chars(p, end, exponent);
+    const std::string_view d(digits, count);
+    if (exponent < -4 || exponent >= 16) {
+        out.push_back(d[0]);
+        if (count > 1) {
+            out.push_back('.');
+            out.append(d.substr(1));
+        }
+        out.push_back('e');
+        out.push_back(exponent < 0 ? '-' : '+');
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10) out.push_back('0');
+        char exp_buf[8];
+        out.append(exp_buf, std::to_chars(exp_buf, exp_buf + sizeof exp_buf, magnitude).ptr);
+    } else if (exponent >= 0) {
+        const auto int_len = static_cast<std::size_t>(exponent) + 1;
+        if (count <= int_len) {
+            out.append(d);
+            out.append(int_len - count, '0');
+            out += ".0";
+        } else {
+            out.append(d.substr(0, int_len));
+            out.push_back('.');
+            out.append(d.substr(int_len));
+        }
+    } else {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out.append(d);
+    }
+}
+
 class Writer {
 public:
     Writer(std::string& out, const DumpOptions& options) : out_(out), options_(options) {}
@@ -454,7 +521,7 @@ public:
             case Type::Null: out_ += "null"; break;
             case Type::Bool: out_ += v.as_bool() ? "true" : "false"; break;
             case Type::Integer: out_ += v.as_integer().digits; break;
-            case Type::Float: out_ += format_float(v.as_double()); break;
+            case Type::Float: append_float(out_, v.as_double()); break;
             case Type::String: append_string(out_, v.as_string(), options_.ensure_ascii); break;
             case Type::Array: array(v.as_array(), level); break;
             case Type::Object: object(v.as_object(), level); break;
@@ -588,53 +655,8 @@ ParseResult parse(std::string_view text) {
 }
 
 std::string format_float(double v) {
-    if (std::isnan(v)) return "NaN";
-    if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
-    // The shortest digits that read back to the same double, then laid out as Python's repr.
-    char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    (void)ec;
-    const std::string_view sci(buf, static_cast<std::size_t>(end - buf));
-    const std::size_t e_pos = sci.find('e');
-    std::string_view mantissa = sci.substr(0, e_pos);
-    int exponent = 0;
-    std::from_chars(sci.data() + e_pos + 1 + (sci[e_pos + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
     std::string out;
-    if (!mantissa.empty() && mantissa.front() == '-') {
-        out.push_back('-');
-        mantissa.remove_prefix(1);
-    }
-    std::string digits;
-    for (const char c : mantissa) {
-        if (c != '.') digits.push_back(c);
-    }
-    if (exponent < -4 || exponent >= 16) {
-        out.push_back(digits[0]);
-        if (digits.size() > 1) {
-            out.push_back('.');
-            out.append(digits, 1);
-        }
-        out.push_back('e');
-        out.push_back(exponent < 0 ? '-' : '+');
-        const int magnitude = exponent < 0 ? -exponent : exponent;
-        if (magnitude < 10) out.push_back('0');
-        out += std::to_string(magnitude);
-    } else if (exponent >= 0) {
-        const auto int_len = static_cast<std::size_t>(exponent) + 1;
-        if (digits.size() <= int_len) {
-            out += digits;
-            out.append(int_len - digits.size(), '0');
-            out += ".0";
-        } else {
-            out.append(digits, 0, int_len);
-            out.push_back('.');
-            out.append(digits, int_len);
-        }
-    } else {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-exponent - 1), '0');
-        out += digits;
-    }
+    append_float(out, v);
     return out;
 }
 

@@ -68,7 +68,8 @@ public:
 
     // Object member lookup; null when this is no object or has no such member.
     const Value* find(std::string_view key) const noexcept;
-    // Replaces the member's value in place, or appends the member.
+    // Replaces the member's value in place, or appends the member. A value that is no object
+    // becomes an empty object first.
     void set(std::string key, Value v);
 
     friend bool operator==(const Value&, const Value&) = default;
@@ -94,7 +95,8 @@ struct ParseResult {
 
 // Parses one JSON document (white space around it allowed, nothing else). Accepts NaN,
 // Infinity and -Infinity. Invalid UTF-8 in the input is an error, never a crash; \uD800-style
-// escapes of lone surrogates become U+FFFD.
+// escapes of lone surrogates become U+FFFD. A leading byte-order mark is an error, as is nesting
+// deeper than 512 arrays and objects ("Maximum nesting depth exceeded").
 ParseResult parse(std::string_view text);
 
 struct DumpOptions {
@@ -112,7 +114,7 @@ std::string dump(const Value& v, const DumpOptions& options = {});
 std::string format_float(double v);
 
 // The text a non-string value stands for where a row of text is expected: numbers as written
-// by dump, true/false, null, and containers in their one-line JSON form.
+// by dump, true/false, null, and containers in their one-line JSON form. A string is itself.
 std::string text_form(const Value& v);
 
 }  // namespace relaydesk::json

@@ -42,23 +42,31 @@ inline std::size_t boundary_length(std::string_view s, std::size_t pos) noexcept
 std::size_t find_boundary(std::string_view s, std::size_t pos, std::size_t& length) noexcept {
     const std::size_t size = s.size();
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: anything up to 0x1E (control characters, tab included) or a
-    // C2/E2 lead byte is a candidate and is checked exactly.
-    const __m128i limit = _mm_set1_epi8(0x1E);
-    const __m128i c2 = _mm_set1_epi8(static_cast<char>(0xC2));
-    const __m128i e2 = _mm_set1_epi8(static_cast<char>(0xE2));
-    while (pos + 16 <= size) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + pos));
-        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, limit), v);
-        const __m128i lead = _mm_or_si128(_mm_cmpeq_epi8(v, c2), _mm_cmpeq_epi8(v, e2));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, lead)));
-        while (mask != 0) {
+    // Sixteen bytes at a time, with the two following bytes loaded alongside so that every set
+    // bit of the mask is a real boundary: 0A..0D, 1C..1E, C2 85, E2 80 A8, E2 80 A9.
+    const auto at_most = [](__m128i x, char limit) {
+        return _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(limit)), x);
+    };
+    const auto equals = [](__m128i x, unsigned char value) {
+        return _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(value)));
+    };
+    while (pos + 18 <= size) {
+        const char* p = s.data() + pos;
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2));
+        const __m128i single = _mm_or_si128(at_most(_mm_sub_epi8(v0, _mm_set1_epi8(0x0A)), 3),
+                                            at_most(_mm_sub_epi8(v0, _mm_set1_epi8(0x1C)), 2));
+        const __m128i nel = _mm_and_si128(equals(v0, 0xC2), equals(v1, 0x85));
+        const __m128i separator =
+            _mm_and_si128(_mm_and_si128(equals(v0, 0xE2), equals(v1, 0x80)),
+                          at_most(_mm_sub_epi8(v2, _mm_set1_epi8(static_cast<char>(0xA8))), 1));
+        const unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(single, _mm_or_si128(nel, separator))));
+        if (mask != 0) {
             const std::size_t at = pos + static_cast<std::size_t>(__builtin_ctz(mask));
-            if (BOUNDARY_LEAD[scan::byte_at(s, at)]) {
-                length = boundary_length(s, at);
-                if (length != 0) return at;
-            }
-            mask &= mask - 1;
+            length = boundary_length(s, at);
+            return at;
         }
         pos += 16;
     }

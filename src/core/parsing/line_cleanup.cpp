@@ -78,27 +78,31 @@ std::string apply_ai_cleanup(std::string_view text, const CleanupOptions& option
         return out;
     }
     // All steps work line by line, so one pass over the lines gives the same result as three.
+    // Each line is copied once; a marker or symbol found at its start is then cut off in place.
     std::string out;
     out.reserve(text.size() + (marking ? text.size() / 8 : 0));
-    std::string marked;  // reused buffer for a prose line with the marker in front
     FenceClassifier classifier;
     bool first = true;
     for_each_line(text, [&](std::string_view line, std::size_t) {
-        std::string_view piece = line;
+        bool mark = false;
         if (marking) {
             const FenceLineKind kind = classifier.classify(line);
             if (kind == FenceLineKind::Delimiter) return;
-            if (kind == FenceLineKind::Prose && !scan::is_blank(line)) {
-                marked.assign(marker);
-                marked.append(line);
-                piece = marked;
-            }
+            mark = kind == FenceLineKind::Prose && !scan::is_blank(line);
         }
-        if (options.strip_list_markers) piece.remove_prefix(list_marker_length(piece));
-        if (options.strip_prompt_symbols) piece.remove_prefix(prompt_symbol_length(piece));
         if (!first) out.push_back('\n');
         first = false;
-        out.append(piece);
+        const std::size_t start = out.size();
+        if (mark) out.append(marker);
+        out.append(line);
+        if (options.strip_list_markers) {
+            const std::size_t n = list_marker_length(std::string_view(out).substr(start));
+            if (n != 0) out.erase(start, n);
+        }
+        if (options.strip_prompt_symbols) {
+            const std::size_t n = prompt_symbol_length(std::string_view(out).substr(start));
+            if (n != 0) out.erase(start, n);
+        }
     });
     return out;
 }

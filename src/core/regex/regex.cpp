@@ -30,36 +30,54 @@ struct CompileContextDeleter {
 using CodePtr = std::unique_ptr<pcre2_code, CodeDeleter>;
 using MatchDataPtr = std::unique_ptr<pcre2_match_data, MatchDataDeleter>;
 
-// The match context holds the limits and the JIT stack. A JIT stack may serve only one match
-// at a time, so each thread has its own context and stack, shared by every expression.
-class ThreadMatchContext {
+// The limits, shared read-only by every search in every thread.
+class SharedMatchContext {
 public:
-    ThreadMatchContext() : context_(pcre2_match_context_create(nullptr)) {
-        if (!context_) return;
+    SharedMatchContext() : context_(pcre2_match_context_create(nullptr)) {
+        if (!context_) return;  // PCRE2's defaults still bound a runaway search
         pcre2_set_match_limit(context_, MATCH_LIMIT);
         pcre2_set_depth_limit(context_, DEPTH_LIMIT);
         pcre2_set_heap_limit(context_, HEAP_LIMIT_KIB);
-        stack_ = pcre2_jit_stack_create(JIT_STACK_START, JIT_STACK_MAX, nullptr);
-        // Without a stack of our own the JIT uses 32 KiB on the machine stack; still bounded.
-        if (stack_) pcre2_jit_stack_assign(context_, nullptr, stack_);
     }
-    ~ThreadMatchContext() {
+    ~SharedMatchContext() { pcre2_match_context_free(context_); }
+    SharedMatchContext(const SharedMatchContext&) = delete;
+    SharedMatchContext& operator=(const SharedMatchContext&) = delete;
+    pcre2_match_context* get() const { return context_; }
+
+private:
+    pcre2_match_context* context_ = nullptr;
+};
+
+pcre2_match_context* shared_match_context() {
+    static const SharedMatchContext context;
+    return context.get();
+}
+
+// JIT code runs on 32 KiB of the machine stack unless given a stack of its own. Deeply nested
+// matches that run out of it retry once with a larger stack, created on demand, so the common
+// search allocates nothing. (Not a thread_local stack: with mingw-w64 a thread_local object
+// with a destructor crashed the thread at exit.)
+class LargeJitStack {
+public:
+    LargeJitStack() {
+        pcre2_match_context* shared = shared_match_context();
+        context_ = shared ? pcre2_match_context_copy(shared) : pcre2_match_context_create(nullptr);
+        stack_ = pcre2_jit_stack_create(JIT_STACK_START, JIT_STACK_MAX, nullptr);
+        if (context_ && stack_) pcre2_jit_stack_assign(context_, nullptr, stack_);
+    }
+    ~LargeJitStack() {
         pcre2_jit_stack_free(stack_);
         pcre2_match_context_free(context_);
     }
-    ThreadMatchContext(const ThreadMatchContext&) = delete;
-    ThreadMatchContext& operator=(const ThreadMatchContext&) = delete;
+    LargeJitStack(const LargeJitStack&) = delete;
+    LargeJitStack& operator=(const LargeJitStack&) = delete;
+    bool usable() const { return context_ && stack_; }
     pcre2_match_context* get() const { return context_; }
 
 private:
     pcre2_match_context* context_ = nullptr;
     pcre2_jit_stack* stack_ = nullptr;
 };
-
-pcre2_match_context* match_context() {
-    thread_local ThreadMatchContext context;
-    return context.get();
-}
 
 std::string error_message(int code) {
     PCRE2_UCHAR buffer[256];
@@ -80,10 +98,20 @@ std::size_t source_offset(const TranslatedPattern& t, std::size_t offset) {
     return in + (offset - out);
 }
 
+// `large_stack` keeps a large JIT stack across calls (a scanner's); null means make one if needed.
 int run_match(const pcre2_code* code, std::string_view subject, std::size_t start,
-              std::uint32_t options, pcre2_match_data* data) {
-    return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start,
-                       options, data, match_context());
+              std::uint32_t options, pcre2_match_data* data,
+              std::unique_ptr<LargeJitStack>* large_stack = nullptr) {
+    const auto match = [&](pcre2_match_context* context) {
+        return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
+                           start, options, data, context);
+    };
+    const int rc = match(shared_match_context());
+    if (rc != PCRE2_ERROR_JIT_STACKLIMIT) return rc;
+    std::unique_ptr<LargeJitStack> local;
+    std::unique_ptr<LargeJitStack>& stack = large_stack ? *large_stack : local;
+    if (!stack) stack = std::make_unique<LargeJitStack>();
+    return stack->usable() ? match(stack->get()) : rc;
 }
 
 Match to_match(pcre2_match_data* data, int rc) {
@@ -223,6 +251,7 @@ struct MatchScanner::State {
     bool last_was_empty = false;
     bool done = false;
     MatchDataPtr data;
+    std::unique_ptr<LargeJitStack> large_stack;
 };
 
 MatchScanner::MatchScanner(const Regex& regex, std::string_view subject, std::size_t start)
@@ -248,7 +277,8 @@ SearchResult MatchScanner::next() {
         // After an empty match the next one may start at the same place only if it is not empty.
         const std::uint32_t options = s.last_was_empty ? PCRE2_NOTEMPTY_ATSTART : 0;
         SearchResult r = result_of(
-            s.data.get(), run_match(s.code, s.subject, s.position, options, s.data.get()));
+            s.data.get(), run_match(s.code, s.subject, s.position, options, s.data.get(),
+                                         &s.large_stack));
         if (r.status != SearchStatus::Match) {
             s.done = true;
             return r;

@@ -1,5 +1,6 @@
 #include "core/transform/send_transform.hpp"
 
+#include <array>
 #include <cstddef>
 
 #include "core/text/unicode.hpp"
@@ -9,15 +10,30 @@
 namespace relaydesk::transform {
 namespace {
 
-// Byte length of the white-space character at `pos`, or 0. Works on the bytes directly: every
-// member of the set is ASCII or one of a handful of two- and three-byte sequences.
+// What a lead byte says about white space: never, a one-byte member, or a possible start of a
+// two- or three-byte member (U+0085, U+00A0, U+1680, U+2000 block, U+3000).
+enum : unsigned char { NOT_SPACE, ASCII_SPACE, MAYBE_SPACE };
+
+constexpr std::array<unsigned char, 256> LEAD_CLASS = [] {
+    std::array<unsigned char, 256> table{};
+    for (unsigned c = 0; c < 0x80; ++c) table[c] = text::is_white_space(c) ? ASCII_SPACE : NOT_SPACE;
+    table[0xC2] = table[0xE1] = table[0xE2] = table[0xE3] = MAYBE_SPACE;
+    return table;
+}();
+
+// Byte length of the white-space character at `pos`, or 0.
 std::size_t white_space_length(std::string_view s, std::size_t pos) {
-    const auto b0 = static_cast<unsigned char>(s[pos]);
-    if (b0 < 0x80) return text::is_white_space(b0) ? 1 : 0;
-    if (b0 != 0xC2 && (b0 < 0xE1 || b0 > 0xE3)) return 0;
-    std::size_t next = pos;
-    const char32_t cp = text::decode_next(s, next);
-    return cp != text::REPLACEMENT_CHARACTER && text::is_white_space(cp) ? next - pos : 0;
+    switch (LEAD_CLASS[static_cast<unsigned char>(s[pos])]) {
+        case NOT_SPACE:
+            return 0;
+        case ASCII_SPACE:
+            return 1;
+        default: {
+            std::size_t next = pos;
+            const char32_t cp = text::decode_next(s, next);
+            return cp != text::REPLACEMENT_CHARACTER && text::is_white_space(cp) ? next - pos : 0;
+        }
+    }
 }
 
 }  // namespace
@@ -25,38 +41,43 @@ std::size_t white_space_length(std::string_view s, std::size_t pos) {
 std::string remove_line_breaks(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        if (c == '\r') {
-            out.push_back(' ');
-            if (pos + 1 < text.size() && text[pos + 1] == '\n') ++pos;
-        } else if (c == '\n') {
-            out.push_back(' ');
-        } else {
-            out.push_back(c);
-        }
+    std::size_t pos = 0;
+    std::size_t next_cr = text.find('\r');
+    std::size_t next_lf = text.find('\n');
+    while (pos < text.size()) {
+        const std::size_t brk = next_cr < next_lf ? next_cr : next_lf;
+        if (brk == std::string_view::npos) break;
+        out.append(text.substr(pos, brk - pos)).push_back(' ');
+        pos = brk + (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n' ? 2 : 1);
+        if (next_cr < pos) next_cr = text.find('\r', pos);
+        if (next_lf < pos) next_lf = text.find('\n', pos);
     }
+    if (pos < text.size()) out.append(text.substr(pos));
     return out;
 }
 
 std::string collapse_white_space(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+    // Written through a raw cursor: rows are short, but a pasted log can be megabytes of short
+    // words, where per-word appends dominate.
+    std::string out(text.size(), '\0');
+    char* const begin = out.data();
+    char* write = begin;
     bool pending_space = false;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        if (const std::size_t ws = white_space_length(text, pos); ws != 0) {
-            pending_space = !out.empty();
+        const std::size_t ws = white_space_length(text, pos);
+        if (ws != 0) {
+            pending_space = write != begin;
             pos += ws;
             continue;
         }
         if (pending_space) {
-            out.push_back(' ');
+            *write++ = ' ';
             pending_space = false;
         }
-        out.push_back(text[pos]);
-        ++pos;
+        *write++ = text[pos++];
     }
+    out.resize(static_cast<std::size_t>(write - begin));
     return out;
 }
 

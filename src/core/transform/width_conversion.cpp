@@ -78,8 +78,8 @@ std::string halfwidth_kana_to_fullwidth(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     std::size_t copied = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++pos) {
-        if (static_cast<unsigned char>(text[pos]) != 0xEF) continue;
+    for (std::size_t pos = text.find('\xEF'); pos != std::string_view::npos;
+         pos = text.find('\xEF', pos + 1)) {
         const char32_t cp = three_byte_at(text, pos);
         char32_t full = 0;
         std::size_t consumed = 3;
