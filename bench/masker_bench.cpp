@@ -14,13 +14,19 @@ namespace {
 const std::string& text_with_secrets() {
     static const std::string text = [] {
         constexpr std::array<std::string_view, 8> secrets = {
-            "sk-ant-api03-Ab_cD-ef0123456789ghijKL", "sk-abcdefghij0123456789", "AKIAIOSFODNN7EXAMPLE",
-            "ghp_0123456789ABCDEFghijklmnopqrstuvwxyz", "AIzaSyA-1234567890abcdefghijklmnopq_rst",
+            "sk-ant-api03-Ab_cD-ef0123456789ghijKL",
+            "sk-abcdefghij0123456789",
+            "AKIAIOSFODNN7EXAMPLE",
+            "ghp_0123456789ABCDEFghijklmnopqrstuvwxyz",
+            "AIzaSyA-1234567890abcdefghijklmnopq_rst",
             "xoxb-1234567890-abcdef",
-            "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.dozjgNryP4J3jVmNHl0w5N_XgL0n3I9PlFUP0THsR8U",
-            "-----BEGIN RSA PRIVATE KEY-----\nMIIEowIBAAKCAQEA7b3BlbnNzaC1rZXk\n-----END RSA PRIVATE KEY-----"};
+            "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.dozjgNryP4J3jVmNHl0w5N_"
+            "XgL0n3I9PlFUP0THsR8U",
+            "-----BEGIN RSA PRIVATE KEY-----\nMIIEowIBAAKCAQEA7b3BlbnNzaC1rZXk\n-----END RSA "
+            "PRIVATE KEY-----"};
         constexpr std::string_view prose =
-            "export PATH=/usr/local/bin:$PATH; curl -s https://example.com/api/v1/items?page=2 | jq .\n"
+            "export PATH=/usr/local/bin:$PATH; curl -s https://example.com/api/v1/items?page=2 | "
+            "jq .\n"
             "Please summarise the attached log, skipping lines that start with DEBUG or TRACE.\n";
         std::string out;
         out.reserve(1024 * 1024 + 256);

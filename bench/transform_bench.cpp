@@ -17,8 +17,17 @@ namespace {
 const std::string& mixed_text() {
     static const std::string text = [] {
         constexpr std::array<std::string_view, 12> pieces = {
-            "git status --short ", "ｌｓ　－ｌａ ", "ﾊﾝｶｸ ｶﾞｷﾞ ﾊﾟ ", "\r\n", "\t  ", "straße ",
-            "Ｈｅｌｌｏ，　ｗｏｒｌｄ！ ", "naïve café ", "😀 ", "echo $HOME && ls\n", "  ",
+            "git status --short ",
+            "ｌｓ　－ｌａ ",
+            "ﾊﾝｶｸ ｶﾞｷﾞ ﾊﾟ ",
+            "\r\n",
+            "\t  ",
+            "straße ",
+            "Ｈｅｌｌｏ，　ｗｏｒｌｄ！ ",
+            "naïve café ",
+            "😀 ",
+            "echo $HOME && ls\n",
+            "  ",
             "The quick brown fox jumps over the lazy dog. "};
         std::string out;
         out.reserve(5 * 1024 * 1024 + 64);
@@ -71,8 +80,10 @@ void BM_Step(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_Step<relaydesk::transform::fullwidth_ascii_to_halfwidth>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Step<relaydesk::transform::halfwidth_kana_to_fullwidth>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step<relaydesk::transform::fullwidth_ascii_to_halfwidth>)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step<relaydesk::transform::halfwidth_kana_to_fullwidth>)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step<relaydesk::transform::remove_line_breaks>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step<relaydesk::transform::collapse_white_space>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step<relaydesk::text::to_upper>)->Unit(benchmark::kMillisecond);

@@ -22,9 +22,19 @@ namespace {
 
 std::string expand_fragments(std::string_view raw) {
     static constexpr std::array<std::string_view, 13> fragments = {
-        "sk-ant-", "sk-", "AKIA", "ghp_", "github_pat_", "AIza", "xoxb-", "eyJ",
-        "-----BEGIN RSA PRIVATE KEY-----", "-----END PRIVATE KEY-----", "AAAAAAAAAAAAAAAAAAAA",
-        "[MASKED-", "0123456789"};
+        "sk-ant-",
+        "sk-",
+        "AKIA",
+        "ghp_",
+        "github_pat_",
+        "AIza",
+        "xoxb-",
+        "eyJ",
+        "-----BEGIN RSA PRIVATE KEY-----",
+        "-----END PRIVATE KEY-----",
+        "AAAAAAAAAAAAAAAAAAAA",
+        "[MASKED-",
+        "0123456789"};
     std::string out;
     for (const char c : raw) {
         const auto b = static_cast<unsigned char>(c);

@@ -19,8 +19,8 @@ bool holds_line_break(std::string_view s) {
             return true;
         }
     }
-    return s.find("\u0085") != std::string_view::npos || s.find("\u2028") != std::string_view::npos ||
-           s.find("\u2029") != std::string_view::npos;
+    return s.find("\u0085") != std::string_view::npos ||
+           s.find("\u2028") != std::string_view::npos || s.find("\u2029") != std::string_view::npos;
 }
 
 }  // namespace

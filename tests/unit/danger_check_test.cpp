@@ -31,12 +31,12 @@ INSTANTIATE_TEST_SUITE_P(
     DangerCheck, DangerCheckBuiltInTest,
     ::testing::Values(
         // 1: rm -rf, flags in exactly that order.
-        Case{"rm -rf build", 1}, Case{"RM -RF /", 1}, Case{"rm\t-rf x", 1}, Case{"   rm -rf x  ", 1},
-        Case{"rm -fr x", 0}, Case{"rm -r -f x", 0}, Case{"rm-rf x", 0},
+        Case{"rm -rf build", 1}, Case{"RM -RF /", 1}, Case{"rm\t-rf x", 1},
+        Case{"   rm -rf x  ", 1}, Case{"rm -fr x", 0}, Case{"rm -r -f x", 0}, Case{"rm-rf x", 0},
         // Separators: &&, ||, ;, | with or without white space; a single & is none.
         Case{"cd /tmp && rm -rf x", 1}, Case{"x;rm -rf y", 1}, Case{"a|rm -rf b", 1},
-        Case{"ls;\u3000rm -rf /", 1}, Case{"ls;\x1Crm -rf /", 1},
-        Case{"sleep 1 & rm -rf /", 0}, Case{"grep rm -rf .", 0}, Case{"sudo rm -rf /", 0},
+        Case{"ls;\u3000rm -rf /", 1}, Case{"ls;\x1Crm -rf /", 1}, Case{"sleep 1 & rm -rf /", 0},
+        Case{"grep rm -rf .", 0}, Case{"sudo rm -rf /", 0},
         // "^" matches after every LF.
         Case{"echo start\n    rm -rf x", 1}, Case{"echo start\r\nrm -rf x", 1},
         // 2: mkfs with or without a type suffix.

@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"PlainNextFromAfterLast", ROWS, "alpha", 1, false, 2},
         FindCase{"PlainWrapsAround", ROWS, "alpha", 3, false, 0},
         FindCase{"StartBeyondCountIsTakenModulo", ROWS, "alpha", 7, false, 2},
-        FindCase{"PlainFullLowerCase", Rows{"x", "ÄPFEL Straße"}, "äpfel STRASSE", 0, false, std::nullopt},
+        FindCase{"PlainFullLowerCase", Rows{"x", "ÄPFEL Straße"}, "äpfel STRASSE", 0, false,
+                 std::nullopt},
         FindCase{"PlainNonAsciiLowerCase", Rows{"x", "ÄPFEL"}, "äpfel", 0, false, 1},
         FindCase{"PlainMiss", ROWS, "gamma", 0, false, std::nullopt},
         FindCase{"EmptyQuery", ROWS, "", 0, false, std::nullopt},
@@ -47,7 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"RegexNoMatch", Rows{"Alpha", "beta"}, "ALPHA", 0, true, std::nullopt},
         FindCase{"RegexUnicodeDigit", Rows{"a", "第１章"}, "\\d", 0, true, 1},
         FindCase{"RegexFoundAnywhere", Rows{"one", "two words"}, "\\bwor", 0, true, 1}),
-    [](const ::testing::TestParamInfo<FindCase>& param_info) { return std::string(param_info.param.name); });
+    [](const ::testing::TestParamInfo<FindCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 TEST(FindReplace, FindReportsRegexErrors) {
     const FindResult bad = find_next_index(ROWS, "[unclosed", 0, true);
@@ -93,28 +96,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Plain replace is case-sensitive although plain find is not.
         ReplaceCase{"PlainCaseSensitive", ROWS, "alpha", "x", false, ROWS, 0, 0},
-        ReplaceCase{"PlainCounts", Rows{"a-a", "b", "xa"}, "a", "Z", false, Rows{"Z-Z", "b", "xZ"}, 2, 3},
+        ReplaceCase{"PlainCounts", Rows{"a-a", "b", "xa"}, "a", "Z", false, Rows{"Z-Z", "b", "xZ"},
+                    2, 3},
         ReplaceCase{"PlainNonOverlapping", Rows{"aaa"}, "aa", "b", false, Rows{"ba"}, 1, 1},
-        ReplaceCase{"PlainLiteralReplacement", Rows{"a"}, "a", "\\1$0\\n", false, Rows{"\\1$0\\n"}, 1, 1},
-        ReplaceCase{"PlainEmptyReplacementDeletes", Rows{"a b a"}, "a", "", false, Rows{" b "}, 1, 2},
+        ReplaceCase{"PlainLiteralReplacement", Rows{"a"}, "a", "\\1$0\\n", false, Rows{"\\1$0\\n"},
+                    1, 1},
+        ReplaceCase{"PlainEmptyReplacementDeletes", Rows{"a b a"}, "a", "", false, Rows{" b "}, 1,
+                    2},
         ReplaceCase{"PlainSameTextChangesNothing", Rows{"a a"}, "a", "a", false, Rows{"a a"}, 0, 2},
         ReplaceCase{"EmptyQuery", ROWS, "", "x", true, ROWS, 0, 0},
         ReplaceCase{"RegexGroups", Rows{"a=b", "none"}, "(\\w+)=(\\w+)", "\\2 is \\1", true,
                     Rows{"b is a", "none"}, 1, 1},
-        ReplaceCase{"RegexNamedAndNumberedGroups", Rows{"k:v"}, "(?<key>\\w):(\\w)", "\\g<2>\\g<key>",
-                    true, Rows{"vk"}, 1, 1},
+        ReplaceCase{"RegexNamedAndNumberedGroups", Rows{"k:v"}, "(?<key>\\w):(\\w)",
+                    "\\g<2>\\g<key>", true, Rows{"vk"}, 1, 1},
         ReplaceCase{"RegexEscapes", Rows{"a,b"}, ",", "\\n\\t\\\\", true, Rows{"a\n\t\\b"}, 1, 1},
         ReplaceCase{"RegexTwoRows", Rows{"cat cat", "dog", "cat"}, "c(a)t", "\\1", true,
                     Rows{"a a", "dog", "a"}, 2, 3},
-        ReplaceCase{"RegexUnmatchedGroupIsEmpty", Rows{"b"}, "(a)?b", "[\\1]", true, Rows{"[]"}, 1, 1}),
-    [](const ::testing::TestParamInfo<ReplaceCase>& param_info) { return std::string(param_info.param.name); });
+        ReplaceCase{"RegexUnmatchedGroupIsEmpty", Rows{"b"}, "(a)?b", "[\\1]", true, Rows{"[]"}, 1,
+                    1}),
+    [](const ::testing::TestParamInfo<ReplaceCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 TEST(FindReplace, ReplaceReportsInvalidExpressionOrReplacement) {
-    for (const auto& [query, replacement] :
-         std::vector<std::pair<std::string, std::string>>{{"[unclosed", "x"},
-                                                           {"(a)", "\\9"},
-                                                           {"(a)", "\\g<nope>"},
-                                                           {"z(a)", "\\2"}}) {
+    for (const auto& [query, replacement] : std::vector<std::pair<std::string, std::string>>{
+             {"[unclosed", "x"}, {"(a)", "\\9"}, {"(a)", "\\g<nope>"}, {"z(a)", "\\2"}}) {
         const ReplaceAllResult result = replace_all(ROWS, query, replacement, true);
         ASSERT_TRUE(result.error.has_value()) << query << " -> " << replacement;
         EXPECT_FALSE(result.error->empty());

@@ -33,28 +33,39 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"KeepsFileOrderAndLaterHash", "b\r\na#b\n  # indented comment\n\tc # not a comment",
              std::vector<std::string>{"b", "a#b", "c # not a comment"}},
         Case{"EveryLineBoundary",
-             "a\rb\r\nc\x0B" "d\x0C" "e\x1C" "f\x1D" "g\x1E" "h\u0085i\u2028j\u2029k",
+             "a\rb\r\nc\x0B"
+             "d\x0C"
+             "e\x1C"
+             "f\x1D"
+             "g\x1E"
+             "h\u0085i\u2028j\u2029k",
              std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"}},
         // U+001F is white space but no line boundary; U+3000 is trimmed.
-        Case{"UnitSeparatorStaysInsideLine", "a\x1F" "b\n\u3000x\u3000",
-             std::vector<std::string>{"a\x1F" "b", "x"}},
+        Case{"UnitSeparatorStaysInsideLine",
+             "a\x1F"
+             "b\n\u3000x\u3000",
+             std::vector<std::string>{"a\x1F"
+                                      "b",
+                                      "x"}},
         Case{"OnlyCommentsAndBlanks", "# a\n\n   \n\u3000\n#b", std::nullopt},
-        Case{"Empty", "", std::nullopt},
-        Case{"InvalidUtf8", "rm\n\xFF\n", std::nullopt},
+        Case{"Empty", "", std::nullopt}, Case{"InvalidUtf8", "rm\n\xFF\n", std::nullopt},
         Case{"EncodedSurrogate", "rm\n\xED\xA0\x80\n", std::nullopt},
         // An editor's byte-order mark must neither hide the first pattern nor turn a comment
         // into a pattern (which would switch the built-in list off).
         Case{"ByteOrderMarkBeforePattern", "\xEF\xBB\xBFrm\\s+-rf\n",
              std::vector<std::string>{"rm\\s+-rf"}},
         Case{"ByteOrderMarkBeforeComment", "\xEF\xBB\xBF# only a comment\n", std::nullopt}),
-    [](const ::testing::TestParamInfo<Case>& param_info) { return std::string(param_info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 class PatternFileLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("relaydesk_pattern_file_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("relaydesk_pattern_file_" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

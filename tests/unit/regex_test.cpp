@@ -133,6 +133,11 @@ TEST(Regex, SearchFromAnOffsetStillSeesTheTextBefore) {
     EXPECT_EQ(re.search("xc", 1).status, SearchStatus::NoMatch);  // no boundary inside "xc"
     EXPECT_EQ(re.search("ab", 3).status, SearchStatus::Error);
     EXPECT_EQ(re.search("ab", 2).status, SearchStatus::NoMatch);
+    // A start inside a code point moves to its end; a stray continuation byte is its own unit.
+    EXPECT_EQ(must_compile("").search("éx", 1).match.begin, 2u);
+    EXPECT_EQ(must_compile("").search("a\x80x", 1).match.begin, 1u);
+    MatchScanner scanner(must_compile(""), "😀a", 2);
+    EXPECT_EQ(scanner.next().match.begin, 4u);
 }
 
 TEST(Regex, ScanAdvancesLikePythonFinditer) {

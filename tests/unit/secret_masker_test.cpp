@@ -13,7 +13,8 @@ const std::string OPENAI = "sk-abcdefghij0123456789";
 const std::string AWS = "AKIAIOSFODNN7EXAMPLE";
 const std::string GOOGLE = "AIzaSyA-1234567890abcdefghijklmnopq_rst";  // 35 after the prefix
 const std::string PEM_RSA =
-    "-----BEGIN RSA PRIVATE KEY-----\nMIIEowIBAAKCAQEA7\nb3BlbnNzaC1rZXk=\n-----END RSA PRIVATE KEY-----";
+    "-----BEGIN RSA PRIVATE KEY-----\nMIIEowIBAAKCAQEA7\nb3BlbnNzaC1rZXk=\n-----END RSA PRIVATE "
+    "KEY-----";
 
 struct ShapeCase {
     const char* name;
@@ -46,13 +47,17 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"Google", GOOGLE}, ShapeCase{"SlackBot", "xoxb-1234567890-abcdef"},
         ShapeCase{"SlackUser", "xoxp-12345-67890"}, ShapeCase{"SlackApp", "xoxa-2-0123456789"},
         ShapeCase{"SlackRefresh", "xoxr-0123456789"}, ShapeCase{"SlackSession", "xoxs-0123456789"},
-        ShapeCase{"Jwt", "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.dozjgNryP4J3jVmNHl0w5N_XgL0n3I9PlFUP0THsR8U"},
+        ShapeCase{"Jwt",
+                  "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.dozjgNryP4J3jVmNHl0w5N_"
+                  "XgL0n3I9PlFUP0THsR8U"},
         ShapeCase{"PemRsa", PEM_RSA},
         ShapeCase{"PemUntyped", "-----BEGIN PRIVATE KEY-----\r\nabc\r\n-----END PRIVATE KEY-----"},
         ShapeCase{"PemOpenSshEndedByOtherType",
                   "-----BEGIN OPENSSH PRIVATE KEY-----\nx\n-----END EC PRIVATE KEY-----"},
         ShapeCase{"PemDsa", "-----BEGIN DSA PRIVATE KEY----------END DSA PRIVATE KEY-----"}),
-    [](const ::testing::TestParamInfo<ShapeCase>& param_info) { return std::string(param_info.param.name); });
+    [](const ::testing::TestParamInfo<ShapeCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 struct BoundCase {
     const char* name;
@@ -82,19 +87,26 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{"GitHubNineteen", "ghp_0123456789ABCDEFghi", "ghp_0123456789ABCDEFghi"},
         BoundCase{"SlackNine", "xoxb-123456789", "xoxb-123456789"},
         BoundCase{"SlackUnknownType", "xoxz-1234567890", "xoxz-1234567890"},
-        BoundCase{"JwtShortSegment", "eyJhbGciOiJ.eyJzdWIiOiIx.short", "eyJhbGciOiJ.eyJzdWIiOiIx.short"},
-        BoundCase{"JwtNeedsBrace", "abJhbGciOiJIUz.eyJzdWIiOiIxMjM0.dozjgNryP4J3", "abJhbGciOiJIUz.eyJzdWIiOiIxMjM0.dozjgNryP4J3"},
+        BoundCase{"JwtShortSegment", "eyJhbGciOiJ.eyJzdWIiOiIx.short",
+                  "eyJhbGciOiJ.eyJzdWIiOiIx.short"},
+        BoundCase{"JwtNeedsBrace", "abJhbGciOiJIUz.eyJzdWIiOiIxMjM0.dozjgNryP4J3",
+                  "abJhbGciOiJIUz.eyJzdWIiOiIxMjM0.dozjgNryP4J3"},
         BoundCase{"PemPublicKey", "-----BEGIN PUBLIC KEY-----\nx\n-----END PUBLIC KEY-----",
                   "-----BEGIN PUBLIC KEY-----\nx\n-----END PUBLIC KEY-----"},
-        BoundCase{"PemUnterminated", "-----BEGIN PRIVATE KEY-----\nx", "-----BEGIN PRIVATE KEY-----\nx"},
+        BoundCase{"PemUnterminated", "-----BEGIN PRIVATE KEY-----\nx",
+                  "-----BEGIN PRIVATE KEY-----\nx"},
         // No word boundary: a shape inside a longer word is masked from its start.
-        BoundCase{"InsideWord", "mykey" + AWS + " and token" + OPENAI, "mykey[MASKED-2] and token[MASKED-1]"},
+        BoundCase{"InsideWord", "mykey" + AWS + " and token" + OPENAI,
+                  "mykey[MASKED-2] and token[MASKED-1]"},
         // Two key blocks are two secrets: the shortest span ends at the first END line.
-        BoundCase{"TwoPemBlocks",
-                  PEM_RSA + "\ntext\n-----BEGIN EC PRIVATE KEY-----\nxy\n-----END EC PRIVATE KEY-----",
-                  "[MASKED-1]\ntext\n[MASKED-2]"},
+        BoundCase{
+            "TwoPemBlocks",
+            PEM_RSA + "\ntext\n-----BEGIN EC PRIVATE KEY-----\nxy\n-----END EC PRIVATE KEY-----",
+            "[MASKED-1]\ntext\n[MASKED-2]"},
         BoundCase{"NoSecret", "plain text [MASKED] sk- AKIA", "plain text [MASKED] sk- AKIA"}),
-    [](const ::testing::TestParamInfo<BoundCase>& param_info) { return std::string(param_info.param.name); });
+    [](const ::testing::TestParamInfo<BoundCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 TEST(SecretMasker, SameSecretKeepsItsPlaceholderAcrossCalls) {
     SecretMasker masker;
@@ -114,7 +126,8 @@ TEST(SecretMasker, UnmaskRestoresHeldPlaceholdersOnly) {
     EXPECT_EQ(masker.unmask("[MASKED-99] [MASKED-01] [MASKED-] [MASKED-2"),
               "[MASKED-99] [MASKED-01] [MASKED-] [MASKED-2");
     EXPECT_EQ(masker.unmask("[MASKED-[MASKED-2]]"), "[MASKED-" + AWS + "]");
-    EXPECT_EQ(masker.unmask("[MASKED-99999999999999999999999]"), "[MASKED-99999999999999999999999]");
+    EXPECT_EQ(masker.unmask("[MASKED-99999999999999999999999]"),
+              "[MASKED-99999999999999999999999]");
     EXPECT_EQ(masker.unmask("nothing here"), "nothing here");
 }
 

@@ -42,11 +42,16 @@ INSTANTIATE_TEST_SUITE_P(
              "a  b"},
         Case{"CrCrLf", with(false, false, true, false, false), "a\r\r\nb", "a  b"},
         Case{"OtherSeparatorsStay", with(false, false, true, false, false),
-             "a\u2028b\u0085c\x0B" "d", "a\u2028b\u0085c\x0B" "d"},
+             "a\u2028b\u0085c\x0B"
+             "d",
+             "a\u2028b\u0085c\x0B"
+             "d"},
         Case{"Collapse", with(false, false, false, true, false), "  a \t b\n c  ", "a b c"},
         Case{"CollapseIdeographicSpace", with(false, false, false, true, false), "a\u3000b", "a b"},
         Case{"CollapseWholeSet", with(false, false, false, true, false),
-             "\x1C" "a\u00A0\u2003\u202Fb\u0085c\x1F\u205F\u1680d\u2029", "a b c d"},
+             "\x1C"
+             "a\u00A0\u2003\u202Fb\u0085c\x1F\u205F\u1680d\u2029",
+             "a b c d"},
         Case{"CollapseLeavesZeroWidthSpace", with(false, false, false, true, false), "a\u200Bb",
              "a\u200Bb"},
         Case{"CollapseBlank", with(false, false, false, true, false), " \t\u3000 ", ""},
@@ -55,13 +60,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"UpperFullMapping", with(false, false, false, false, false, "upper"), "straße",
              "STRASSE"},
         Case{"UpperAfterWidth", with(true, false, false, false, false, "upper"), "ａｂｃ", "ABC"},
-        Case{"Lower", with(false, false, false, false, false, "lower"), "ÀÉ ÎÕ Straße", "àé îõ straße"},
+        Case{"Lower", with(false, false, false, false, false, "lower"), "ÀÉ ÎÕ Straße",
+             "àé îõ straße"},
         Case{"UpperLeavesKana", with(false, true, false, false, false, "upper"), "ｶﾞa", "ガA"},
-        Case{"UnknownCaseLeavesText", with(false, false, false, false, true, "UPPER"), " aB ", "aB"},
+        Case{"UnknownCaseLeavesText", with(false, false, false, false, true, "UPPER"), " aB ",
+             "aB"},
         // Width conversion runs before the white-space steps, case conversion last.
-        Case{"Everything", with(true, true, true, true, true, "upper"), "  ｌｓ　－ｌａ\r\n  ", "LS -LA"},
-        Case{"WidthFeedsCollapse", with(true, false, false, true, false), "a\u3000\u3000 b", "a b"}),
-    [](const ::testing::TestParamInfo<Case>& param_info) { return std::string(param_info.param.name); });
+        Case{"Everything", with(true, true, true, true, true, "upper"), "  ｌｓ　－ｌａ\r\n  ",
+             "LS -LA"},
+        Case{"WidthFeedsCollapse", with(true, false, false, true, false), "a\u3000\u3000 b",
+             "a b"}),
+    [](const ::testing::TestParamInfo<Case>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 }  // namespace
 }  // namespace relaydesk::transform

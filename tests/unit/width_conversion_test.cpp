@@ -26,7 +26,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"￥", "￥"}, Case{"｟｠", "｟｠"}, Case{"。「」", "。「」"},
                       Case{"①㍿㎏", "①㍿㎏"}, Case{"ｱ", "ｱ"}, Case{"\xEF\xBC\x80", "\xEF\xBC\x80"},
                       // Malformed and truncated sequences are copied untouched.
-                      Case{"a\xEF\xBC", "a\xEF\xBC"}, Case{"\xEF\x81Ａ\xE3\x80", "\xEF\x81" "A\xE3\x80"},
+                      Case{"a\xEF\xBC", "a\xEF\xBC"},
+                      Case{"\xEF\x81Ａ\xE3\x80",
+                           "\xEF\x81"
+                           "A\xE3\x80"},
                       Case{"", ""}));
 
 class HalfwidthKanaTest : public ::testing::TestWithParam<Case> {};
@@ -39,14 +42,14 @@ INSTANTIATE_TEST_SUITE_P(
     WidthConversion, HalfwidthKanaTest,
     ::testing::Values(
         Case{"ﾊﾝｶｸ", "ハンカク"}, Case{"ｶﾞ", "ガ"}, Case{"ﾊﾟ", "パ"}, Case{"ｳﾞ", "ヴ"},
-        Case{"ﾜﾞ", "ワ゛"}, Case{"ｱﾞ", "ア゛"}, Case{"ﾞ", "゛"}, Case{"ﾟ", "゜"},
-        Case{"ｰ", "ー"}, Case{"｡", "。"}, Case{"ｶﾟ", "カ゜"}, Case{"ﾊﾞﾟ", "バ゜"},
-        Case{"ｶﾞﾞ", "ガ゛"},
+        Case{"ﾜﾞ", "ワ゛"}, Case{"ｱﾞ", "ア゛"}, Case{"ﾞ", "゛"}, Case{"ﾟ", "゜"}, Case{"ｰ", "ー"},
+        Case{"｡", "。"}, Case{"ｶﾟ", "カ゜"}, Case{"ﾊﾞﾟ", "バ゜"}, Case{"ｶﾞﾞ", "ガ゛"},
         // Only a half-width base combines with a following half-width mark.
         Case{"カﾞ", "カ゛"}, Case{"ｶ゛", "カ゛"},
         // The whole table, every voiced and semi-voiced pair.
         Case{"｡｢｣､･ｦｧｨｩｪｫｬｭｮｯｰｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜﾝ",
-             "。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン"},
+             "。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハ"
+             "ヒフヘホマミムメモヤユヨラリルレロワン"},
         Case{"ｶﾞｷﾞｸﾞｹﾞｺﾞｻﾞｼﾞｽﾞｾﾞｿﾞﾀﾞﾁﾞﾂﾞﾃﾞﾄﾞﾊﾞﾋﾞﾌﾞﾍﾞﾎﾞｳﾞ",
              "ガギグゲゴザジズゼゾダヂヅデドバビブベボヴ"},
         Case{"ﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟ", "パピプペポ"},

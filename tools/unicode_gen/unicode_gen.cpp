@@ -227,7 +227,8 @@ CaseTables build_case_tables(const Database& db) {
         if (it == table.end() || (it->second.size() == 1 && it->second[0] == cp))
             return std::uint16_t{0};
         const CodePoints& to = it->second;
-        if (to.empty() || to.size() > 255) throw Failure("bad case mapping length");
+        if (to.empty() || to.size() > ut::MAX_MAPPING_LENGTH)
+            throw Failure("case mapping longer than MAX_MAPPING_LENGTH");
         const std::int64_t delta =
             to.size() == 1 ? static_cast<std::int64_t>(to[0]) - static_cast<std::int64_t>(cp) : 0;
         const auto key = std::make_pair(delta, to.size() == 1 ? CodePoints{} : to);

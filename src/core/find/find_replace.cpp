@@ -92,8 +92,9 @@ ReplaceAllResult replace_all(const std::vector<std::string>& items, std::string_
     const regex::ReplacementTemplate& tmpl = *parsed.replacement;
     for (std::string& row : result.items) {
         regex::ReplaceResult replaced = regex::replace_all_with(
-            *compiled.regex, row,
-            [&](std::string_view subject, const regex::Match& match) { return tmpl.expand(subject, match); });
+            *compiled.regex, row, [&](std::string_view subject, const regex::Match& match) {
+                return tmpl.expand(subject, match);
+            });
         if (!replaced.ok) {
             ReplaceAllResult failed;
             failed.items = items;

@@ -23,10 +23,10 @@ FindResult find_next_index(const std::vector<std::string>& items, std::string_vi
                            std::size_t start, bool use_regex);
 
 struct ReplaceAllResult {
-    std::vector<std::string> items;     // the new rows (an unchanged copy on error)
-    std::size_t changed_count = 0;      // rows whose text changed
-    std::size_t occurrence_count = 0;   // occurrences replaced
-    std::optional<std::string> error;   // invalid expression, replacement or limit hit
+    std::vector<std::string> items;    // the new rows (an unchanged copy on error)
+    std::size_t changed_count = 0;     // rows whose text changed
+    std::size_t occurrence_count = 0;  // occurrences replaced
+    std::optional<std::string> error;  // invalid expression, replacement or limit hit
 };
 
 // Replaces every non-overlapping occurrence in every row. Plain text is exact and

@@ -51,8 +51,9 @@ void for_each_held_placeholder(std::string_view text, std::size_t held, Visit&& 
 // True when [begin, end) starts or ends strictly inside one of `spans` (sorted, disjoint).
 bool cuts_through(const std::vector<PlaceholderSpan>& spans, std::size_t begin, std::size_t end) {
     const auto inside = [&](std::size_t offset) {
-        const auto it = std::upper_bound(spans.begin(), spans.end(), offset,
-                                         [](std::size_t o, const PlaceholderSpan& s) { return o < s.end; });
+        const auto it =
+            std::upper_bound(spans.begin(), spans.end(), offset,
+                             [](std::size_t o, const PlaceholderSpan& s) { return o < s.end; });
         return it != spans.end() && it->begin < offset;
     };
     return inside(begin) || inside(end);

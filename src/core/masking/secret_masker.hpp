@@ -22,13 +22,13 @@ inline constexpr std::string_view MASK_SUFFIX = "]";
 // Applied in this order, case-sensitive, without word boundaries. The Anthropic key comes
 // before the generic "sk-" key so that it is replaced whole.
 inline constexpr std::array<std::string_view, 9> DEFAULT_SECRET_PATTERNS = {
-    R"(sk-ant-[A-Za-z0-9_-]{20,})",                  // Anthropic API key
-    R"(sk-[A-Za-z0-9]{20,})",                        // OpenAI-style secret key
-    R"(AKIA[A-Z0-9]{16})",                           // AWS access key ID
-    R"(gh[pousr]_[A-Za-z0-9]{20,})",                 // GitHub token
-    R"(github_pat_[A-Za-z0-9_]{20,})",               // GitHub fine-grained token
-    R"(AIza[A-Za-z0-9_-]{35})",                      // Google API key
-    R"(xox[baprs]-[A-Za-z0-9-]{10,})",               // Slack token
+    R"(sk-ant-[A-Za-z0-9_-]{20,})",                                     // Anthropic API key
+    R"(sk-[A-Za-z0-9]{20,})",                                           // OpenAI-style secret key
+    R"(AKIA[A-Z0-9]{16})",                                              // AWS access key ID
+    R"(gh[pousr]_[A-Za-z0-9]{20,})",                                    // GitHub token
+    R"(github_pat_[A-Za-z0-9_]{20,})",                                  // GitHub fine-grained token
+    R"(AIza[A-Za-z0-9_-]{35})",                                         // Google API key
+    R"(xox[baprs]-[A-Za-z0-9-]{10,})",                                  // Slack token
     R"(eyJ[A-Za-z0-9_-]{7,}\.[A-Za-z0-9_-]{10,}\.[A-Za-z0-9_-]{10,})",  // JSON Web Token
     R"(-----BEGIN (?:RSA |EC |OPENSSH |DSA )?PRIVATE KEY-----[\s\S]*?)"
     R"(-----END (?:RSA |EC |OPENSSH |DSA )?PRIVATE KEY-----)",  // PEM private key

@@ -1,7 +1,6 @@
 #include "core/parsing/item_split.hpp"
 
 #include <array>
-#include <cstring>
 
 #include "core/parsing/utf8_scan.hpp"
 

@@ -142,6 +142,20 @@ SearchResult result_of(pcre2_match_data* data, int rc) {
     return r;
 }
 
+// A start offset inside a well-formed code point moves on to the end of that code point, so
+// no match ever begins inside one.
+std::size_t align_start(std::string_view subject, std::size_t start) {
+    if (start == 0 || start >= subject.size()) return start;
+    std::size_t lead = start;
+    while (lead > 0 && start - lead < 3 && (static_cast<unsigned char>(subject[lead]) & 0xC0) == 0x80)
+        --lead;
+    if (lead == start) return start;
+    std::size_t end = lead;
+    text::decode_next(subject, end);
+    const bool well_formed = end - lead > 1;
+    return well_formed && end > start ? end : start;
+}
+
 }  // namespace
 
 struct Regex::Impl {
@@ -223,7 +237,8 @@ SearchResult Regex::search(std::string_view subject, std::size_t start) const {
     }
     MatchDataPtr data(pcre2_match_data_create_from_pattern(impl_->code.get(), nullptr));
     if (!data) return {SearchStatus::Error, {}, "out of memory"};
-    return result_of(data.get(), run_match(impl_->code.get(), subject, start, 0, data.get()));
+    return result_of(data.get(), run_match(impl_->code.get(), subject, align_start(subject, start),
+                                           0, data.get()));
 }
 
 bool Regex::matches(std::string_view subject) const {
@@ -259,7 +274,7 @@ MatchScanner::MatchScanner(const Regex& regex, std::string_view subject, std::si
     state_->keep_alive = regex.impl_;
     state_->code = regex.impl_->code.get();
     state_->subject = subject;
-    state_->position = start;
+    state_->position = align_start(subject, start);
     state_->data.reset(pcre2_match_data_create_from_pattern(state_->code, nullptr));
     state_->done = start > subject.size();
 }

@@ -4,18 +4,22 @@
 //
 // Dialect. Perl syntax as PCRE2 implements it, compiled with UTF, UCP, ALT_CIRCUMFLEX,
 // NEVER_BACKSLASH_C and MATCH_INVALID_UTF, newline = LF only. What that means for user patterns:
-// - \d is the Unicode general category Nd; \w is letters (L*), numbers (N*) and "_";
-//   \b is the boundary between \w and non-\w.
+// - \d is the Unicode general category Nd; \w is letters (L*), numbers (N*) and "_" (PCRE2
+//   10.42; from 10.43 on PCRE2 adds Mn and Pc); \b is the boundary between \w and non-\w.
 // - \s and \S are rewritten before compiling (translate_pattern) into explicit classes of the
 //   program's 29 white-space characters, both outside and inside character classes. PCRE2's own
 //   \s would miss U+001C..U+001F and U+0085. \h, \v, \p{Xsp} and [[:space:]] keep PCRE2's meaning.
 // - "^" and "$" with `multiline` match at every LF (and "^" also after a final LF); "." never
 //   matches LF unless `dot_matches_newline`. CR is an ordinary character.
 // - \Z matches at the end or before a final LF (Perl); \z is the absolute end.
+// - Caseless matching uses simple case folding: "(?i)ß" does not match "SS".
+// - \C is refused (it could split a code point). "a{,3}" is the literal text (PCRE2 10.42).
 // - Matching a subject that is not valid UTF-8 is safe: malformed bytes match nothing.
-// - Runaway patterns stop at a match limit, a depth limit and a heap limit and report
-//   SearchStatus::Error instead of running for minutes.
-// Offsets in Match are byte offsets into the subject; they always fall on code-point boundaries.
+// - Runaway patterns stop at a match limit, a depth limit, a heap limit or the end of the JIT
+//   stack and report SearchStatus::Error instead of running for minutes. A pattern may lower
+//   these limits with (*LIMIT_MATCH=n) and the like, never raise them.
+// Offsets in Match are byte offsets into the subject; in a well-formed subject they always fall
+// on code-point boundaries.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -60,7 +64,8 @@ public:
     static CompileResult compile(std::string_view pattern, RegexOptions options = {});
 
     // First match at or after byte offset `start`; text before `start` is still seen by
-    // look-behind and \b. A `start` beyond the subject or inside a code point is an Error.
+    // look-behind and \b. A `start` inside a code point means the end of that code point; a
+    // `start` beyond the subject is an Error.
     SearchResult search(std::string_view subject, std::size_t start = 0) const;
 
     // True when the expression is found anywhere in `subject`; a limit hit counts as no match.

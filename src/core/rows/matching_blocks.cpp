@@ -221,7 +221,7 @@ public:
         whole_infrequent_ = longest_with_infrequent_row(whole_, &longest_through);
         run_bound_ = RangeMax(std::move(longest_through));
 
-        FrequentStretches a_frequent(a_.size(), [&](std::size_t i) { return frequent_in_a(i); });
+        FrequentStretches a_frequent(a_.size(), [&](std::size_t i) { return a_[i] != NO_MATCH && frequent_[a_[i]]; });
         if (!a_frequent.empty()) {
             FrequentStretches b_frequent(b_.size(), [&](std::size_t j) { return frequent_[b_[j]]; });
             a_frequent_ = std::move(a_frequent);
@@ -300,8 +300,6 @@ private:
         return best;
     }
 
-    bool frequent_in_a(std::size_t i) const { return a_[i] != NO_MATCH && frequent_[a_[i]]; }
-
     // The best run that holds at least one infrequent row. Each run is measured once, from its
     // first infrequent pair; the pairs of frequent rows it crosses are walked, never enumerated.
     // With `longest_through`, notes for every infrequent row of a the longest run through it:
@@ -312,11 +310,10 @@ private:
         bool improved = false;
         std::size_t checked_at = r.alo;
         for (std::size_t i = next_infrequent_[r.alo]; i < r.ahi; i = next_infrequent_[i + 1]) {
-            // Runs found from row i on contain an infrequent row at or after i, so none is
-            // longer than the bound; and when row i - 1 is not frequent, none starts before i,
-            // so one of equal length loses to `best` too.
-            if (longest_through == nullptr && best.k > 0 && (improved || i - checked_at >= CHECK_EVERY) &&
-                (i == r.alo || !frequent_in_a(i - 1))) {
+            // A run found from row i on has an infrequent row at or after i, so it is no longer
+            // than the bound; and its rows before that one are frequent, so it starts after the
+            // first infrequent row of `best`: at equal length it loses.
+            if (longest_through == nullptr && best.k > 0 && (improved || i - checked_at >= CHECK_EVERY)) {
                 if (run_bound_.max(i, r.ahi) <= best.k) break;
                 improved = false;
                 checked_at = i;
@@ -379,7 +376,10 @@ private:
         if (b_windows == 0) return std::nullopt;
         start_window_table(b_windows);
         b_frequent_.for_each(r.blo, r.bhi, k, [&](std::size_t s, std::size_t e) {
-            for (std::size_t j = s; j + k <= e; ++j) insert_window(window_hash(b_prefix_, j, k), j);
+            for (std::size_t j = s; j + k <= e; ++j) {
+                if (j + PREFETCH_AHEAD + k <= e) prefetch_window(window_hash(b_prefix_, j + PREFETCH_AHEAD, k));
+                insert_window(window_hash(b_prefix_, j, k), j);
+            }
             return false;
         });
 
@@ -387,6 +387,7 @@ private:
         a_frequent_.for_each(r.alo, r.ahi, k, [&](std::size_t s, std::size_t e) {
             for (std::size_t i = s; i + k <= e; ++i) {
                 if (i > i_limit) return true;
+                if (i + PREFETCH_AHEAD + k <= e) prefetch_window(window_hash(a_prefix_, i + PREFETCH_AHEAD, k));
                 const std::uint64_t h = window_hash(a_prefix_, i, k);
                 const std::optional<std::size_t> first_j = find_window(h);
                 if (!first_j) continue;
@@ -441,6 +442,10 @@ private:
         window_mask_ = capacity - 1;
         ++stamp_;
     }
+
+    // Slots are far apart: asking for one a few windows ahead hides most of the memory latency.
+    static constexpr std::size_t PREFETCH_AHEAD = 8;
+    void prefetch_window(std::uint64_t h) const { __builtin_prefetch(&window_slots_[h & window_mask_]); }
 
     void insert_window(std::uint64_t h, std::size_t j) {
         for (std::size_t at = h & window_mask_;; at = (at + 1) & window_mask_) {

@@ -36,14 +36,53 @@ const ut::CaseRecord& case_record(char32_t c) noexcept {
     return ut::CASE_RECORDS[ut::CASE_STAGE2[block * ut::BLOCK_SIZE + (c & (ut::BLOCK_SIZE - 1))]];
 }
 
-void append_mapping(std::string& out, char32_t c, std::uint16_t mapping) {
-    const ut::CaseMapping& m = ut::CASE_MAPPINGS[mapping];
-    if (m.length == 0) {
-        append_utf8(out, static_cast<char32_t>(static_cast<std::int32_t>(c) + m.delta));
-        return;
+// Writes the UTF-8 form of a scalar value (the tables hold no surrogates); returns its length.
+std::size_t encode(char* p, char32_t c) noexcept {
+    if (c < 0x80) {
+        p[0] = static_cast<char>(c);
+        return 1;
     }
-    for (std::size_t i = 0; i < m.length; ++i) append_utf8(out, ut::CASE_EXPANSIONS[m.offset + i]);
+    if (c < 0x800) {
+        p[0] = static_cast<char>(0xC0 | (c >> 6));
+        p[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        p[0] = static_cast<char>(0xE0 | (c >> 12));
+        p[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        p[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    p[0] = static_cast<char>(0xF0 | (c >> 18));
+    p[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    p[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    p[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
 }
+
+// decode_next with the two-byte forms (Latin, Greek, Cyrillic, ...) inline.
+char32_t decode(std::string_view s, std::size_t& pos) noexcept {
+    const auto b0 = static_cast<unsigned char>(s[pos]);
+    if (b0 >= 0xC2 && b0 <= 0xDF && pos + 1 < s.size()) {
+        const auto b1 = static_cast<unsigned char>(s[pos + 1]);
+        if ((b1 & 0xC0) == 0x80) {
+            pos += 2;
+            return (static_cast<char32_t>(b0 & 0x1F) << 6) | (b1 & 0x3F);
+        }
+    }
+    return decode_next(s, pos);
+}
+
+// Writes the mapping of `c`; returns the number of bytes (at most MAX_MAPPED_BYTES).
+std::size_t encode_mapping(char* p, char32_t c, std::uint16_t mapping) noexcept {
+    const ut::CaseMapping& m = ut::CASE_MAPPINGS[mapping];
+    if (m.length == 0) return encode(p, static_cast<char32_t>(static_cast<std::int32_t>(c) + m.delta));
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < m.length; ++i) n += encode(p + n, ut::CASE_EXPANSIONS[m.offset + i]);
+    return n;
+}
+
+constexpr std::size_t MAX_MAPPED_BYTES = ut::MAX_MAPPING_LENGTH * 4;
 
 enum class Mapping { Upper, Lower, Fold };
 
@@ -112,12 +151,17 @@ std::string map_case(std::string_view s, Mapping kind) {
     const unsigned char last = kind == Mapping::Upper ? 'z' : 'Z';
     std::string out;
     out.reserve(s.size() + s.size() / 8);
+    // Output goes through a small buffer: no zero-filled string, no per-byte appends.
     constexpr std::size_t CHUNK = 1024;
     char buffer[CHUNK];
+    std::size_t used = 0;
     std::size_t pos = 0;
     while (pos < s.size()) {
-        // The ASCII fast path: eight bytes at a time through a small buffer.
-        std::size_t used = 0;
+        if (used + MAX_MAPPED_BYTES > CHUNK) {
+            out.append(buffer, used);
+            used = 0;
+        }
+        // ASCII, eight bytes at a time.
         while (pos + 8 <= s.size() && used + 8 <= CHUNK) {
             std::uint64_t w;
             std::memcpy(&w, s.data() + pos, 8);
@@ -127,22 +171,22 @@ std::string map_case(std::string_view s, Mapping kind) {
             used += 8;
             pos += 8;
         }
-        while (pos < s.size() && used < CHUNK && static_cast<unsigned char>(s[pos]) < 0x80) {
-            const auto c = static_cast<unsigned char>(s[pos++]);
-            buffer[used++] = static_cast<char>(c >= first && c <= last ? c ^ 0x20 : c);
-        }
-        if (used > 0) {
-            out.append(buffer, used);
+        if (pos >= s.size() || used + MAX_MAPPED_BYTES > CHUNK) continue;
+        const auto byte = static_cast<unsigned char>(s[pos]);
+        if (byte < 0x80) {
+            buffer[used++] = static_cast<char>(byte >= first && byte <= last ? byte ^ 0x20 : byte);
+            ++pos;
             continue;
         }
         const std::size_t at = pos;
-        const char32_t c = decode_next(s, pos);
+        const char32_t c = decode(s, pos);
         if (kind == Mapping::Lower && c == SIGMA_CAPITAL && is_final_sigma(s, at, pos)) {
-            append_utf8(out, SIGMA_FINAL);
+            used += encode(buffer + used, SIGMA_FINAL);
         } else {
-            append_mapping(out, c, mapping_of(case_record(c), kind));
+            used += encode_mapping(buffer + used, c, mapping_of(case_record(c), kind));
         }
     }
+    out.append(buffer, used);
     return out;
 }
 

@@ -34,6 +34,9 @@ struct CaseMapping {
     std::uint8_t length;
 };
 
+// SpecialCasing maps one code point to at most three; the generator checks it.
+inline constexpr std::size_t MAX_MAPPING_LENGTH = 3;
+
 // The three full mappings of one code point, as indices into CASE_MAPPINGS. Record 0 has none.
 struct CaseRecord {
     std::uint16_t upper;

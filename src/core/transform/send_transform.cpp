@@ -16,7 +16,8 @@ enum : unsigned char { NOT_SPACE, ASCII_SPACE, MAYBE_SPACE };
 
 constexpr std::array<unsigned char, 256> LEAD_CLASS = [] {
     std::array<unsigned char, 256> table{};
-    for (unsigned c = 0; c < 0x80; ++c) table[c] = text::is_white_space(c) ? ASCII_SPACE : NOT_SPACE;
+    for (unsigned c = 0; c < 0x80; ++c)
+        table[c] = text::is_white_space(c) ? ASCII_SPACE : NOT_SPACE;
     table[0xC2] = table[0xE1] = table[0xE2] = table[0xE3] = MAYBE_SPACE;
     return table;
 }();

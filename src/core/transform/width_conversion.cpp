@@ -10,7 +10,8 @@ namespace {
 
 // Narrow compatibility targets of U+FF61..U+FF9D, in code-point order.
 constexpr std::u32string_view KANA_TARGETS =
-    U"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン";
+    U"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホ"
+    U"マミムメモヤユヨラリルレロワン";
 constexpr char32_t HALFWIDTH_KANA_FIRST = 0xFF61;
 constexpr char32_t HALFWIDTH_KANA_LAST = 0xFF9D;
 static_assert(KANA_TARGETS.size() == HALFWIDTH_KANA_LAST - HALFWIDTH_KANA_FIRST + 1);
