@@ -1,8 +1,8 @@
+# shellcheck shell=bash
 # Shared by scripts/test and scripts/run (sourced): a virtual X display of our own and a Wine
 # prefix kept under build/ between runs. Callers install a trap that calls wine_session_stop.
 
 WINE_SESSION_XVFB_PID=""
-WINE_SESSION_SERVER_STARTED=0
 
 # Starts Xvfb on the first free display from :90 and exports DISPLAY.
 wine_session_start_xvfb() {
@@ -41,7 +41,10 @@ wine_session_prefix() {
   export WINEPREFIX="$dir" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   local stamp="$dir/.relaydesk-ready"
   local want
-  want="$(wine --version 2>/dev/null) $( [[ -n $reg ]] && md5sum <"$reg" | cut -d' ' -f1)"
+  want="$(wine --version 2>/dev/null)"
+  if [[ -n $reg ]]; then
+    want+=" $(md5sum <"$reg" | cut -d' ' -f1)"
+  fi
   if [[ -f $stamp && "$(cat "$stamp")" == "$want" ]]; then
     return 0
   fi
@@ -54,15 +57,15 @@ wine_session_prefix() {
     timeout 60 wine regedit /S "$(winepath -w "$reg")" </dev/null >/dev/null 2>&1 ||
       { echo "[wine] regedit failed" >&2; return 1; }
   fi
-  # Stopping the server writes the registry to disk.
-  timeout 60 wineserver -k || { echo "[wine] wineserver did not stop" >&2; return 1; }
+  # Stopping the server writes the registry to disk (-k fails when it has already gone).
+  timeout 60 wineserver -k || true
+  timeout 60 wineserver -w || { echo "[wine] wineserver did not stop" >&2; return 1; }
   echo "$want" >"$stamp"
 }
 
 # Keeps one wine server alive for the session, so that short-lived programs start fast.
 wine_session_start_server() {
   wineserver -p
-  WINE_SESSION_SERVER_STARTED=1
   # The first program of a server session starts Wine's background services, which inherit its
   # output and keep it open: start them here with output of their own, so that later programs'
   # pipes close when those programs end.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.hpp"
 #include "app/event_queue.hpp"
 #include "app/observable.hpp"
 #include "app/ports/desktop.hpp"
@@ -27,6 +28,8 @@ inline constexpr int HOTKEY_POLL_MS = 50;
 inline constexpr int TRAY_POLL_MS = 100;
 inline constexpr int STARTUP_POSITIONING_DELAY_MS = 100;
 inline constexpr int UPDATE_CHECK_DELAY_MS = 5000;
+inline constexpr std::size_t UNDO_HISTORY_LIMIT = 20;
+inline constexpr std::size_t SCROLL_LOOKAHEAD_ROWS = 2;
 
 // Where the program's files live; fixed for the run.
 struct AppPaths {
@@ -48,7 +51,13 @@ struct AppPorts {
 // for it exists, else "en".
 std::string first_run_language(Desktop& desktop);
 
-class TrellyApp {
+// A tab's rows and sent marks as they were before a change.
+struct UndoSnapshot {
+    std::vector<std::string> items;
+    std::vector<std::size_t> sent_indices;
+};
+
+class TrellyApp : private RowSource {
 public:
     TrellyApp(AppPorts ports, AppPaths paths);
     TrellyApp(const TrellyApp&) = delete;
@@ -80,6 +89,50 @@ public:
     void capture_active_selection();
     void send_selected();
 
+    // Runs the command a widget, key or menu entry stands for.
+    void run_command(Command command);
+
+    // Row editing (the active tab).
+    void delete_selected();
+    void cut_selected();
+    void paste_rows();
+    void remove_blank_lines();
+    void remove_skip_marked_lines();
+    void clear_items();
+    void edit_selected();
+    void mark_selected_unsent();
+    void move_selected_up();
+    void move_selected_down();
+    void undo();
+    void redo();
+
+    // Row list and tabs.
+    void _load_items_into_listbox(bool scroll = true);
+    void _apply_sent_styles();
+    void _select_index(std::ptrdiff_t index, bool scroll = true);
+    void _scroll_to_show_lookahead(std::size_t index, std::size_t lookahead = SCROLL_LOOKAHEAD_ROWS);
+    std::optional<std::size_t> _current_index();
+    std::vector<std::size_t> _selected_indices();
+    void _on_select();
+    void _on_tab_changed(std::size_t index);
+    std::string _tab_display_name(std::size_t index) const;
+
+    // Undo history.
+    void _push_undo_snapshot();
+    void _refresh_undo_redo_menu_state();
+    bool can_undo() const;
+    bool can_redo() const;
+    std::size_t undo_depth(std::size_t tab) const;
+    std::size_t redo_depth(std::size_t tab) const;
+
+    // Shared by the commands that insert or remove rows.
+    std::vector<std::string> _remove_items_at(std::vector<std::size_t> positions);
+    void _move_selected(int delta);
+    std::size_t _insert_index_after_selection();
+    // The rows that fit into the room left in the tab, and how many did not.
+    std::pair<std::vector<std::string>, std::size_t> _cap_to_remaining_capacity(std::vector<std::string> rows);
+    void _insert_clipboard_lines_at(std::size_t index);
+
     bool is_closed() const noexcept { return closed_; }
     const AppPaths& paths() const noexcept { return paths_; }
 
@@ -102,6 +155,8 @@ public:
     bool _send_cancel_requested = false;
     std::size_t _context_insert_index = 0;
     std::vector<std::string> _row_clipboard;
+    std::map<std::size_t, std::vector<UndoSnapshot>> _undo_stacks;
+    std::map<std::size_t, std::vector<UndoSnapshot>> _redo_stacks;
     std::optional<std::size_t> _find_last_index;
     EventQueue hotkey_events;
     EventQueue tray_events;
@@ -120,11 +175,22 @@ private:
     void _read_snippets();
     void _read_user_patterns();
     void _build_menus();
+    void _rebuild_transform_menu();
+    void _toggle_auto_enter();
+    void _jump_to_previous_sendable();
+    void _jump_to_next_sendable();
+    void _toggle_continuous_send();
+    void _toggle_target_lock();
+    void open_find_dialog();
+    void open_replace_dialog();
+    void open_tab_editor();
+    void move_current_tab_left();
+    void move_current_tab_right();
+    void _toggle_dock_panel();
     void _build_window_content();
     void _create_edge_dock();
     void _initialize_edge_dock();
     void _remember_window_geometry();
-    void _load_items_into_listbox();
     void _schedule_update_check();
     void _start_window_tracker();
     void _stop_window_tracker();
@@ -136,6 +202,16 @@ private:
     void _start_clipboard_watch();
 
     void _finish_startup_positioning();
+    UiHandlers _ui_handlers();
+    void _refresh_tab_labels();
+    void _apply_toolbar_labels();
+
+    // RowSource: what the list draws.
+    std::size_t row_count() const override;
+    std::string_view row_text(std::size_t index) const override;
+    RowStyle row_style(std::size_t index) const override;
+    void _step_history(std::map<std::size_t, std::vector<UndoSnapshot>>& from,
+                       std::map<std::size_t, std::vector<UndoSnapshot>>& to, std::string_view status_key);
     void _keep_unreadable_files_aside(bool state_unreadable, bool settings_unreadable);
     // True when the file may be written: nothing unreadable is waiting to be moved aside.
     bool _ready_to_replace(const std::filesystem::path& path, bool& aside_pending);

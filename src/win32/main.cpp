@@ -2,6 +2,8 @@
 // main window, and the event loop.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -44,12 +46,17 @@ std::optional<std::filesystem::path> environment_path(const wchar_t* name) {
     return std::filesystem::path(value);
 }
 
-int run_event_loop() {
+int run_event_loop(MainWindow& window) {
     MSG msg;
     for (;;) {
         const BOOL r = GetMessageW(&msg, nullptr, 0, 0);
         if (r == 0) return static_cast<int>(msg.wParam);
         if (r == -1) return 1;  // the queue is unusable; end rather than spin
+        try {
+            if (window.pre_translate(msg)) continue;
+        } catch (...) {
+            // A failing command never ends the event loop.
+        }
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
@@ -57,6 +64,8 @@ int run_event_loop() {
 
 int run_application(const AppPaths& paths, Win32Desktop& desktop) {
     Win32Scheduler scheduler;
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);  // without it the list and tabs fall back to nothing; creation then reports
     MainWindow window;
     if (!window.alive()) return 1;
     TrellyApp app(AppPorts{window, desktop, scheduler}, paths);
@@ -65,7 +74,7 @@ int run_application(const AppPaths& paths, Win32Desktop& desktop) {
         .unmap = [&app] { app._on_unmap(); },
         .configure = [&app] { app._on_configure(); },
     });
-    const int code = run_event_loop();
+    const int code = run_event_loop(window);
     scheduler.cancel_all();
     return code;
 }

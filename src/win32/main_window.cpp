@@ -1,8 +1,14 @@
 #include "win32/main_window.hpp"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
+#include "app/commands.hpp"
+#include "core/i18n/translator.hpp"
 #include "core/window/geometry.hpp"
+#include "core/window/main_layout.hpp"
+#include "win32/dialogs.hpp"
 #include "win32/control_ids.hpp"
 #include "win32/resources/resource_ids.h"
 #include "win32/system_dll.hpp"
@@ -11,6 +17,13 @@
 namespace relaydesk::win32 {
 
 namespace {
+
+constexpr UINT WM_APP_SELECTION_CHANGED = WM_APP + 1;
+
+KeyPress key_of(const MSG& msg) {
+    return KeyPress{static_cast<int>(msg.wParam), (GetKeyState(VK_CONTROL) & 0x8000) != 0,
+                    (GetKeyState(VK_MENU) & 0x8000) != 0, (GetKeyState(VK_SHIFT) & 0x8000) != 0};
+}
 
 UINT window_dpi(HWND hwnd) {
     using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
@@ -104,6 +117,27 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             layout();
             return 0;
         }
+        case WM_NOTIFY: {
+            const auto& header = *reinterpret_cast<const NMHDR*>(lp);
+            if (rows_.on_notify(header, [this] { post_selection_changed(); },
+                                [this] { if (handlers_.command) handlers_.command(Command::send); }))
+                return 0;
+            if (controls_.on_notify(header, handlers_)) return 0;
+            return DefWindowProcW(hwnd_, msg, wp, lp);
+        }
+        case WM_COMMAND:
+            if (controls_.on_command(wp, lp, handlers_)) return 0;
+            return DefWindowProcW(hwnd_, msg, wp, lp);
+        case WM_DRAWITEM: {
+            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+            if (rows_.on_draw_item(item) || controls_.on_draw_item(item)) return TRUE;
+            return DefWindowProcW(hwnd_, msg, wp, lp);
+        }
+        case WM_APP_SELECTION_CHANGED:
+            // One report per burst of list notifications (a Shift+click changes many rows).
+            selection_change_posted_ = false;
+            if (handlers_.row_selection_changed) handlers_.row_selection_changed();
+            return 0;
         case WM_CLOSE:
             if (events_.close_request)
                 events_.close_request();
@@ -121,6 +155,14 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 int MainWindow::scale(int px) const { return MulDiv(px, static_cast<int>(window_dpi(hwnd_)), 96); }
+
+double MainWindow::scale_factor() const { return static_cast<double>(window_dpi(hwnd_)) / 96.0; }
+
+void MainWindow::post_selection_changed() {
+    if (selection_change_posted_ || hwnd_ == nullptr) return;
+    selection_change_posted_ = PostMessageW(hwnd_, WM_APP_SELECTION_CHANGED, 0, 0) != FALSE;
+    if (!selection_change_posted_ && handlers_.row_selection_changed) handlers_.row_selection_changed();
+}
 
 void MainWindow::create_controls() {
     status_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, 0, 0, 0,
@@ -142,17 +184,87 @@ void MainWindow::apply_font() {
     UniqueFont font(CreateFontIndirectW(&lf));
     if (!font) return;
     if (status_ != nullptr) SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    controls_.set_font(font.get());
+    rows_.set_font(font.get());
     font_ = std::move(font);
 }
 
 void MainWindow::layout() {
     if (hwnd_ == nullptr || status_ == nullptr) return;
     RECT client{};
-    GetClientRect(hwnd_, &client);
-    const int margin = scale(12);
-    const int line = scale(22);
-    MoveWindow(status_, margin, std::max<int>(0, client.bottom - margin - line), std::max<int>(0, client.right - 2 * margin),
-               line, TRUE);
+    if (!GetClientRect(hwnd_, &client)) return;
+    if (!content_built_) {
+        const int margin = scale(12);
+        const int line = scale(22);
+        MoveWindow(status_, margin, std::max<int>(0, client.bottom - margin - line),
+                   std::max<int>(0, client.right - 2 * margin), line, TRUE);
+        return;
+    }
+    const layout::MainLayout l =
+        layout::compute_main_layout(controls_.measure(client.right, client.bottom, scale_factor()));
+    controls_.apply(l);
+    rows_.move(l.rows.x, l.rows.y, l.rows.width, l.rows.height);
+    MoveWindow(status_, l.status.x, l.status.y, l.status.width, l.status.height, TRUE);
+}
+
+void MainWindow::build_content(UiHandlers handlers, const RowSource& rows) {
+    if (hwnd_ == nullptr) return;
+    handlers_ = std::move(handlers);
+    if (!controls_.create(hwnd_, font_.get())) return;
+    rows_.set_source(&rows);
+    if (!rows_.create(hwnd_, IDC_ROW_LIST, font_.get())) return;
+    content_built_ = true;
+    layout();
+}
+
+void MainWindow::set_widget_text(Widget widget, const std::string& text) {
+    controls_.set_text(widget, text);
+    // Label widths decide the toolbar's columns.
+    layout();
+}
+
+void MainWindow::set_widget_pressed(Widget widget, bool pressed) { controls_.set_pressed(widget, pressed); }
+
+void MainWindow::set_paste_shortcuts(const std::vector<std::string>& presets, const std::string& current) {
+    controls_.set_paste_shortcuts(presets, current);
+    layout();
+}
+
+void MainWindow::set_tab_labels(const std::vector<std::string>& labels) { controls_.set_tab_labels(labels); }
+void MainWindow::select_tab(std::size_t index) { controls_.select_tab(index); }
+void MainWindow::reload_rows() { rows_.reload(); }
+void MainWindow::refresh_row_styles() { rows_.refresh(); }
+void MainWindow::select_only_row(std::size_t index) { rows_.select_only(index); }
+std::vector<std::size_t> MainWindow::selected_rows() { return rows_.selected(); }
+void MainWindow::ensure_row_visible(std::size_t index) { rows_.ensure_visible(index); }
+bool MainWindow::is_row_visible(std::size_t index) { return rows_.is_visible(index); }
+
+bool MainWindow::ask_yes_no(const std::string& title, const std::string& message) {
+    return win32::ask_yes_no(hwnd_, title, message);
+}
+
+std::optional<std::string> MainWindow::ask_wide_text(const std::string& title, const std::string& prompt,
+                                                     const std::string& initial) {
+    if (hwnd_ == nullptr) return std::nullopt;
+    return win32::ask_wide_text(hwnd_, font_.get(), title, prompt, initial, tr("dialog_ok"), tr("dialog_cancel"),
+                                scale_factor(), [this](const MSG& m) { return pre_translate(m); });
+}
+
+bool MainWindow::pre_translate(const MSG& msg) {
+    if (hwnd_ == nullptr || !handlers_.command) return false;
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+    const KeyPress key = key_of(msg);
+    if (const auto command = application_shortcut(key)) {
+        handlers_.command(*command);
+        return true;
+    }
+    if (msg.hwnd == rows_.hwnd()) {
+        if (const auto command = row_list_key(key)) {
+            handlers_.command(*command);
+            return true;
+        }
+    }
+    return false;
 }
 
 void MainWindow::set_status(const std::string& text) {

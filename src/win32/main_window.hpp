@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/ports/ui.hpp"
+#include "win32/content_controls.hpp"
 #include "win32/handles.hpp"
+#include "win32/row_list.hpp"
 
 namespace relaydesk::win32 {
 
@@ -44,6 +46,26 @@ public:
     void raise_and_focus() override;
     void destroy() override;
 
+    void build_content(UiHandlers handlers, const RowSource& rows) override;
+    void set_widget_text(Widget widget, const std::string& text) override;
+    void set_widget_pressed(Widget widget, bool pressed) override;
+    void set_paste_shortcuts(const std::vector<std::string>& presets, const std::string& current) override;
+    void set_tab_labels(const std::vector<std::string>& labels) override;
+    void select_tab(std::size_t index) override;
+    void reload_rows() override;
+    void refresh_row_styles() override;
+    void select_only_row(std::size_t index) override;
+    std::vector<std::size_t> selected_rows() override;
+    void ensure_row_visible(std::size_t index) override;
+    bool is_row_visible(std::size_t index) override;
+    bool ask_yes_no(const std::string& title, const std::string& message) override;
+    std::optional<std::string> ask_wide_text(const std::string& title, const std::string& prompt,
+                                             const std::string& initial) override;
+
+    // Keys handled before any window of the program sees them: the application-wide shortcuts
+    // everywhere, the row list's keys while it has the focus. True when the message was used.
+    bool pre_translate(const MSG& msg);
+
 private:
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
@@ -51,6 +73,8 @@ private:
     void apply_font();
     void layout();
     int scale(int px) const;
+    double scale_factor() const;
+    void post_selection_changed();
 
     HWND hwnd_ = nullptr;
     HWND status_ = nullptr;
@@ -60,6 +84,11 @@ private:
     int min_width_ = 0;
     int min_height_ = 0;
     MainWindowEvents events_;
+    UiHandlers handlers_;
+    ContentControls controls_;
+    RowList rows_;
+    bool content_built_ = false;
+    bool selection_change_posted_ = false;
 };
 
 }  // namespace relaydesk::win32

@@ -1,10 +1,58 @@
 #pragma once
 // What the commands need from the main window and its widgets. The Windows side implements it
 // with real controls; tests implement it with a recording fake.
+#include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/commands.hpp"
 
 namespace relaydesk {
+
+// How one row is drawn when it is not selected.
+struct RowStyle {
+    bool sent = false;  // grey text
+    bool skip = false;  // light grey background
+};
+
+// The rows the list shows, read on demand: the list asks only for the rows it draws, so a
+// refresh costs the same for ten rows and for a hundred thousand.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    virtual std::size_t row_count() const = 0;
+    virtual std::string_view row_text(std::size_t index) const = 0;
+    virtual RowStyle row_style(std::size_t index) const = 0;
+};
+
+// Widgets of the toolbar and footer whose text the application sets.
+enum class Widget {
+    capture,
+    send,
+    delete_rows,
+    clear_all,
+    auto_enter,
+    jump_previous,
+    jump_next,
+    continuous_send,
+    remove_blank_lines,
+    remove_skip_marked_lines,
+    paste_shortcut_label,
+    lock,
+    target,
+};
+
+// What the widgets report back; installed once when the window content is built.
+struct UiHandlers {
+    std::function<void(Command)> command;               // buttons, list keys, shortcuts
+    std::function<void()> row_selection_changed;        // by the user
+    std::function<void(std::size_t)> tab_changed;       // by the user
+    std::function<void(std::string)> paste_shortcut_chosen;
+};
 
 class Ui {
 public:
@@ -34,6 +82,35 @@ public:
     virtual void raise_and_focus() = 0;
     // Ends the event loop; pending timers are dropped.
     virtual void destroy() = 0;
+
+    // --- window content ---
+    // Builds the toolbar, the tab control, the row list and the footer and installs the handlers.
+    virtual void build_content(UiHandlers handlers, const RowSource& rows) = 0;
+    virtual void set_widget_text(Widget widget, const std::string& text) = 0;
+    // The AUTO ENTER toggle's pressed look.
+    virtual void set_widget_pressed(Widget widget, bool pressed) = 0;
+    virtual void set_paste_shortcuts(const std::vector<std::string>& presets, const std::string& current) = 0;
+    virtual void set_tab_labels(const std::vector<std::string>& labels) = 0;
+    virtual void select_tab(std::size_t index) = 0;
+
+    // --- row list (reads its rows from the RowSource) ---
+    // The number or the texts of the rows changed: the list is rebuilt and nothing is selected.
+    virtual void reload_rows() = 0;
+    // Colours changed (sent marks, skip prefix).
+    virtual void refresh_row_styles() = 0;
+    // Exactly this row selected and keyboard-active.
+    virtual void select_only_row(std::size_t index) = 0;
+    // Ascending.
+    virtual std::vector<std::size_t> selected_rows() = 0;
+    // Scrolls the least amount that shows the whole row.
+    virtual void ensure_row_visible(std::size_t index) = 0;
+    virtual bool is_row_visible(std::size_t index) = 0;
+
+    // --- questions (modal, owned by the main window) ---
+    virtual bool ask_yes_no(const std::string& title, const std::string& message) = 0;
+    // The wide one-line prompt; absent on Cancel.
+    virtual std::optional<std::string> ask_wide_text(const std::string& title, const std::string& prompt,
+                                                     const std::string& initial) = 0;
 };
 
 }  // namespace relaydesk

@@ -1,0 +1,42 @@
+// From a command identifier (a button, a key, a menu entry) to the operation it runs.
+#include "app/trelly_app.hpp"
+
+namespace relaydesk {
+
+void TrellyApp::run_command(Command command) {
+    switch (command) {
+        case Command::capture: capture_active_selection(); break;
+        case Command::send: send_selected(); break;
+        case Command::delete_selected: delete_selected(); break;
+        case Command::cut_selected: cut_selected(); break;
+        case Command::paste_rows: paste_rows(); break;
+        case Command::remove_blank_lines: remove_blank_lines(); break;
+        case Command::remove_skip_marked_lines: remove_skip_marked_lines(); break;
+        case Command::clear_items: clear_items(); break;
+        case Command::edit_selected: edit_selected(); break;
+        case Command::mark_selected_unsent: mark_selected_unsent(); break;
+        case Command::move_selected_up: move_selected_up(); break;
+        case Command::move_selected_down: move_selected_down(); break;
+        case Command::undo: undo(); break;
+        case Command::redo: redo(); break;
+        case Command::toggle_auto_enter: _toggle_auto_enter(); break;
+        case Command::jump_previous_sendable: _jump_to_previous_sendable(); break;
+        case Command::jump_next_sendable: _jump_to_next_sendable(); break;
+        case Command::continuous_send: _toggle_continuous_send(); break;
+        case Command::toggle_target_lock: _toggle_target_lock(); break;
+        case Command::open_find: open_find_dialog(); break;
+        case Command::open_replace: open_replace_dialog(); break;
+        case Command::open_tab_editor: open_tab_editor(); break;
+        case Command::move_tab_left: move_current_tab_left(); break;
+        case Command::move_tab_right: move_current_tab_right(); break;
+        case Command::toggle_dock_panel: _toggle_dock_panel(); break;
+    }
+}
+
+void TrellyApp::_toggle_auto_enter() {
+    auto_enter.set(!auto_enter.get());
+    settings.auto_enter = auto_enter.get();
+    _save_settings_quietly();
+}
+
+}  // namespace relaydesk

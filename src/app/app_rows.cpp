@@ -1,0 +1,223 @@
+// Row editing commands of the active tab. Each one checks, records an undo snapshot, changes
+// the rows, refreshes the list, saves and reports, in that order; sent marks stay on their rows.
+#include <algorithm>
+#include <set>
+
+#include "app/trelly_app.hpp"
+#include "core/i18n/translator.hpp"
+#include "core/send/line_filter.hpp"
+#include "core/text/utf8.hpp"
+
+namespace relaydesk {
+
+std::vector<std::string> TrellyApp::_remove_items_at(std::vector<std::size_t> positions) {
+    std::vector<std::string>& items = state.items();
+    const std::set<std::size_t> removed(positions.begin(), positions.end());
+    std::vector<std::string> removed_texts;
+    std::vector<std::string> kept;
+    std::vector<std::size_t> new_position(items.size(), 0);
+    std::vector<bool> is_kept(items.size(), false);
+    kept.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (removed.contains(i)) {
+            removed_texts.push_back(std::move(items[i]));
+        } else {
+            new_position[i] = kept.size();
+            is_kept[i] = true;
+            kept.push_back(std::move(items[i]));
+        }
+    }
+    std::vector<std::size_t> sent;
+    for (const std::size_t s : state.sent_indices())
+        if (s < is_kept.size() && is_kept[s]) sent.push_back(new_position[s]);
+    items = std::move(kept);
+    state.sent_indices() = std::move(sent);  // already ascending: removal keeps the order
+
+    const std::size_t lowest = removed.empty() ? 0 : *removed.begin();
+    if (!items.empty()) state.selected_index() = std::min(lowest, items.size() - 1);
+    else state.selected_index() = 0;
+    _load_items_into_listbox();
+    return removed_texts;
+}
+
+void TrellyApp::delete_selected() {
+    const std::vector<std::size_t> rows = _selected_indices();
+    if (rows.empty()) {
+        set_status(tr("status_delete_select_row"));
+        return;
+    }
+    _push_undo_snapshot();
+    const std::vector<std::string> removed = _remove_items_at(rows);
+    _save_state_quietly();
+    if (removed.size() == 1)
+        set_status(tr("status_delete_success", {{"text", removed.front()}}));
+    else
+        set_status(tr("status_delete_multi_success", {{"count", static_cast<long long>(removed.size())}}));
+}
+
+void TrellyApp::cut_selected() {
+    const std::vector<std::size_t> rows = _selected_indices();
+    if (rows.empty()) {
+        set_status(tr("status_delete_select_row"));
+        return;
+    }
+    _push_undo_snapshot();
+    _row_clipboard = _remove_items_at(rows);
+    _save_state_quietly();
+    set_status(tr("status_cut_success", {{"count", static_cast<long long>(_row_clipboard.size())}}));
+}
+
+std::size_t TrellyApp::_insert_index_after_selection() {
+    if (const auto current = _current_index()) return std::min(*current + 1, state.items().size());
+    return state.items().size();
+}
+
+std::pair<std::vector<std::string>, std::size_t> TrellyApp::_cap_to_remaining_capacity(
+    std::vector<std::string> rows) {
+    const std::size_t max_items = settings.max_items > 0 ? static_cast<std::size_t>(settings.max_items) : 0;
+    const std::size_t room = max_items > state.items().size() ? max_items - state.items().size() : 0;
+    std::size_t capped = 0;
+    if (rows.size() > room) {
+        capped = rows.size() - room;
+        rows.resize(room);
+    }
+    return {std::move(rows), capped};
+}
+
+void TrellyApp::paste_rows() {
+    const std::size_t at = _insert_index_after_selection();
+    if (_row_clipboard.empty()) {
+        _insert_clipboard_lines_at(at);
+        return;
+    }
+    auto [rows, capped] = _cap_to_remaining_capacity(_row_clipboard);
+    if (rows.empty()) {
+        set_status(tr("status_insert_no_room"));
+        return;
+    }
+    _push_undo_snapshot();
+    std::vector<std::string>& items = state.items();
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), rows.begin(), rows.end());
+    for (std::size_t& s : state.sent_indices())
+        if (s >= at) s += rows.size();
+    state.selected_index() = at;
+    _load_items_into_listbox();
+    _save_state_quietly();
+    std::string message = tr("status_paste_rows_success", {{"count", static_cast<long long>(rows.size())}});
+    if (capped > 0)
+        message += tr("status_warning_prefix") +
+                   tr("warning_insert_capacity", {{"count", static_cast<long long>(capped)}});
+    set_status(message);
+}
+
+void TrellyApp::remove_blank_lines() {
+    std::vector<std::size_t> rows;
+    const std::vector<std::string>& items = state.items();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (text::is_blank(items[i])) rows.push_back(i);
+    if (rows.empty()) {
+        set_status(tr("status_remove_blank_lines_none"));
+        return;
+    }
+    _push_undo_snapshot();
+    _remove_items_at(rows);
+    _save_state_quietly();
+    set_status(tr("status_remove_blank_lines_success", {{"count", static_cast<long long>(rows.size())}}));
+}
+
+void TrellyApp::remove_skip_marked_lines() {
+    std::vector<std::size_t> rows;
+    const std::vector<std::string>& items = state.items();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (send::should_skip_line(items[i], settings.skip_line_prefix)) rows.push_back(i);
+    if (rows.empty()) {
+        set_status(tr("status_remove_skip_marked_none"));
+        return;
+    }
+    _push_undo_snapshot();
+    _remove_items_at(rows);
+    _save_state_quietly();
+    set_status(tr("status_remove_skip_marked_success", {{"count", static_cast<long long>(rows.size())}}));
+}
+
+void TrellyApp::clear_items() {
+    if (state.items().empty()) return;
+    if (!ui_.ask_yes_no(tr("confirm_clear_all_title"), tr("confirm_clear_all_message"))) return;
+    _push_undo_snapshot();
+    state.items().clear();
+    state.sent_indices().clear();
+    state.selected_index() = 0;
+    _load_items_into_listbox();
+    _save_state_quietly();
+    set_status(tr("status_clear_all_success"));
+}
+
+void TrellyApp::edit_selected() {
+    const auto index = _current_index();
+    if (!index) {
+        set_status(tr("status_edit_select_row"));
+        return;
+    }
+    const std::optional<std::string> answer =
+        ui_.ask_wide_text(tr("dialog_edit_item_title"), tr("dialog_edit_item_prompt"), state.items().at(*index));
+    if (!answer) return;
+    const std::string text(text::trim(*answer));
+    if (text.empty()) {
+        set_status(tr("status_edit_empty"));
+        return;
+    }
+    _push_undo_snapshot();
+    state.items().at(*index) = text;
+    ui_.reload_rows();  // the list reads the new text; a virtual list has no per-row copy
+    _apply_sent_styles();
+    _select_index(static_cast<std::ptrdiff_t>(*index));
+    _save_state_quietly();
+    set_status(tr("status_edit_success", {{"text", text}}));
+}
+
+void TrellyApp::mark_selected_unsent() {
+    const auto index = _current_index();
+    if (!index) {
+        set_status(tr("status_mark_unsent_select_row"));
+        return;
+    }
+    std::vector<std::size_t>& sent = state.sent_indices();
+    const auto it = std::lower_bound(sent.begin(), sent.end(), *index);
+    if (it == sent.end() || *it != *index) {
+        set_status(tr("status_mark_unsent_already"));
+        return;
+    }
+    _push_undo_snapshot();
+    state.sent_indices().erase(std::lower_bound(state.sent_indices().begin(), state.sent_indices().end(), *index));
+    _apply_sent_styles();
+    _save_state_quietly();
+    set_status(tr("status_mark_unsent_success"));
+}
+
+void TrellyApp::_move_selected(int delta) {
+    const auto index = _current_index();
+    if (!index) {
+        set_status(tr("status_move_select_row"));
+        return;
+    }
+    const std::ptrdiff_t moved_to = static_cast<std::ptrdiff_t>(*index) + delta;
+    if (moved_to < 0 || moved_to >= static_cast<std::ptrdiff_t>(state.items().size())) return;
+    const auto to = static_cast<std::size_t>(moved_to);
+    _push_undo_snapshot();
+    std::swap(state.items()[*index], state.items()[to]);
+    std::vector<std::size_t>& sent = state.sent_indices();
+    const bool from_sent = std::binary_search(sent.begin(), sent.end(), *index);
+    const bool to_sent = std::binary_search(sent.begin(), sent.end(), to);
+    if (from_sent != to_sent) {
+        std::erase(sent, from_sent ? *index : to);
+        sent.insert(std::lower_bound(sent.begin(), sent.end(), from_sent ? to : *index), from_sent ? to : *index);
+    }
+    state.selected_index() = to;
+    _load_items_into_listbox();
+    _save_state_quietly();
+}
+
+void TrellyApp::move_selected_up() { _move_selected(-1); }
+void TrellyApp::move_selected_down() { _move_selected(+1); }
+
+}  // namespace relaydesk

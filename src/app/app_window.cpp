@@ -1,0 +1,141 @@
+// The window content and the row list: what it shows, how the selection is set, read and
+// scrolled, and what happens when the user changes the row or the tab.
+#include <algorithm>
+
+#include "app/trelly_app.hpp"
+#include "core/i18n/translator.hpp"
+#include "core/send/line_filter.hpp"
+
+namespace relaydesk {
+
+namespace {
+const TabState& active_tab_of(const AppState& state) {
+    return state.tabs[std::min(state.active_tab, state.tabs.size() - 1)];
+}
+}  // namespace
+
+UiHandlers TrellyApp::_ui_handlers() {
+    return UiHandlers{
+        .command = [this](Command c) { run_command(c); },
+        .row_selection_changed = [this] { _on_select(); },
+        .tab_changed = [this](std::size_t index) { _on_tab_changed(index); },
+        .paste_shortcut_chosen = [this](std::string value) { paste_shortcut_var.set(std::move(value)); },
+    };
+}
+
+void TrellyApp::_build_window_content() {
+    ui_.build_content(_ui_handlers(), *this);
+    _apply_toolbar_labels();
+    ui_.set_paste_shortcuts(settings.paste_shortcut_presets, paste_shortcut_var.get());
+    auto_enter.subscribe([this](const bool& on) {
+        ui_.set_widget_pressed(Widget::auto_enter, on);
+        ui_.set_widget_text(Widget::auto_enter, tr("menu_auto_enter") + ": " + (on ? "ON" : "OFF"));
+    });
+    ui_.set_widget_pressed(Widget::auto_enter, auto_enter.get());
+    target.subscribe([this](const std::string& text) { ui_.set_widget_text(Widget::target, text); });
+    target_lock_text.subscribe([this](const std::string& text) { ui_.set_widget_text(Widget::lock, text); });
+    ui_.set_widget_text(Widget::target, target.get());
+    ui_.set_widget_text(Widget::lock, target_lock_text.get());
+    _refresh_tab_labels();
+    ui_.select_tab(state.active_tab);
+}
+
+void TrellyApp::_apply_toolbar_labels() {
+    const auto hotkey = [this](const char* name) {
+        const auto it = settings.hotkeys.find(name);
+        return it != settings.hotkeys.end() ? it->second : default_hotkeys().at(name);
+    };
+    ui_.set_widget_text(Widget::capture, tr("toolbar_capture", {{"value", hotkey("capture")}}));
+    ui_.set_widget_text(Widget::send, tr("toolbar_send", {{"value", hotkey("send")}}));
+    ui_.set_widget_text(Widget::delete_rows, tr("toolbar_delete"));
+    ui_.set_widget_text(Widget::clear_all, tr("toolbar_clear_all"));
+    ui_.set_widget_text(Widget::auto_enter, tr("menu_auto_enter") + ": " + (auto_enter.get() ? "ON" : "OFF"));
+    ui_.set_widget_text(Widget::jump_previous, tr("toolbar_jump_previous_sendable"));
+    ui_.set_widget_text(Widget::jump_next, tr("toolbar_jump_next_sendable"));
+    ui_.set_widget_text(Widget::continuous_send, tr(_continuous_sending ? "toolbar_continuous_send_stop"
+                                                                         : "toolbar_continuous_send_start"));
+    ui_.set_widget_text(Widget::remove_blank_lines, tr("toolbar_remove_blank_lines"));
+    ui_.set_widget_text(Widget::remove_skip_marked_lines, tr("toolbar_remove_skip_marked_lines"));
+    ui_.set_widget_text(Widget::paste_shortcut_label, tr("toolbar_paste_shortcut_label"));
+}
+
+std::string TrellyApp::_tab_display_name(std::size_t index) const {
+    const std::string& name = state.tabs.at(index).name;
+    return name.empty() ? "TAB_" + std::to_string(index + 1) : name;
+}
+
+void TrellyApp::_refresh_tab_labels() {
+    std::vector<std::string> labels;
+    for (std::size_t i = 0; i < state.tabs.size(); ++i) labels.push_back(_tab_display_name(i));
+    ui_.set_tab_labels(labels);
+}
+
+std::size_t TrellyApp::row_count() const { return active_tab_of(state).items.size(); }
+
+std::string_view TrellyApp::row_text(std::size_t index) const {
+    const TabState& tab = active_tab_of(state);
+    return index < tab.items.size() ? std::string_view(tab.items[index]) : std::string_view();
+}
+
+RowStyle TrellyApp::row_style(std::size_t index) const {
+    const TabState& tab = active_tab_of(state);
+    if (index >= tab.items.size()) return {};
+    return RowStyle{.sent = std::binary_search(tab.sent_indices.begin(), tab.sent_indices.end(), index),
+                    .skip = send::should_skip_line(tab.items[index], settings.skip_line_prefix)};
+}
+
+void TrellyApp::_load_items_into_listbox(bool scroll) {
+    ui_.reload_rows();
+    _apply_sent_styles();
+    if (!state.items().empty()) _select_index(static_cast<std::ptrdiff_t>(state.selected_index()), scroll);
+}
+
+void TrellyApp::_apply_sent_styles() { ui_.refresh_row_styles(); }
+
+void TrellyApp::_select_index(std::ptrdiff_t index, bool scroll) {
+    const std::size_t count = state.items().size();
+    if (count == 0) return;
+    const std::size_t row =
+        static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(count) - 1));
+    ui_.select_only_row(row);
+    if (scroll) _scroll_to_show_lookahead(row);
+    state.selected_index() = row;
+}
+
+void TrellyApp::_scroll_to_show_lookahead(std::size_t index, std::size_t lookahead) {
+    const std::size_t count = state.items().size();
+    if (count == 0) return;
+    index = std::min(index, count - 1);
+    ui_.ensure_row_visible(index);
+    const std::size_t ahead = std::min(index + lookahead, count - 1);
+    if (!ui_.is_row_visible(ahead)) {
+        ui_.ensure_row_visible(ahead);
+        // In a list too short for both, the row itself wins.
+        if (!ui_.is_row_visible(index)) ui_.ensure_row_visible(index);
+    }
+}
+
+std::optional<std::size_t> TrellyApp::_current_index() {
+    const std::vector<std::size_t> rows = ui_.selected_rows();
+    if (rows.empty()) return std::nullopt;
+    return rows.front();
+}
+
+std::vector<std::size_t> TrellyApp::_selected_indices() { return ui_.selected_rows(); }
+
+void TrellyApp::_on_select() {
+    if (const auto index = _current_index()) {
+        state.selected_index() = *index;
+        _save_state_quietly();
+    }
+}
+
+void TrellyApp::_on_tab_changed(std::size_t index) {
+    state.active_tab = std::min(index, TAB_COUNT - 1);
+    _load_items_into_listbox(true);
+    _save_state_quietly();
+    _refresh_undo_redo_menu_state();
+    _rebuild_transform_menu();
+}
+
+}  // namespace relaydesk

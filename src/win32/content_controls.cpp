@@ -1,0 +1,256 @@
+#include "win32/content_controls.hpp"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "win32/control_ids.hpp"
+#include "win32/wide.hpp"
+
+namespace relaydesk::win32 {
+
+namespace {
+// Toolbar widgets in the order of the layout's toolbar slots.
+constexpr std::array<Widget, 11> TOOLBAR_ORDER = {
+    Widget::capture,   Widget::send,      Widget::delete_rows,     Widget::clear_all,
+    Widget::auto_enter, Widget::jump_previous, Widget::jump_next,  Widget::continuous_send,
+    Widget::remove_blank_lines, Widget::remove_skip_marked_lines, Widget::paste_shortcut_label};
+}  // namespace
+
+
+namespace {
+constexpr COLORREF AUTO_ENTER_ON_BACKGROUND = RGB(191, 191, 191);
+
+// Control id of each Widget, in the enum's order.
+constexpr std::array<int, 13> WIDGET_IDS = {IDC_CAPTURE, IDC_SEND, IDC_DELETE, IDC_CLEAR_ALL, IDC_AUTO_ENTER,
+                                            IDC_BACK, IDC_SKIP, IDC_CONTINUOUS, IDC_REMOVE_BLANKS,
+                                            IDC_REMOVE_SKIPPED, IDC_PASTE_LABEL, IDC_LOCK, IDC_TARGET};
+
+SIZE text_size(HWND control, HFONT font) {
+    SIZE size{0, 0};
+    const int length = GetWindowTextLengthW(control);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    GetWindowTextW(control, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    HDC dc = GetDC(control);
+    if (dc == nullptr) return size;
+    HGDIOBJ old = SelectObject(dc, font);
+    if (!GetTextExtentPoint32W(dc, text.empty() ? L" " : text.c_str(), std::max(1, length), &size)) size = {0, 16};
+    if (text.empty()) size.cx = 0;
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return size;
+}
+}  // namespace
+
+HWND ContentControls::make(const wchar_t* cls, DWORD style, int id) {
+    HWND h = CreateWindowExW(0, cls, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent_,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    if (h != nullptr && font_ != nullptr) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    return h;
+}
+
+bool ContentControls::create(HWND parent, HFONT font) {
+    parent_ = parent;
+    font_ = font;
+    dock_button_ = make(L"BUTTON", BS_OWNERDRAW, IDC_DOCK_BUTTON);
+    for (std::size_t i = 0; i < WIDGET_IDS.size(); ++i) {
+        const auto w = static_cast<Widget>(i);
+        if (w == Widget::paste_shortcut_label || w == Widget::target)
+            widgets_[i] = make(L"STATIC", SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE, WIDGET_IDS[i]);
+        else if (w == Widget::auto_enter)
+            widgets_[i] = make(L"BUTTON", BS_OWNERDRAW | WS_TABSTOP, WIDGET_IDS[i]);
+        else
+            widgets_[i] = make(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, WIDGET_IDS[i]);
+        if (widgets_[i] == nullptr) return false;
+    }
+    paste_combo_ = make(WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, IDC_PASTE_COMBO);
+    tabs_ = make(WC_TABCONTROLW, WS_CLIPSIBLINGS | WS_TABSTOP, IDC_TABS);
+    return dock_button_ != nullptr && paste_combo_ != nullptr && tabs_ != nullptr;
+}
+
+void ContentControls::set_font(HFONT font) {
+    font_ = font;
+    for (HWND h : widgets_)
+        if (h != nullptr) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    for (HWND h : {dock_button_, paste_combo_, tabs_})
+        if (h != nullptr) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+void ContentControls::set_text(Widget widget, const std::string& text) {
+    HWND h = widgets_[widget_index(widget)];
+    if (h != nullptr) SetWindowTextW(h, to_wide(text).c_str());
+}
+
+void ContentControls::set_pressed(Widget widget, bool pressed) {
+    if (widget != Widget::auto_enter) return;
+    auto_enter_on_ = pressed;
+    InvalidateRect(widgets_[widget_index(widget)], nullptr, TRUE);
+}
+
+void ContentControls::set_paste_shortcuts(const std::vector<std::string>& presets, const std::string& current) {
+    presets_ = presets;
+    SendMessageW(paste_combo_, CB_RESETCONTENT, 0, 0);
+    int selected = -1;
+    for (std::size_t i = 0; i < presets.size(); ++i) {
+        SendMessageW(paste_combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(to_wide(presets[i]).c_str()));
+        if (presets[i] == current) selected = static_cast<int>(i);
+    }
+    SendMessageW(paste_combo_, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
+void ContentControls::set_tab_labels(const std::vector<std::string>& labels) {
+    const int existing = static_cast<int>(SendMessageW(tabs_, TCM_GETITEMCOUNT, 0, 0));
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        std::wstring text = to_wide(labels[i]);
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text.data();
+        const auto msg = static_cast<int>(i) < existing ? TCM_SETITEMW : TCM_INSERTITEMW;
+        SendMessageW(tabs_, msg, i, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void ContentControls::select_tab(std::size_t index) { SendMessageW(tabs_, TCM_SETCURSEL, index, 0); }
+
+layout::MainLayoutInput ContentControls::measure(int client_width, int client_height, double scale) const {
+    layout::MainLayoutInput in;
+    in.client_width = client_width;
+    in.client_height = client_height;
+    in.scale = scale;
+    const int pad = static_cast<int>(16 * scale);
+    const SIZE line = text_size(widgets_[widget_index(Widget::lock)], font_);
+    const int text_height = std::max<int>(line.cy, 1);
+    in.text_height = text_height + static_cast<int>(2 * scale);
+    in.button_height = text_height + static_cast<int>(10 * scale);
+    for (std::size_t i = 0; i < TOOLBAR_ORDER.size(); ++i) {
+        const SIZE s = text_size(widgets_[widget_index(TOOLBAR_ORDER[i])], font_);
+        const bool label = TOOLBAR_ORDER[i] == Widget::paste_shortcut_label;
+        in.natural[i] = {s.cx + (label ? 0 : pad), label ? in.text_height : in.button_height};
+    }
+    // The combo box is as wide as its longest preset.
+    int widest = 0;
+    HDC dc = GetDC(paste_combo_);
+    if (dc != nullptr) {
+        HGDIOBJ old = SelectObject(dc, font_);
+        for (const std::string& p : presets_) {
+            const std::wstring w = to_wide(p);
+            SIZE s{};
+            if (GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &s)) widest = std::max<int>(widest, s.cx);
+        }
+        SelectObject(dc, old);
+        ReleaseDC(paste_combo_, dc);
+    }
+    in.natural[layout::PASTE_COMBO] = {std::max(widest, text_height) + GetSystemMetrics(SM_CXVSCROLL) + pad,
+                                       in.button_height};
+    SIZE ten{};
+    HDC ldc = GetDC(parent_);
+    if (ldc != nullptr) {
+        HGDIOBJ old = SelectObject(ldc, font_);
+        GetTextExtentPoint32W(ldc, L"0000000000", 10, &ten);
+        SelectObject(ldc, old);
+        ReleaseDC(parent_, ldc);
+    }
+    in.lock_width = ten.cx + pad;
+    RECT tab_rc{0, 0, 400, 0};
+    SendMessageW(tabs_, TCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&tab_rc));
+    in.tab_height = std::max<int>(static_cast<int>(-tab_rc.top), in.button_height);
+    return in;
+}
+
+void ContentControls::apply(const layout::MainLayout& l) {
+    const auto place = [](HWND h, const layout::Rect& r) {
+        if (h != nullptr) MoveWindow(h, r.x, r.y, r.width, r.height, TRUE);
+    };
+    place(dock_button_, l.dock_button);
+    for (std::size_t i = 0; i < TOOLBAR_ORDER.size(); ++i) place(widgets_[widget_index(TOOLBAR_ORDER[i])], l.toolbar[i]);
+    layout::Rect combo = l.toolbar[layout::PASTE_COMBO];
+    combo.height *= 8;  // the drop-down part
+    place(paste_combo_, combo);
+    place(tabs_, l.tabs);
+    place(widgets_[widget_index(Widget::lock)], l.lock);
+    place(widgets_[widget_index(Widget::target)], l.target);
+}
+
+bool ContentControls::on_command(WPARAM wp, LPARAM lp, const UiHandlers& handlers) {
+    const int id = LOWORD(wp);
+    const int code = HIWORD(wp);
+    if (id == IDC_PASTE_COMBO) {
+        if (code == CBN_SELCHANGE && handlers.paste_shortcut_chosen) {
+            const auto sel = SendMessageW(paste_combo_, CB_GETCURSEL, 0, 0);
+            if (sel >= 0 && static_cast<std::size_t>(sel) < presets_.size())
+                handlers.paste_shortcut_chosen(presets_[static_cast<std::size_t>(sel)]);
+        }
+        return true;
+    }
+    if (code != BN_CLICKED || lp == 0 || !handlers.command) return false;
+    switch (id) {
+        case IDC_CAPTURE: handlers.command(Command::capture); return true;
+        case IDC_SEND: handlers.command(Command::send); return true;
+        case IDC_DELETE: handlers.command(Command::delete_selected); return true;
+        case IDC_CLEAR_ALL: handlers.command(Command::clear_items); return true;
+        case IDC_AUTO_ENTER: handlers.command(Command::toggle_auto_enter); return true;
+        case IDC_BACK: handlers.command(Command::jump_previous_sendable); return true;
+        case IDC_SKIP: handlers.command(Command::jump_next_sendable); return true;
+        case IDC_CONTINUOUS: handlers.command(Command::continuous_send); return true;
+        case IDC_REMOVE_BLANKS: handlers.command(Command::remove_blank_lines); return true;
+        case IDC_REMOVE_SKIPPED: handlers.command(Command::remove_skip_marked_lines); return true;
+        case IDC_LOCK: handlers.command(Command::toggle_target_lock); return true;
+        case IDC_DOCK_BUTTON: handlers.command(Command::toggle_dock_panel); return true;
+        default: return false;
+    }
+}
+
+bool ContentControls::on_notify(const NMHDR& header, const UiHandlers& handlers) {
+    if (header.hwndFrom != tabs_) return false;
+    if (header.code == TCN_SELCHANGE && handlers.tab_changed) {
+        const auto sel = SendMessageW(tabs_, TCM_GETCURSEL, 0, 0);
+        if (sel >= 0) handlers.tab_changed(static_cast<std::size_t>(sel));
+    }
+    return true;
+}
+
+bool ContentControls::on_draw_item(const DRAWITEMSTRUCT& item) {
+    if (item.CtlType != ODT_BUTTON) return false;
+    RECT rc = item.rcItem;
+    const bool pushed = (item.itemState & ODS_SELECTED) != 0;
+    if (item.hwndItem == widgets_[widget_index(Widget::auto_enter)]) {
+        // A push button that stays down, grey, while AUTO ENTER is on.
+        HBRUSH brush = CreateSolidBrush(auto_enter_on_ ? AUTO_ENTER_ON_BACKGROUND : GetSysColor(COLOR_BTNFACE));
+        if (brush != nullptr) {
+            FillRect(item.hDC, &rc, brush);
+            DeleteObject(brush);
+        }
+        DrawEdge(item.hDC, &rc, (auto_enter_on_ || pushed) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    } else if (item.hwndItem == dock_button_) {
+        // The dock toggle: a rounded button with corners of 4 pixels.
+        FillRect(item.hDC, &rc, GetSysColorBrush(COLOR_BTNFACE));
+        HBRUSH brush = CreateSolidBrush(pushed ? RGB(200, 200, 200) : RGB(225, 225, 225));
+        HGDIOBJ old_brush = SelectObject(item.hDC, brush);
+        HGDIOBJ old_pen = SelectObject(item.hDC, GetStockObject(DC_PEN));
+        SetDCPenColor(item.hDC, RGB(160, 160, 160));
+        RoundRect(item.hDC, rc.left, rc.top, rc.right, rc.bottom, 8, 8);
+        SelectObject(item.hDC, old_pen);
+        SelectObject(item.hDC, old_brush);
+        if (brush != nullptr) DeleteObject(brush);
+        RECT top = rc;
+        top.bottom = top.top + (rc.right - rc.left) * 2;
+        SetBkMode(item.hDC, TRANSPARENT);
+        DrawTextW(item.hDC, L">", 1, &top, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        return true;
+    } else {
+        return false;
+    }
+    wchar_t text[128]{};
+    GetWindowTextW(item.hwndItem, text, 128);
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, GetSysColor(COLOR_BTNTEXT));
+    DrawTextW(item.hDC, text, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if ((item.itemState & ODS_FOCUS) != 0) {
+        InflateRect(&rc, -3, -3);
+        DrawFocusRect(item.hDC, &rc);
+    }
+    return true;
+}
+
+}  // namespace relaydesk::win32

@@ -1,0 +1,48 @@
+#pragma once
+// The controls around the row list: dock handle, toolbar, tab strip and footer. Created once,
+// relabelled by the application, placed by the pure layout code.
+#include <windows.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/ports/ui.hpp"
+#include "core/window/main_layout.hpp"
+
+namespace relaydesk::win32 {
+
+class ContentControls {
+public:
+    bool create(HWND parent, HFONT font);
+    void set_font(HFONT font);
+    void set_text(Widget widget, const std::string& text);
+    void set_pressed(Widget widget, bool pressed);
+    void set_paste_shortcuts(const std::vector<std::string>& presets, const std::string& current);
+    void set_tab_labels(const std::vector<std::string>& labels);
+    void select_tab(std::size_t index);
+
+    // Natural sizes of the toolbar controls and the fixed heights, for the layout.
+    layout::MainLayoutInput measure(int client_width, int client_height, double scale) const;
+    void apply(const layout::MainLayout& l);
+
+    // Parent messages. Each returns true when it handled the message.
+    bool on_command(WPARAM wp, LPARAM lp, const UiHandlers& handlers);
+    bool on_notify(const NMHDR& header, const UiHandlers& handlers);
+    bool on_draw_item(const DRAWITEMSTRUCT& item);
+
+private:
+    HWND make(const wchar_t* cls, DWORD style, int id);
+    std::size_t widget_index(Widget w) const { return static_cast<std::size_t>(w); }
+
+    HWND parent_ = nullptr;
+    HFONT font_ = nullptr;
+    std::array<HWND, 13> widgets_{};  // by Widget
+    HWND dock_button_ = nullptr;
+    HWND paste_combo_ = nullptr;
+    HWND tabs_ = nullptr;
+    bool auto_enter_on_ = false;
+    std::vector<std::string> presets_;
+};
+
+}  // namespace relaydesk::win32

@@ -1,0 +1,176 @@
+#include "win32/row_list.hpp"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+
+#include "win32/wide.hpp"
+
+namespace relaydesk::win32 {
+
+namespace {
+constexpr COLORREF SENT_ROW_FOREGROUND = RGB(0x88, 0x88, 0x88);
+constexpr COLORREF UNSENT_ROW_FOREGROUND = RGB(0x00, 0x00, 0x00);
+constexpr COLORREF SKIP_ROW_BACKGROUND = RGB(0xE4, 0xE4, 0xE4);
+constexpr COLORREF NORMAL_ROW_BACKGROUND = RGB(0xFF, 0xFF, 0xFF);
+constexpr COLORREF SELECTED_ROW_BACKGROUND = RGB(0x00, 0x78, 0xD7);
+constexpr COLORREF SELECTED_ROW_FOREGROUND = RGB(0xFF, 0xFF, 0xFF);
+
+// A row with line breaks is shown on one line.
+std::wstring one_line(std::string_view text) {
+    std::wstring w = to_wide(text);
+    for (wchar_t& c : w)
+        if (c == L'\r' || c == L'\n' || c == L'\t') c = L' ';
+    return w;
+}
+
+class Guard {
+public:
+    explicit Guard(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+    ~Guard() { flag_ = old_; }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+
+private:
+    bool& flag_;
+    bool old_;
+};
+}  // namespace
+
+bool RowList::create(HWND parent, int id, HFONT font) {
+    hwnd_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA |
+                                LVS_OWNERDRAWFIXED | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS,
+                            0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                            GetModuleHandleW(nullptr), nullptr);
+    if (hwnd_ == nullptr) return false;
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = 100;
+    if (SendMessageW(hwnd_, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column)) == -1) return false;
+    SendMessageW(hwnd_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER,
+                 LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    set_font(font);
+    return true;
+}
+
+void RowList::set_font(HFONT font) {
+    if (hwnd_ != nullptr && font != nullptr) SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+void RowList::move(int x, int y, int width, int height) {
+    if (hwnd_ == nullptr) return;
+    MoveWindow(hwnd_, x, y, width, height, TRUE);
+    RECT client{};
+    if (GetClientRect(hwnd_, &client)) SendMessageW(hwnd_, LVM_SETCOLUMNWIDTH, 0, client.right);
+}
+
+void RowList::reload() {
+    if (hwnd_ == nullptr || source_ == nullptr) return;
+    Guard guard(programmatic_);
+    LVITEMW none{};
+    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    // Keeps the scroll position; the count is all an owner-data list holds.
+    SendMessageW(hwnd_, LVM_SETITEMCOUNT, source_->row_count(), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void RowList::refresh() {
+    if (hwnd_ != nullptr) InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void RowList::select_only(std::size_t index) {
+    if (hwnd_ == nullptr) return;
+    Guard guard(programmatic_);
+    LVITEMW none{};
+    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    LVITEMW one{};
+    one.state = one.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(hwnd_, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&one));
+    SendMessageW(hwnd_, LVM_SETSELECTIONMARK, 0, static_cast<LPARAM>(index));
+}
+
+std::vector<std::size_t> RowList::selected() const {
+    std::vector<std::size_t> out;
+    if (hwnd_ == nullptr) return out;
+    int i = -1;
+    while ((i = static_cast<int>(SendMessageW(hwnd_, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) != -1)
+        out.push_back(static_cast<std::size_t>(i));
+    return out;
+}
+
+void RowList::ensure_visible(std::size_t index) {
+    if (hwnd_ != nullptr) SendMessageW(hwnd_, LVM_ENSUREVISIBLE, index, FALSE);
+}
+
+bool RowList::is_visible(std::size_t index) const {
+    if (hwnd_ == nullptr) return false;
+    const auto top = static_cast<std::size_t>(SendMessageW(hwnd_, LVM_GETTOPINDEX, 0, 0));
+    const auto per_page = static_cast<std::size_t>(SendMessageW(hwnd_, LVM_GETCOUNTPERPAGE, 0, 0));
+    return index >= top && index < top + std::max<std::size_t>(per_page, 1);
+}
+
+bool RowList::on_notify(const NMHDR& header, const std::function<void()>& selection_changed,
+                        const std::function<void()>& activated) {
+    if (header.hwndFrom != hwnd_) return false;
+    switch (header.code) {
+        case LVN_GETDISPINFOW: {
+            auto& info = const_cast<NMLVDISPINFOW&>(reinterpret_cast<const NMLVDISPINFOW&>(header));
+            if ((info.item.mask & LVIF_TEXT) != 0 && info.item.pszText != nullptr && info.item.cchTextMax > 0 &&
+                source_ != nullptr) {
+                const std::wstring text = one_line(source_->row_text(static_cast<std::size_t>(info.item.iItem)));
+                lstrcpynW(info.item.pszText, text.c_str(), info.item.cchTextMax);
+            }
+            return true;
+        }
+        case LVN_ITEMCHANGED: {
+            const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+            if (!programmatic_ && (change.uChanged & LVIF_STATE) != 0 && selection_changed) selection_changed();
+            return true;
+        }
+        case LVN_ODSTATECHANGED: {
+            const auto& change = reinterpret_cast<const NMLVODSTATECHANGE&>(header);
+            if (!programmatic_ && ((change.uNewState ^ change.uOldState) & LVIS_SELECTED) != 0 && selection_changed)
+                selection_changed();
+            return true;
+        }
+        case NM_CLICK:
+        case NM_RCLICK:
+            // Some list implementations report a click's selection change only through the click.
+            if (!programmatic_ && selection_changed) selection_changed();
+            return true;
+        case NM_DBLCLK:
+            if (activated) activated();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool RowList::on_draw_item(const DRAWITEMSTRUCT& item) {
+    if (item.hwndItem != hwnd_ || source_ == nullptr) return false;
+    const auto index = static_cast<std::size_t>(item.itemID);
+    if (index >= source_->row_count()) return true;
+    const RowStyle style = source_->row_style(index);
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    const COLORREF back = selected ? SELECTED_ROW_BACKGROUND : style.skip ? SKIP_ROW_BACKGROUND : NORMAL_ROW_BACKGROUND;
+    const COLORREF fore = selected ? SELECTED_ROW_FOREGROUND : style.sent ? SENT_ROW_FOREGROUND : UNSENT_ROW_FOREGROUND;
+    RECT rc = item.rcItem;
+    SetBkColor(item.hDC, back);
+    ExtTextOutW(item.hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+    SetTextColor(item.hDC, fore);
+    SetBkMode(item.hDC, TRANSPARENT);
+    const std::wstring text = one_line(source_->row_text(index));
+    RECT text_rc = rc;
+    text_rc.left += 4;
+    text_rc.right -= 2;
+    DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &text_rc,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if ((item.itemState & ODS_FOCUS) != 0) DrawFocusRect(item.hDC, &rc);
+    return true;
+}
+
+}  // namespace relaydesk::win32

@@ -1,0 +1,223 @@
+// The main window of the real Relaydesk.exe: its layout, a huge tab, and row editing driven by
+// real clicks and key presses, checked in the state file.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "harness/e2e_harness.hpp"
+
+namespace relaydesk::e2e {
+namespace {
+
+constexpr int kStatusId = 1001;
+constexpr int kRowListId = 1002;
+constexpr int kTabsId = 1003;
+constexpr wchar_t kPromptClass[] = L"RelaydeskWidePrompt";
+
+std::string json_string(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// A state file whose first tab holds `rows`, written by hand (not by the program's writer).
+std::string state_with_rows(const std::vector<std::string>& rows, std::vector<int> sent = {}, int selected = 0) {
+    std::string items;
+    for (std::size_t i = 0; i < rows.size(); ++i) items += (i ? "," : "") + json_string(rows[i]);
+    std::string marks;
+    for (std::size_t i = 0; i < sent.size(); ++i) marks += (i ? "," : "") + std::to_string(sent[i]);
+    return R"({"tabs": [{"items": [)" + items + R"(], "sent_indices": [)" + marks +
+           R"(], "selected_index": )" + std::to_string(selected) + R"(}], "active_tab": 0})";
+}
+
+// Rows of the first tab as the program wrote them (one string per line, two-space indent).
+std::vector<std::string> first_tab_rows(const std::string& state) {
+    std::vector<std::string> rows;
+    const std::size_t start = state.find("\"items\": [");
+    if (start == std::string::npos) return rows;
+    if (state.compare(start, 12, "\"items\": []") == 0) return rows;
+    std::size_t pos = state.find("\r\n", start) + 2;
+    for (;;) {
+        const std::size_t end = state.find("\r\n", pos);
+        const std::string line = state.substr(pos, end - pos);
+        const std::size_t q = line.find('"');
+        if (q == std::string::npos) break;
+        const std::size_t last = line.rfind('"');
+        rows.push_back(line.substr(q + 1, last - q - 1));
+        pos = end + 2;
+    }
+    return rows;
+}
+
+int first_tab_selected(const std::string& state) {
+    const std::size_t at = state.find("\"selected_index\": ");
+    return at == std::string::npos ? -1 : std::stoi(state.substr(at + 18));
+}
+
+class RowsE2E : public ::testing::Test {
+protected:
+    bool start(const std::vector<std::string>& rows, std::vector<int> sent = {}, int selected = 0) {
+        if (!app.ready()) return false;
+        if (!app.write_data_file("Relaydesk.dat", state_with_rows(rows, std::move(sent), selected))) return false;
+        if (!app.start()) return false;
+        list = wait_for_child(app.main_window(), WC_LISTVIEWW, kRowListId, 5s);
+        if (list == nullptr || !bring_to_foreground(app.main_window())) return false;
+        // Start-up is over once the rows are in and the stored row is selected.
+        const auto expected_count = static_cast<LRESULT>(rows.size());
+        return wait_until(
+            [&] {
+                return is_visible(list) && send_message(list, LVM_GETITEMCOUNT) == expected_count &&
+                       (rows.empty() || selection() == std::vector<int>{selected});
+            },
+            5s);
+    }
+    std::vector<std::string> rows_now() const { return first_tab_rows(app.read_data_file("Relaydesk.dat").value_or("")); }
+    bool wait_rows(const std::vector<std::string>& expected) const {
+        return wait_until([&] { return rows_now() == expected; }, 5s);
+    }
+    // Clicks row `index` (visible rows only); the row height comes from rows per page.
+    bool click_row(int index) const {
+        RECT client{};
+        GetClientRect(list, &client);
+        const auto per_page = send_message(list, LVM_GETCOUNTPERPAGE).value_or(0);
+        const auto top = send_message(list, LVM_GETTOPINDEX).value_or(0);
+        if (per_page <= 0) return false;
+        const int row_height = client.bottom / static_cast<int>(per_page + 1);
+        const int y = static_cast<int>(index - top) * row_height + row_height / 2 + 1;
+        return click_window(list, POINT{40, y}).ok();
+    }
+    std::vector<int> selection() const {
+        std::vector<int> out;
+        LRESULT i = -1;
+        while ((i = send_message(list, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED).value_or(-1)) != -1)
+            out.push_back(static_cast<int>(i));
+        return out;
+    }
+
+    RelaydeskApp app{"rows"};
+    HWND list = nullptr;
+};
+
+TEST_F(RowsE2E, TheWindowOpensWithTheFullLayout) {
+    ASSERT_TRUE(start({"first", "second"})) << app.error();
+    HWND main = app.main_window();
+    const std::vector<std::pair<int, std::string>> buttons = {
+        {1010, "Capture (Ctrl+Alt+C)"}, {1011, "Send (Ctrl+Alt+V)"}, {1012, "Delete"}, {1013, "Clear All"},
+        {1014, "AUTO ENTER: OFF"}, {1015, "\xE2\x97\x80 Back"}, {1016, "Skip \xE2\x96\xB6"},
+        {1017, "Continuous Send"}, {1018, "Remove Blanks"}, {1019, "Remove Skipped"}, {1022, "Lock"}};
+    for (const auto& [id, text] : buttons) {
+        HWND button = find_child(main, L"Button", id);
+        ASSERT_TRUE(button) << id;
+        EXPECT_EQ(window_text(button), text);
+        EXPECT_TRUE(is_visible(button)) << id;
+    }
+    EXPECT_EQ(window_text(find_child(main, L"Static", 1020)), "Paste : ");
+    EXPECT_EQ(window_text(find_child(main, L"Static", 1023)), "Not found");
+    HWND combo = find_child(main, L"ComboBox", 1021);
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(send_message(combo, CB_GETCOUNT), 2);
+    HWND tabs = find_child(main, WC_TABCONTROLW, kTabsId);
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(send_message(tabs, TCM_GETITEMCOUNT), 10);
+    EXPECT_EQ(send_message(tabs, TCM_GETCURSEL), 0);
+    EXPECT_EQ(send_message(list, LVM_GETITEMCOUNT), 2);
+    EXPECT_EQ(selection(), std::vector<int>{0});
+
+    // Top to bottom: toolbar, tabs, rows, footer; all inside the window.
+    const auto rect_of = [](HWND h) {
+        RECT r{};
+        GetWindowRect(h, &r);
+        return r;
+    };
+    const RECT capture = rect_of(find_child(main, L"Button", 1010));
+    const RECT back = rect_of(find_child(main, L"Button", 1015));
+    const RECT tab_rect = rect_of(tabs);
+    const RECT list_rect = rect_of(list);
+    const RECT lock = rect_of(find_child(main, L"Button", 1022));
+    const RECT status = rect_of(find_child(main, L"Static", kStatusId));
+    EXPECT_LT(capture.bottom, back.bottom);
+    EXPECT_EQ(capture.left, back.left);
+    EXPECT_LE(back.bottom, tab_rect.top);
+    EXPECT_LE(tab_rect.bottom, list_rect.top);
+    EXPECT_LE(list_rect.bottom, lock.top);
+    EXPECT_LE(lock.bottom, status.top);
+    EXPECT_GT(list_rect.bottom - list_rect.top, 100);
+    EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(RowsE2E, AHundredThousandRowsOpenAndScrollInstantly) {
+    std::vector<std::string> rows;
+    rows.reserve(100000);
+    for (int i = 0; i < 100000; ++i) rows.push_back("row " + std::to_string(i));
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(start(rows)) << app.error();
+    const auto opened = std::chrono::steady_clock::now();
+    EXPECT_EQ(send_message(list, LVM_GETITEMCOUNT), 100000);
+    ASSERT_TRUE(click_row(0));
+    const auto t1 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(press_chord("End").ok());
+    EXPECT_TRUE(wait_until([&] { return selection() == std::vector<int>{99999}; }, 5s));
+    const auto scrolled = std::chrono::steady_clock::now();
+    EXPECT_TRUE(wait_until(
+        [&] { return first_tab_selected(app.read_data_file("Relaydesk.dat").value_or("")) == 99999; }, 10s));
+    const auto ms = [](auto d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+    std::printf("[e2e] 100000 rows: start to window %lld ms, End to last row selected %lld ms\n",
+                static_cast<long long>(ms(opened - t0)), static_cast<long long>(ms(scrolled - t1)));
+    EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(RowsE2E, ClickingARowWritesTheStateFileAtOnce) {
+    ASSERT_TRUE(start({"a", "b", "c", "d"})) << app.error();
+    ASSERT_TRUE(click_row(2));
+    EXPECT_TRUE(wait_until(
+        [&] { return first_tab_selected(app.read_data_file("Relaydesk.dat").value_or("")) == 2; }, 5s));
+    EXPECT_EQ(selection(), std::vector<int>{2});
+    EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(RowsE2E, RowKeysEditTheStateFile) {
+    ASSERT_TRUE(start({"a", "b", "c", "d", "e"})) << app.error();
+    ASSERT_TRUE(click_row(0));
+    ASSERT_TRUE(wait_for_focus(list, 3s));
+
+    ASSERT_TRUE(press_chord("Delete").ok());
+    ASSERT_TRUE(wait_rows({"b", "c", "d", "e"})) << ::testing::PrintToString(rows_now());
+    std::string last;
+    EXPECT_TRUE(wait_for_text(find_child(app.main_window(), L"Static", kStatusId), "Deleted: a", 3s, &last)) << last;
+
+    ASSERT_TRUE(press_chord("Ctrl+X").ok());  // cuts "b"; "c" is selected now
+    ASSERT_TRUE(wait_rows({"c", "d", "e"}));
+    ASSERT_TRUE(press_chord("Ctrl+V").ok());  // pasted below "c"
+    ASSERT_TRUE(wait_rows({"c", "b", "d", "e"}));
+
+    ASSERT_TRUE(press_chord("Alt+Down").ok());  // "b" moves below "d"
+    ASSERT_TRUE(wait_rows({"c", "d", "b", "e"}));
+
+    ASSERT_TRUE(press_chord("F2").ok());
+    HWND prompt = wait_for_window(WindowQuery{app.pid(), kPromptClass, std::string("Edit Item")}, 5s);
+    ASSERT_TRUE(prompt);
+    ASSERT_TRUE(wait_for_focus(find_child(prompt, L"Edit"), 3s));
+    ASSERT_TRUE(type_text("  edited b ").ok());
+    ASSERT_TRUE(press_chord("Enter").ok());
+    ASSERT_TRUE(wait_for_window_gone(prompt, 5s));
+    ASSERT_TRUE(wait_rows({"c", "d", "edited b", "e"})) << ::testing::PrintToString(rows_now());
+
+    ASSERT_TRUE(press_chord("Ctrl+Z").ok());
+    ASSERT_TRUE(wait_rows({"c", "d", "b", "e"}));
+    ASSERT_TRUE(press_chord("Ctrl+Z").ok());
+    ASSERT_TRUE(wait_rows({"c", "b", "d", "e"}));
+    ASSERT_TRUE(press_chord("Ctrl+Y").ok());
+    ASSERT_TRUE(wait_rows({"c", "d", "b", "e"}));
+    EXPECT_EQ(app.close(), 0u);
+}
+
+}  // namespace
+}  // namespace relaydesk::e2e
