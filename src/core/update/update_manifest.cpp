@@ -1,5 +1,6 @@
 #include "core/update/update_manifest.hpp"
 
+#include "core/files/file_io.hpp"
 #include "core/json/json.hpp"
 #include "core/text/utf8.hpp"
 #include "core/update/version.hpp"
@@ -8,7 +9,7 @@ namespace relaydesk::update {
 
 std::optional<LatestVersion> read_update_manifest(std::string_view body, std::string_view default_page_url) noexcept {
     try {
-        if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+        body = files::strip_utf8_bom(body);
         if (!text::is_valid_utf8(body)) return std::nullopt;
         const json::ParseResult parsed = json::parse(body);
         if (!parsed.ok() || !parsed.value->is_object()) return std::nullopt;
