@@ -1,6 +1,7 @@
 // Row editing commands of the active tab. Each one checks, records an undo snapshot, changes
 // the rows, refreshes the list, saves and reports, in that order; sent marks stay on their rows.
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "app/trelly_app.hpp"
@@ -111,33 +112,30 @@ void TrellyApp::paste_rows() {
 }
 
 void TrellyApp::remove_blank_lines() {
-    std::vector<std::size_t> rows;
-    const std::vector<std::string>& items = state.items();
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (text::is_blank(items[i])) rows.push_back(i);
-    if (rows.empty()) {
-        set_status(tr("status_remove_blank_lines_none"));
-        return;
-    }
-    _push_undo_snapshot();
-    _remove_items_at(rows);
-    _save_state_quietly();
-    set_status(tr("status_remove_blank_lines_success", {{"count", static_cast<long long>(rows.size())}}));
+    _remove_rows_where([](const std::string& row) { return text::is_blank(row); }, "status_remove_blank_lines_none",
+                       "status_remove_blank_lines_success");
 }
 
 void TrellyApp::remove_skip_marked_lines() {
+    const std::string prefix = settings.skip_line_prefix;
+    _remove_rows_where([&prefix](const std::string& row) { return send::should_skip_line(row, prefix); },
+                       "status_remove_skip_marked_none", "status_remove_skip_marked_success");
+}
+
+void TrellyApp::_remove_rows_where(const std::function<bool(const std::string&)>& matches,
+                                   std::string_view none_key, std::string_view success_key) {
     std::vector<std::size_t> rows;
     const std::vector<std::string>& items = state.items();
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (send::should_skip_line(items[i], settings.skip_line_prefix)) rows.push_back(i);
+        if (matches(items[i])) rows.push_back(i);
     if (rows.empty()) {
-        set_status(tr("status_remove_skip_marked_none"));
+        set_status(tr(none_key));
         return;
     }
     _push_undo_snapshot();
     _remove_items_at(rows);
     _save_state_quietly();
-    set_status(tr("status_remove_skip_marked_success", {{"count", static_cast<long long>(rows.size())}}));
+    set_status(tr(success_key, {{"count", static_cast<long long>(rows.size())}}));
 }
 
 void TrellyApp::clear_items() {

@@ -1,24 +1,26 @@
 #include "app/commands.hpp"
 
+#include "core/send/virtual_keys.hpp"
+
 namespace relaydesk {
 
 namespace {
-// Virtual-key codes as Windows numbers them; kept here so the bindings are testable anywhere.
-constexpr int VK_RETURN_ = 0x0D;
-constexpr int VK_LEFT_ = 0x25;
-constexpr int VK_UP_ = 0x26;
-constexpr int VK_RIGHT_ = 0x27;
-constexpr int VK_DOWN_ = 0x28;
-constexpr int VK_DELETE_ = 0x2E;
-constexpr int VK_F2_ = 0x71;
+// Virtual-key codes as Windows numbers them, from the core so the bindings are testable anywhere.
+using send::VK_DELETE;
+using send::VK_DOWN;
+using send::VK_F2;
+using send::VK_LEFT;
+using send::VK_RETURN;
+using send::VK_RIGHT;
+using send::VK_UP;
 }  // namespace
 
 std::optional<Command> application_shortcut(const KeyPress& key) noexcept {
     // Ctrl+Shift+letter is left to the focused control (and to other programs' habits).
     if (!key.ctrl || key.shift) return std::nullopt;
     if (key.alt) {
-        if (key.virtual_key == VK_LEFT_) return Command::move_tab_left;
-        if (key.virtual_key == VK_RIGHT_) return Command::move_tab_right;
+        if (key.virtual_key == VK_LEFT) return Command::move_tab_left;
+        if (key.virtual_key == VK_RIGHT) return Command::move_tab_right;
         return std::nullopt;
     }
     switch (key.virtual_key) {
@@ -33,8 +35,8 @@ std::optional<Command> application_shortcut(const KeyPress& key) noexcept {
 
 std::optional<Command> row_list_key(const KeyPress& key) noexcept {
     if (key.alt && !key.ctrl && !key.shift) {
-        if (key.virtual_key == VK_UP_) return Command::move_selected_up;
-        if (key.virtual_key == VK_DOWN_) return Command::move_selected_down;
+        if (key.virtual_key == VK_UP) return Command::move_selected_up;
+        if (key.virtual_key == VK_DOWN) return Command::move_selected_down;
         return std::nullopt;
     }
     if (key.alt || key.shift) return std::nullopt;
@@ -47,9 +49,9 @@ std::optional<Command> row_list_key(const KeyPress& key) noexcept {
         }
     }
     switch (key.virtual_key) {
-        case VK_DELETE_: return Command::delete_selected;
-        case VK_F2_: return Command::edit_selected;
-        case VK_RETURN_: return Command::send;
+        case VK_DELETE: return Command::delete_selected;
+        case VK_F2: return Command::edit_selected;
+        case VK_RETURN: return Command::send;
         default: return std::nullopt;
     }
 }

@@ -3,6 +3,7 @@
 // it runs on the UI thread; workers reach it only through the two event queues.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -127,6 +128,9 @@ public:
 
     // Shared by the commands that insert or remove rows.
     std::vector<std::string> _remove_items_at(std::vector<std::size_t> positions);
+    // Removes every row of the active tab that `matches`, as one undoable change.
+    void _remove_rows_where(const std::function<bool(const std::string&)>& matches, std::string_view none_key,
+                            std::string_view success_key);
     void _move_selected(int delta);
     std::size_t _insert_index_after_selection();
     // The rows that fit into the room left in the tab, and how many did not.

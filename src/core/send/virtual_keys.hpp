@@ -40,6 +40,18 @@ inline constexpr std::uint16_t VK_ESCAPE = 0x1B;
 #ifndef VK_SPACE
 inline constexpr std::uint16_t VK_SPACE = 0x20;
 #endif
+#ifndef VK_LEFT
+inline constexpr std::uint16_t VK_LEFT = 0x25;
+#endif
+#ifndef VK_UP
+inline constexpr std::uint16_t VK_UP = 0x26;
+#endif
+#ifndef VK_RIGHT
+inline constexpr std::uint16_t VK_RIGHT = 0x27;
+#endif
+#ifndef VK_DOWN
+inline constexpr std::uint16_t VK_DOWN = 0x28;
+#endif
 #ifndef VK_INSERT
 inline constexpr std::uint16_t VK_INSERT = 0x2D;
 #endif
@@ -48,6 +60,9 @@ inline constexpr std::uint16_t VK_DELETE = 0x2E;
 #endif
 #ifndef VK_F1
 inline constexpr std::uint16_t VK_F1 = 0x70;
+#endif
+#ifndef VK_F2
+inline constexpr std::uint16_t VK_F2 = 0x71;
 #endif
 #ifndef VK_F12
 inline constexpr std::uint16_t VK_F12 = 0x7B;
