@@ -5,33 +5,42 @@
 namespace relaydesk {
 
 void TrellyApp::_read_snippets() {}
-void TrellyApp::_read_user_patterns() {}
-void TrellyApp::_build_menus() {}
-void TrellyApp::_refresh_undo_redo_menu_state() {}
 void TrellyApp::_rebuild_transform_menu() {}
 void TrellyApp::_create_edge_dock() {}
 void TrellyApp::_initialize_edge_dock() {}
 void TrellyApp::_schedule_update_check() {}
-void TrellyApp::_start_window_tracker() {}
-void TrellyApp::_stop_window_tracker() {}
 std::optional<std::string> TrellyApp::_start_tray_icon() { return std::nullopt; }
 void TrellyApp::_stop_tray_icon() {}
-std::vector<std::string> TrellyApp::_start_hotkeys() { return {}; }
-void TrellyApp::_stop_hotkeys() {}
-void TrellyApp::_start_target_label_refresh() {}
-void TrellyApp::_start_clipboard_watch() {}
-void TrellyApp::capture_active_selection() {}
-void TrellyApp::send_selected() {}
-void TrellyApp::_insert_clipboard_lines_at(std::size_t) {}
-void TrellyApp::_jump_to_previous_sendable() {}
-void TrellyApp::_jump_to_next_sendable() {}
-void TrellyApp::_toggle_continuous_send() {}
-void TrellyApp::_toggle_target_lock() {}
 void TrellyApp::open_find_dialog() {}
 void TrellyApp::open_replace_dialog() {}
 void TrellyApp::open_tab_editor() {}
 void TrellyApp::move_current_tab_left() {}
 void TrellyApp::move_current_tab_right() {}
 void TrellyApp::_toggle_dock_panel() {}
+
+// Menu entries whose features arrive later.
+void TrellyApp::export_current_tab() {}
+void TrellyApp::import_into_current_tab() {}
+void TrellyApp::export_all_tabs() {}
+void TrellyApp::import_all_tabs() {}
+void TrellyApp::reset_all_tabs() {}
+void TrellyApp::export_send_log() {}
+void TrellyApp::export_pair_log() {}
+void TrellyApp::_rebuild_snippets_menu() {}
+void TrellyApp::open_fill_template_dialog() {}
+void TrellyApp::_open_update_page() {}
+void TrellyApp::_toggle_startup() {}
+bool TrellyApp::_is_startup_registered() { return false; }
+void TrellyApp::_clear_secret_mapping() {}
+void TrellyApp::_clear_pair_log() {}
+void TrellyApp::_toggle_edge_dock() {}
+void TrellyApp::_add_paste_shortcut() {}
+void TrellyApp::_manage_paste_shortcuts() {}
+void TrellyApp::_save_settings_to_file() {}
+void TrellyApp::_load_settings_from_file() {}
+void TrellyApp::_open_broadcast_dialog() {}
+void TrellyApp::show_token_estimate() {}
+void TrellyApp::_rename_current_tab() {}
+void TrellyApp::_apply_tray_menu_labels() {}
 
 }  // namespace relaydesk

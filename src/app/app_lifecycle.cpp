@@ -8,17 +8,7 @@ namespace relaydesk {
 
 void TrellyApp::_poll_hotkey_events() {
     hotkey_poll_id_.reset();
-    while (auto event = hotkey_events.try_get()) {
-        try {
-            if (*event == "capture")
-                capture_active_selection();
-            else if (*event == "send")
-                send_selected();
-        } catch (const std::exception& e) {
-            set_status(tr("status_hotkey_action_failed", {{"error", e.what()}}));
-        }
-        if (closed_) return;
-    }
+    _drain_hotkey_events();
     if (!closed_) hotkey_poll_id_ = scheduler_.after(HOTKEY_POLL_MS, [this] { _poll_hotkey_events(); });
 }
 

@@ -96,11 +96,7 @@ void TrellyApp::paste_rows() {
         set_status(tr("status_insert_no_room"));
         return;
     }
-    _push_undo_snapshot();
-    std::vector<std::string>& items = state.items();
-    items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), rows.begin(), rows.end());
-    for (std::size_t& s : state.sent_indices())
-        if (s >= at) s += rows.size();
+    _insert_rows_at(at, rows);
     state.selected_index() = at;
     _load_items_into_listbox();
     _save_state_quietly();

@@ -18,6 +18,7 @@ void restore(AppState& state, UndoSnapshot snapshot) {
 }  // namespace
 
 void TrellyApp::_push_undo_snapshot() {
+    _note_rows_about_to_change();
     const std::size_t tab = state.active_tab;
     std::vector<UndoSnapshot>& stack = _undo_stacks[tab];
     stack.push_back(snapshot_of(state));
@@ -37,6 +38,7 @@ void TrellyApp::_step_history(std::map<std::size_t, std::vector<UndoSnapshot>>& 
     const std::size_t tab = state.active_tab;
     std::vector<UndoSnapshot>& stack = from[tab];
     if (stack.empty()) return;
+    _note_rows_about_to_change();
     to[tab].push_back(snapshot_of(state));
     UndoSnapshot snapshot = std::move(stack.back());
     stack.pop_back();

@@ -29,7 +29,7 @@ void TrellyApp::_build_window_content() {
     ui_.set_paste_shortcuts(settings.paste_shortcut_presets, paste_shortcut_var.get());
     auto_enter.subscribe([this](const bool& on) {
         ui_.set_widget_pressed(Widget::auto_enter, on);
-        ui_.set_widget_text(Widget::auto_enter, tr("menu_auto_enter") + ": " + (on ? "ON" : "OFF"));
+        ui_.set_widget_text(Widget::auto_enter, _auto_enter_button_text());
     });
     ui_.set_widget_pressed(Widget::auto_enter, auto_enter.get());
     target.subscribe([this](const std::string& text) { ui_.set_widget_text(Widget::target, text); });
@@ -41,15 +41,11 @@ void TrellyApp::_build_window_content() {
 }
 
 void TrellyApp::_apply_toolbar_labels() {
-    const auto hotkey = [this](const char* name) {
-        const auto it = settings.hotkeys.find(name);
-        return it != settings.hotkeys.end() ? it->second : default_hotkeys().at(name);
-    };
-    ui_.set_widget_text(Widget::capture, tr("toolbar_capture", {{"value", hotkey("capture")}}));
-    ui_.set_widget_text(Widget::send, tr("toolbar_send", {{"value", hotkey("send")}}));
+    ui_.set_widget_text(Widget::capture, _capture_button_text());
+    ui_.set_widget_text(Widget::send, _send_button_text());
     ui_.set_widget_text(Widget::delete_rows, tr("toolbar_delete"));
     ui_.set_widget_text(Widget::clear_all, tr("toolbar_clear_all"));
-    ui_.set_widget_text(Widget::auto_enter, tr("menu_auto_enter") + ": " + (auto_enter.get() ? "ON" : "OFF"));
+    ui_.set_widget_text(Widget::auto_enter, _auto_enter_button_text());
     ui_.set_widget_text(Widget::jump_previous, tr("toolbar_jump_previous_sendable"));
     ui_.set_widget_text(Widget::jump_next, tr("toolbar_jump_next_sendable"));
     ui_.set_widget_text(Widget::continuous_send, tr(_continuous_sending ? "toolbar_continuous_send_stop"

@@ -19,7 +19,12 @@ std::string first_run_language(Desktop& desktop) {
 }
 
 TrellyApp::TrellyApp(AppPorts ports, AppPaths paths)
-    : ui_(ports.ui), desktop_(ports.desktop), scheduler_(ports.scheduler), paths_(std::move(paths)) {
+    : ui_(ports.ui),
+      desktop_(ports.desktop),
+      scheduler_(ports.scheduler),
+      paths_(std::move(paths)),
+      keyboard_(desktop_, scheduler_),
+      window_tracker_(desktop_, scheduler_, [this] { return ui_.window_handle(); }) {
     // 1. State, then settings. The first-run language follows the user's display language.
     LoadedState loaded_state = load_state_file(paths_.state_path());
     LoadedSettings loaded_settings =

@@ -5,16 +5,26 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/commands.hpp"
+#include "app/hotkey_manager.hpp"
+#include "app/keyboard.hpp"
+#include "app/window_tracker.hpp"
 #include "app/event_queue.hpp"
+#include "app/menu_model.hpp"
 #include "app/observable.hpp"
 #include "app/ports/desktop.hpp"
 #include "app/ports/scheduler.hpp"
 #include "app/ports/ui.hpp"
+#include "core/danger/danger_check.hpp"
+#include "core/logs/pair_log.hpp"
+#include "core/logs/send_log.hpp"
+#include "core/masking/secret_masker.hpp"
+#include "core/parsing/clipboard_parser.hpp"
 #include "core/settings/app_settings.hpp"
 #include "core/state/app_state.hpp"
 
@@ -31,6 +41,9 @@ inline constexpr int STARTUP_POSITIONING_DELAY_MS = 100;
 inline constexpr int UPDATE_CHECK_DELAY_MS = 5000;
 inline constexpr std::size_t UNDO_HISTORY_LIMIT = 20;
 inline constexpr std::size_t SCROLL_LOOKAHEAD_ROWS = 2;
+// How long a hotkey command waits for the hotkey's modifiers to be let go before injecting.
+inline constexpr int HOTKEY_RELEASE_WAIT_MS = 1500;
+inline constexpr int HOTKEY_RELEASE_POLL_MS = 10;
 
 // Where the program's files live; fixed for the run.
 struct AppPaths {
@@ -88,7 +101,8 @@ public:
 
     // Commands reached from the hotkey queue.
     void capture_active_selection();
-    void send_selected();
+    // True when the row was delivered (also when a Stop came after delivery) or skipped.
+    bool send_selected();
 
     // Runs the command a widget, key or menu entry stands for.
     void run_command(Command command);
@@ -137,6 +151,145 @@ public:
     std::pair<std::vector<std::string>, std::size_t> _cap_to_remaining_capacity(std::vector<std::string> rows);
     void _insert_clipboard_lines_at(std::size_t index);
 
+    // --- sending, capture, target, hotkeys ---
+    void _skip_line(std::size_t index, const std::string& text);
+    std::size_t _next_selection_index(std::size_t current_index);
+    std::string _prepare_text_for_send(const std::string& text);
+    std::string _mask_secrets_for_send(const std::string& text);
+    // The danger pattern the text matches; absent when none does or the check is off.
+    std::optional<std::string> _danger_pattern_for(const std::string& text);
+    std::string _send_button_text() const;
+    std::string _auto_enter_button_text() const;
+    std::string _capture_button_text() const;
+    std::string _hotkey_text(const std::string& which) const;
+    std::vector<std::string> _restart_hotkey_manager();
+    std::optional<std::string> _capture_key_combo(std::string_view title_key = "dialog_add_paste_shortcut_title",
+                                                  std::string_view prompt_key = "dialog_add_paste_shortcut_prompt",
+                                                  std::string_view hint_key = "dialog_add_paste_shortcut_hint");
+    // Clipboard reading shared by capture, the watch and the insert.
+    std::string _read_clipboard_text();
+    bool wait_for_clipboard_update(std::uint32_t previous_seq, int timeout_ms = 800);
+    ParseResult _read_clipboard_lines_with_limits();
+    std::string _append_capture_warnings(std::string status_text, const ParseResult& result, std::size_t capped_count);
+    void _capture_result(const ParseResult& result);
+    void _poll_clipboard_watch();
+    void _auto_capture_from_clipboard();
+    void _record_pair_log_response(const std::vector<std::string>& rows);
+    // Continuous send.
+    void _start_continuous_send();
+    void _stop_continuous_send(const std::string& status_text = {});
+    void _continuous_send_tick();
+    void _schedule_continuous_wait(double seconds);
+    void _continuous_wait_tick();
+    void _schedule_continuous_clipboard_wait();
+    void _continuous_clipboard_wait_tick();
+    void _update_continuous_wait_status();
+    double _estimate_continuous_send_seconds(const std::vector<std::string>& rows) const;
+    WindowTracker& window_tracker() noexcept { return window_tracker_; }
+    // Runs every hotkey event queued so far (the poll, and the wake-up the hotkey thread rings).
+    void _drain_hotkey_events();
+    void insert_clipboard_at_cursor();
+    void toggle_target_lock();
+    std::intptr_t _target_hwnd();
+    void _update_target_label_once();
+    void _change_skip_line_prefix();
+    void _change_hotkey(const std::string& which);
+    // Hotkey menu labels, the Capture and Send captions and the second toolbar row.
+    void _refresh_hotkey_widgets();
+    void _resync_clipboard_watch_baseline();
+
+    // --- menus (labels the menus show; relabelled on a language switch) ---
+    std::string _hotkey_menu_label(const std::string& which) const;
+    std::string _skip_line_prefix_menu_label() const;
+    void _refresh_skip_line_prefix_menu();
+    void _refresh_hotkey_menu_labels();
+
+    // ===== menus, language switching and About (menu_model.hpp; app_menus.cpp, app_language.cpp) =====
+    // Menu bar, context menus and the entries other features reach again (relabel, enable, refill).
+    void _build_item_context_menu();
+    void _build_tab_context_menu();
+    void _build_language_menu();
+    void _on_language_selected(const std::string& code);
+    void _apply_language();
+    void _show_about_dialog();
+    // The user chose the menu entry `id` in any menu.
+    void _on_menu_chosen(int id);
+    // Re-reads every entry's label, enabled and checked state and shows what changed.
+    void _refresh_menu_states();
+    // Replaces the entries of a cascade (snippets, transform, paste shortcuts) in model and window.
+    void _set_submenu(int cascade_id, Menu entries);
+    MenuIds& _menu_id_source() noexcept { return _menu_ids; }
+    // Id of a named entry: "undo", "redo", "update", "startup", "skip_line_prefix", "hotkey_capture",
+    // "hotkey_send", and the cascades "language_menu", "snippets_menu", "transform_menu",
+    // "paste_shortcut_menu"; 0 when unknown.
+    int _menu_entry_id(const std::string& name) const;
+    const Menu& _menu_bar_model() const noexcept { return _menu_bar; }
+    const Menu& _context_menu_model(ContextMenu which) const noexcept {
+        return which == ContextMenu::item ? _item_context_menu : _tab_context_menu;
+    }
+    void _build_paste_shortcut_menu();
+    void _on_paste_shortcut_selected();
+
+    // Check entries: the bound boolean has been flipped; store it and save quietly.
+    void _toggle_chat_mode();
+    void _toggle_auto_capture_watch();
+    void _toggle_cleanup_fences();
+    void _toggle_cleanup_list_markers();
+    void _toggle_cleanup_prompt_symbols();
+    void _toggle_cleanup_fences_as_items();
+    void _toggle_cleanup_validate_json();
+    void _toggle_advance_past_skipped_lines();
+    void _toggle_danger_check_enabled();
+    void _toggle_secret_masking_enabled();
+    void _toggle_pair_log_enabled();
+    void _toggle_update_check_enabled();
+    // Radio groups: store the chosen value and save quietly.
+    void _on_item_delimiter_selected(const std::string& name);
+    void _on_send_method_selected(const std::string& method);
+    void _on_post_send_key_selected(const std::string& key);
+    void _on_post_send_key_delay_selected(int milliseconds);
+    void _on_continuous_interval_selected(int milliseconds);
+    void _on_continuous_max_chars_selected(int chars);
+
+private:
+    // Menu entries whose features arrive later (app_hooks.cpp).
+    void export_current_tab();
+    void import_into_current_tab();
+    void export_all_tabs();
+    void import_all_tabs();
+    void reset_all_tabs();
+    void export_send_log();
+    void export_pair_log();
+    void _rebuild_snippets_menu();
+    void open_fill_template_dialog();
+    void _open_update_page();
+    void _toggle_startup();
+    bool _is_startup_registered();
+    void _clear_secret_mapping();
+    void _clear_pair_log();
+    void _toggle_edge_dock();
+    void _add_paste_shortcut();
+    void _manage_paste_shortcuts();
+    void _save_settings_to_file();
+    void _load_settings_from_file();
+    void _open_broadcast_dialog();
+    void show_token_estimate();
+    void _rename_current_tab();
+
+    MenuEntry _check_entry(const char* key, Observable<bool>& value, void (TrellyApp::*store)());
+    void _subscribe_menu_refresh();
+    Menu _paste_shortcut_entries();
+    // Gives the tray menu its labels in the current language (the tray arrives later).
+    void _apply_tray_menu_labels();
+    MenuIds _menu_ids;
+    Menu _menu_bar;
+    Menu _item_context_menu;
+    Menu _tab_context_menu;
+    std::map<std::string, int> _menu_entry_ids;
+
+public:
+    // ===== end of menus, language switching and About =====
+
     bool is_closed() const noexcept { return closed_; }
     const AppPaths& paths() const noexcept { return paths_; }
 
@@ -172,6 +325,12 @@ public:
     std::string _update_page_url;
     std::uint32_t _clipboard_watch_baseline_seq = 0;
     Observable<std::string> paste_shortcut_var;
+    masking::SecretMasker secret_masker;
+    std::optional<std::vector<std::string>> _custom_danger_patterns;
+    std::optional<danger::CompiledDangerPatterns> _compiled_custom_danger_patterns;
+    std::vector<logs::SendLogEntry> _send_log;
+    std::vector<logs::PromptResponsePair> _pair_log;
+    std::optional<std::string> _pair_log_pending_prompt;
 
 private:
     // Construction steps whose subsystems arrive with their own features; each is named after
@@ -231,6 +390,28 @@ private:
     bool settings_aside_pending_ = false;
     std::optional<Scheduler::TimerId> hotkey_poll_id_;
     std::optional<Scheduler::TimerId> tray_poll_id_;
+    std::optional<Scheduler::TimerId> clipboard_watch_id_;
+    std::optional<Scheduler::TimerId> target_label_id_;
+    Keyboard keyboard_;
+    WindowTracker window_tracker_;
+    std::unique_ptr<HotkeyManager> hotkeys_;
+    // Set while a command started by a hotkey runs: injection then waits for its modifiers.
+    bool _handling_hotkey = false;
+
+    // The row being delivered, so the outcome lands on it even if the user switched tabs or
+    // edited rows while the delivery pumped the event loop.
+    struct Delivery {
+        std::size_t tab = 0;
+        std::size_t index = 0;
+        std::string tab_name;
+        std::optional<std::vector<std::string>> rows_before_edit;  // the tab's rows before the first edit
+    };
+    std::optional<Delivery> _delivery;
+    void _note_rows_about_to_change();
+    void _wait_for_hotkey_modifiers_release();
+    void _jump_to_sendable(bool forward);
+    void _refresh_target_label();
+    void _insert_rows_at(std::size_t at, const std::vector<std::string>& rows);
 };
 
 }  // namespace relaydesk

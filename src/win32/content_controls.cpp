@@ -88,6 +88,10 @@ void ContentControls::set_pressed(Widget widget, bool pressed) {
     InvalidateRect(widgets_[widget_index(widget)], nullptr, TRUE);
 }
 
+void ContentControls::set_enabled(Widget widget, bool enabled) {
+    EnableWindow(widgets_[widget_index(widget)], enabled ? TRUE : FALSE);
+}
+
 void ContentControls::set_paste_shortcuts(const std::vector<std::string>& presets, const std::string& current) {
     presets_ = presets;
     SendMessageW(paste_combo_, CB_RESETCONTENT, 0, 0);

@@ -18,6 +18,7 @@ public:
     void set_font(HFONT font);
     void set_text(Widget widget, const std::string& text);
     void set_pressed(Widget widget, bool pressed);
+    void set_enabled(Widget widget, bool enabled);
     void set_paste_shortcuts(const std::vector<std::string>& presets, const std::string& current);
     void set_tab_labels(const std::vector<std::string>& labels);
     void select_tab(std::size_t index);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/window/dialog_placement.hpp"
+#include "win32/ime.hpp"
 #include "win32/wide.hpp"
 
 namespace relaydesk::win32 {
@@ -98,6 +99,10 @@ bool ask_yes_no(HWND owner, const std::string& title, const std::string& message
     return MessageBoxW(owner, to_wide(message).c_str(), to_wide(title).c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+void show_error(HWND owner, const std::string& title, const std::string& message) {
+    MessageBoxW(owner, to_wide(message).c_str(), to_wide(title).c_str(), MB_OK | MB_ICONERROR);
+}
+
 std::optional<std::string> ask_wide_text(HWND owner, HFONT font, const std::string& title, const std::string& prompt,
                                          const std::string& initial, const std::string& ok_text,
                                          const std::string& cancel_text, double scale,
@@ -138,7 +143,7 @@ std::optional<std::string> ask_wide_text(HWND owner, HFONT font, const std::stri
                                   outer_w, outer_h, owner, nullptr, GetModuleHandleW(nullptr), &s);
     if (dialog == nullptr) return std::nullopt;
     s.label = child(dialog, L"STATIC", to_wide(prompt), SS_LEFT | SS_NOPREFIX, -1, font);
-    s.entry = child(dialog, L"EDIT", to_wide(initial), ES_AUTOHSCROLL | WS_TABSTOP, ID_ENTRY, font);
+    s.entry = create_ime_aware_entry(dialog, to_wide(initial).c_str(), WS_TABSTOP, ID_ENTRY, font);
     s.ok_button = child(dialog, L"BUTTON", to_wide(ok_text), BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, font);
     s.cancel_button = child(dialog, L"BUTTON", to_wide(cancel_text), BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, font);
     layout_prompt(dialog, s);

@@ -9,6 +9,7 @@
 namespace relaydesk::win32 {
 
 bool ask_yes_no(HWND owner, const std::string& title, const std::string& message);
+void show_error(HWND owner, const std::string& title, const std::string& message);
 
 // Returns only when the prompt closes: the entry's text for OK, absent for Cancel. `shortcut`
 // sees every key first (the application-wide shortcuts work in dialogs too).

@@ -54,10 +54,51 @@ struct ModuleTraits {
     static void close(HMODULE h) noexcept { FreeLibrary(h); }
 };
 
+struct GlobalTraits {
+    static HGLOBAL invalid() noexcept { return nullptr; }
+    static void close(HGLOBAL h) noexcept { GlobalFree(h); }
+};
+
 using UniqueKernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
 using UniqueFont = UniqueHandle<HFONT, FontTraits>;
 using UniqueIcon = UniqueHandle<HICON, IconTraits>;
 using UniqueWindow = UniqueHandle<HWND, WindowTraits>;
 using UniqueModule = UniqueHandle<HMODULE, ModuleTraits>;
+// A movable memory block until SetClipboardData takes it over (then release()).
+using UniqueGlobal = UniqueHandle<HGLOBAL, GlobalTraits>;
+
+// GlobalLock for one scope; unlocked on every path.
+class GlobalLockGuard {
+public:
+    explicit GlobalLockGuard(HGLOBAL block) noexcept : block_(block), data_(block ? GlobalLock(block) : nullptr) {}
+    ~GlobalLockGuard() {
+        if (data_ != nullptr) GlobalUnlock(block_);
+    }
+    GlobalLockGuard(const GlobalLockGuard&) = delete;
+    GlobalLockGuard& operator=(const GlobalLockGuard&) = delete;
+
+    void* get() const noexcept { return data_; }
+    explicit operator bool() const noexcept { return data_ != nullptr; }
+
+private:
+    HGLOBAL block_;
+    void* data_;
+};
+
+// The clipboard opened without an owner window; closed on every path after a successful open.
+class OpenClipboardSession {
+public:
+    OpenClipboardSession() noexcept : open_(OpenClipboard(nullptr) != FALSE) {}
+    ~OpenClipboardSession() {
+        if (open_) CloseClipboard();
+    }
+    OpenClipboardSession(const OpenClipboardSession&) = delete;
+    OpenClipboardSession& operator=(const OpenClipboardSession&) = delete;
+
+    explicit operator bool() const noexcept { return open_; }
+
+private:
+    bool open_;
+};
 
 }  // namespace relaydesk::win32

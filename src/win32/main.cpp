@@ -73,8 +73,12 @@ int run_application(const AppPaths& paths, Win32Desktop& desktop) {
         .close_request = [&app] { app._on_close_request(); },
         .unmap = [&app] { app._on_unmap(); },
         .configure = [&app] { app._on_configure(); },
+        .wake = [&app] { app._drain_hotkey_events(); },
     });
+    // Runs on the hotkey thread: it may only post.
+    app.hotkey_events.set_wake([&window] { window.post_wake(); });
     const int code = run_event_loop(window);
+    app.hotkey_events.set_wake({});
     scheduler.cancel_all();
     return code;
 }

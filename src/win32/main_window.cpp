@@ -9,6 +9,7 @@
 #include "core/window/geometry.hpp"
 #include "core/window/main_layout.hpp"
 #include "win32/dialogs.hpp"
+#include "win32/key_combo_dialog.hpp"
 #include "win32/control_ids.hpp"
 #include "win32/resources/resource_ids.h"
 #include "win32/system_dll.hpp"
@@ -63,6 +64,11 @@ MainWindow::MainWindow() {
     CreateWindowExW(WS_EX_LAYERED | WS_EX_APPWINDOW, MAIN_WINDOW_CLASS, L"Relaydesk", WS_OVERLAPPEDWINDOW,
                     CW_USEDEFAULT, CW_USEDEFAULT, 600, 460, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (hwnd_ != nullptr) SetLayeredWindowAttributes(hwnd_, 0, 255, LWA_ALPHA);
+    wake_target_.store(hwnd_);
+}
+
+void MainWindow::post_wake() const noexcept {
+    if (const HWND target = wake_target_.load()) PostMessageW(target, WM_APP_WAKE, 0, 0);
 }
 
 MainWindow::~MainWindow() {
@@ -126,6 +132,11 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             return DefWindowProcW(hwnd_, msg, wp, lp);
         }
         case WM_COMMAND:
+            // Menu entries: no control handle, notification code 0, an id the menus handed out.
+            if (lp == 0 && HIWORD(wp) == 0 && menus_.owns(LOWORD(wp))) {
+                if (menu_handler_) menu_handler_(LOWORD(wp));
+                return 0;
+            }
             if (controls_.on_command(wp, lp, handlers_)) return 0;
             return DefWindowProcW(hwnd_, msg, wp, lp);
         case WM_DRAWITEM: {
@@ -133,6 +144,9 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (rows_.on_draw_item(item) || controls_.on_draw_item(item)) return TRUE;
             return DefWindowProcW(hwnd_, msg, wp, lp);
         }
+        case WM_APP_WAKE:
+            if (events_.wake) events_.wake();
+            return 0;
         case WM_APP_SELECTION_CHANGED:
             // One report per burst of list notifications (a Shift+click changes many rows).
             selection_change_posted_ = false;
@@ -145,6 +159,7 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
                 DestroyWindow(hwnd_);
             return 0;
         case WM_DESTROY:
+            wake_target_.store(nullptr);
             hwnd_ = nullptr;
             status_ = nullptr;
             PostQuitMessage(0);
@@ -225,6 +240,15 @@ void MainWindow::set_widget_text(Widget widget, const std::string& text) {
 
 void MainWindow::set_widget_pressed(Widget widget, bool pressed) { controls_.set_pressed(widget, pressed); }
 
+void MainWindow::set_widget_enabled(Widget widget, bool enabled) { controls_.set_enabled(widget, enabled); }
+WindowHandle MainWindow::window_handle() { return reinterpret_cast<WindowHandle>(hwnd_); }
+
+std::optional<std::string> MainWindow::capture_key_combo(
+    const KeyComboDialogTexts& texts, const std::function<std::optional<std::string>(const std::string&)>& check) {
+    if (hwnd_ == nullptr) return std::nullopt;
+    return capture_key_combo_dialog(hwnd_, font_.get(), scale_factor(), texts, check);
+}
+
 void MainWindow::set_paste_shortcuts(const std::vector<std::string>& presets, const std::string& current) {
     controls_.set_paste_shortcuts(presets, current);
     layout();
@@ -243,6 +267,10 @@ bool MainWindow::ask_yes_no(const std::string& title, const std::string& message
     return win32::ask_yes_no(hwnd_, title, message);
 }
 
+void MainWindow::show_error(const std::string& title, const std::string& message) {
+    win32::show_error(hwnd_, title, message);
+}
+
 std::optional<std::string> MainWindow::ask_wide_text(const std::string& title, const std::string& prompt,
                                                      const std::string& initial) {
     if (hwnd_ == nullptr) return std::nullopt;
@@ -251,6 +279,9 @@ std::optional<std::string> MainWindow::ask_wide_text(const std::string& title, c
 }
 
 bool MainWindow::pre_translate(const MSG& msg) {
+    // The About dialog is modal: its keys are its own.
+    MSG copy = msg;
+    if (about_.pre_translate(copy)) return true;
     if (hwnd_ == nullptr || !handlers_.command) return false;
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
     const KeyPress key = key_of(msg);
@@ -356,6 +387,25 @@ void MainWindow::raise_and_focus() {
 
 void MainWindow::destroy() {
     if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+}
+
+// --- menus and About ---
+
+void MainWindow::set_menu_handler(std::function<void(int)> chosen) { menu_handler_ = std::move(chosen); }
+void MainWindow::set_menu_bar(const Menu& bar) { menus_.set_bar(hwnd_, bar); }
+void MainWindow::set_menu_bar_visible(bool visible) { menus_.set_bar_visible(visible); }
+void MainWindow::set_context_menu(ContextMenu which, const Menu& menu) { menus_.set_context_menu(which, menu); }
+
+void MainWindow::update_menu_entry(int id, const std::string& label, bool enabled, bool checked) {
+    menus_.update_entry(id, label, enabled, checked);
+}
+
+void MainWindow::rebuild_submenu(int id, const Menu& entries) { menus_.rebuild_submenu(id, entries); }
+
+void MainWindow::show_context_menu(ContextMenu which, int x, int y) { menus_.show_context_menu(hwnd_, which, x, y); }
+
+void MainWindow::show_about_dialog(const AboutDialogTexts& texts) {
+    if (hwnd_ != nullptr) about_.show(hwnd_, font_.get(), scale_factor(), texts);
 }
 
 }  // namespace relaydesk::win32

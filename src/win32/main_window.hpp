@@ -2,21 +2,28 @@
 // The main top-level window: its class, its controls and the Ui port over them.
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 
 #include "app/ports/ui.hpp"
+#include "win32/about_dialog.hpp"
 #include "win32/content_controls.hpp"
+#include "win32/menu_bar.hpp"
 #include "win32/handles.hpp"
 #include "win32/row_list.hpp"
 
 namespace relaydesk::win32 {
+
+// Posted by worker threads (PostMessageW only) so that queued events are handled at once.
+inline constexpr UINT WM_APP_WAKE = WM_APP + 2;
 
 // What the window reports to the application.
 struct MainWindowEvents {
     std::function<void()> close_request;  // title-bar close, Alt+F4
     std::function<void()> unmap;          // minimised or hidden
     std::function<void()> configure;      // moved or resized
+    std::function<void()> wake;           // a worker posted WM_APP_WAKE
 };
 
 class MainWindow : public Ui {
@@ -29,6 +36,8 @@ public:
     HWND hwnd() const noexcept { return hwnd_; }
     bool alive() const noexcept { return hwnd_ != nullptr; }
     void set_events(MainWindowEvents events) { events_ = std::move(events); }
+    // Any thread: posts WM_APP_WAKE while the window exists, nothing once it is being destroyed.
+    void post_wake() const noexcept;
 
     // Ui
     void set_status(const std::string& text) override;
@@ -59,8 +68,24 @@ public:
     void ensure_row_visible(std::size_t index) override;
     bool is_row_visible(std::size_t index) override;
     bool ask_yes_no(const std::string& title, const std::string& message) override;
+    void show_error(const std::string& title, const std::string& message) override;
     std::optional<std::string> ask_wide_text(const std::string& title, const std::string& prompt,
                                              const std::string& initial) override;
+    void set_widget_enabled(Widget widget, bool enabled) override;
+    WindowHandle window_handle() override;
+    std::optional<std::string> capture_key_combo(
+        const KeyComboDialogTexts& texts,
+        const std::function<std::optional<std::string>(const std::string&)>& check) override;
+
+    // Menus and the About dialog.
+    void set_menu_handler(std::function<void(int id)> chosen) override;
+    void set_menu_bar(const Menu& bar) override;
+    void set_menu_bar_visible(bool visible) override;
+    void set_context_menu(ContextMenu which, const Menu& menu) override;
+    void update_menu_entry(int id, const std::string& label, bool enabled, bool checked) override;
+    void rebuild_submenu(int id, const Menu& entries) override;
+    void show_context_menu(ContextMenu which, int x, int y) override;
+    void show_about_dialog(const AboutDialogTexts& texts) override;
 
     // Keys handled before any window of the program sees them: the application-wide shortcuts
     // everywhere, the row list's keys while it has the focus. True when the message was used.
@@ -77,6 +102,7 @@ private:
     void post_selection_changed();
 
     HWND hwnd_ = nullptr;
+    std::atomic<HWND> wake_target_{nullptr};  // read by worker threads
     HWND status_ = nullptr;
     UniqueFont font_;
     UniqueIcon icon_big_;
@@ -89,6 +115,9 @@ private:
     RowList rows_;
     bool content_built_ = false;
     bool selection_change_posted_ = false;
+    MenuBar menus_;
+    AboutDialog about_;
+    std::function<void(int)> menu_handler_;
 };
 
 }  // namespace relaydesk::win32

@@ -2,11 +2,40 @@
 
 #include <windows.h>
 
+#include "win32/clipboard.hpp"
+#include "win32/hotkey_thread.hpp"
+#include "win32/keyboard_injection.hpp"
 #include "win32/os_locale.hpp"
+#include "win32/window_queries.hpp"
 
 namespace relaydesk::win32 {
 
-std::uint32_t Win32Desktop::clipboard_sequence_number() { return GetClipboardSequenceNumber(); }
+std::uint32_t Win32Desktop::clipboard_sequence_number() { return win32::clipboard_sequence_number(); }
+std::string Win32Desktop::read_clipboard_text() { return read_unicode_clipboard(); }
+bool Win32Desktop::clipboard_has_text() { return clipboard_has_unicode_text(); }
+bool Win32Desktop::write_clipboard_text(const std::string& text) { return write_unicode_clipboard(text); }
+bool Win32Desktop::clear_clipboard() { return win32::clear_clipboard(); }
+
+InjectResult Win32Desktop::send_input(std::span<const send::KeyboardRecord> records) {
+    return send_keyboard_records(records);
+}
+bool Win32Desktop::any_key_down(std::span<const std::uint16_t> virtual_keys) {
+    return any_virtual_key_down(virtual_keys);
+}
+
+bool Win32Desktop::is_window(WindowHandle window) { return win32::is_window(window); }
+WindowHandle Win32Desktop::foreground_window() { return win32::foreground_window(); }
+bool Win32Desktop::set_foreground_window(WindowHandle window) { return win32::set_foreground_window(window); }
+void Win32Desktop::restore_window(WindowHandle window) { win32::restore_window(window); }
+std::string Win32Desktop::window_title(WindowHandle window) { return get_window_title(window); }
+std::uint32_t Win32Desktop::window_process_id(WindowHandle window) { return get_window_process_id(window); }
+std::uint32_t Win32Desktop::own_process_id() { return current_process_id(); }
+bool Win32Desktop::is_child(WindowHandle parent, WindowHandle window) { return is_child_window(parent, window); }
+
+HotkeyStart Win32Desktop::start_hotkeys(std::vector<HotkeyRegistration> hotkeys,
+                                        std::function<void(int id)> on_hotkey) {
+    return start_hotkey_thread(std::move(hotkeys), std::move(on_hotkey));
+}
 
 std::optional<std::string> Win32Desktop::ui_locale() { return get_os_ui_locale(); }
 

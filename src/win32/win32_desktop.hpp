@@ -1,5 +1,6 @@
 #pragma once
-// Operating-system services for the application, on Windows.
+// Operating-system services for the application, on Windows. Each call forwards to the adapter
+// of its concern (clipboard, keyboard injection, window queries, hotkey thread).
 #include "app/ports/desktop.hpp"
 
 namespace relaydesk::win32 {
@@ -7,6 +8,25 @@ namespace relaydesk::win32 {
 class Win32Desktop : public Desktop {
 public:
     std::uint32_t clipboard_sequence_number() override;
+    std::string read_clipboard_text() override;
+    bool clipboard_has_text() override;
+    bool write_clipboard_text(const std::string& text) override;
+    bool clear_clipboard() override;
+
+    InjectResult send_input(std::span<const send::KeyboardRecord> records) override;
+    bool any_key_down(std::span<const std::uint16_t> virtual_keys) override;
+
+    bool is_window(WindowHandle window) override;
+    WindowHandle foreground_window() override;
+    bool set_foreground_window(WindowHandle window) override;
+    void restore_window(WindowHandle window) override;
+    std::string window_title(WindowHandle window) override;
+    std::uint32_t window_process_id(WindowHandle window) override;
+    std::uint32_t own_process_id() override;
+    bool is_child(WindowHandle parent, WindowHandle window) override;
+
+    HotkeyStart start_hotkeys(std::vector<HotkeyRegistration> hotkeys, std::function<void(int id)> on_hotkey) override;
+
     std::optional<std::string> ui_locale() override;
 };
 

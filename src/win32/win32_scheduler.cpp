@@ -79,4 +79,14 @@ void Win32Scheduler::pump_once() {
     }
 }
 
+datetime::LocalDateTime Win32Scheduler::local_now() const {
+    SYSTEMTIME t{};
+    GetLocalTime(&t);
+    return datetime::LocalDateTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds * 1000};
+}
+
+void Win32Scheduler::sleep_ms(int ms) {
+    if (ms > 0) Sleep(static_cast<DWORD>(ms));
+}
+
 }  // namespace relaydesk::win32

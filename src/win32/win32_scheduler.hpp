@@ -20,6 +20,8 @@ public:
     void cancel(TimerId id) override;
     std::int64_t now_ms() const override;
     void pump_once() override;
+    void sleep_ms(int ms) override;
+    datetime::LocalDateTime local_now() const override;
 
     // Drops every pending timer (the main window is gone).
     void cancel_all();

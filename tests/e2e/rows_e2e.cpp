@@ -19,49 +19,6 @@ constexpr int kRowListId = 1002;
 constexpr int kTabsId = 1003;
 constexpr wchar_t kPromptClass[] = L"RelaydeskWidePrompt";
 
-std::string json_string(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
-// A state file whose first tab holds `rows`, written by hand (not by the program's writer).
-std::string state_with_rows(const std::vector<std::string>& rows, std::vector<int> sent = {}, int selected = 0) {
-    std::string items;
-    for (std::size_t i = 0; i < rows.size(); ++i) items += (i ? "," : "") + json_string(rows[i]);
-    std::string marks;
-    for (std::size_t i = 0; i < sent.size(); ++i) marks += (i ? "," : "") + std::to_string(sent[i]);
-    return R"({"tabs": [{"items": [)" + items + R"(], "sent_indices": [)" + marks +
-           R"(], "selected_index": )" + std::to_string(selected) + R"(}], "active_tab": 0})";
-}
-
-// Rows of the first tab as the program wrote them (one string per line, two-space indent).
-std::vector<std::string> first_tab_rows(const std::string& state) {
-    std::vector<std::string> rows;
-    const std::size_t start = state.find("\"items\": [");
-    if (start == std::string::npos) return rows;
-    if (state.compare(start, 12, "\"items\": []") == 0) return rows;
-    std::size_t pos = state.find("\r\n", start) + 2;
-    for (;;) {
-        const std::size_t end = state.find("\r\n", pos);
-        const std::string line = state.substr(pos, end - pos);
-        const std::size_t q = line.find('"');
-        if (q == std::string::npos) break;
-        const std::size_t last = line.rfind('"');
-        rows.push_back(line.substr(q + 1, last - q - 1));
-        pos = end + 2;
-    }
-    return rows;
-}
-
-int first_tab_selected(const std::string& state) {
-    const std::size_t at = state.find("\"selected_index\": ");
-    return at == std::string::npos ? -1 : std::stoi(state.substr(at + 18));
-}
-
 class RowsE2E : public ::testing::Test {
 protected:
     bool start(const std::vector<std::string>& rows, std::vector<int> sent = {}, int selected = 0) {

@@ -1,17 +1,95 @@
 #pragma once
-// Operating-system services the application needs, outside its own window.
+// Operating-system services the application needs, outside its own window: the clipboard,
+// keyboard injection, other programs' windows and the global hotkeys. Nothing here throws;
+// failures show in the results.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
+
+#include "core/send/input_records.hpp"
 
 namespace relaydesk {
+
+// A top-level or child window of any process; 0 means none.
+using WindowHandle = std::intptr_t;
+
+// One global hotkey to register: modifier flags (MOD_ALT 1, MOD_CONTROL 2, MOD_SHIFT 4) and the
+// main virtual key, under an id counted from 1.
+struct HotkeyRegistration {
+    int id = 0;
+    unsigned modifiers = 0;
+    unsigned virtual_key = 0;
+};
+
+// The running hotkey thread. Destroying it stops the thread (bounded wait).
+class HotkeyThread {
+public:
+    virtual ~HotkeyThread() = default;
+    // Ends the message loop and unregisters; waits at most about a second.
+    virtual void stop() = 0;
+};
+
+struct HotkeyStart {
+    std::unique_ptr<HotkeyThread> thread;
+    // The ids that RegisterHotKey refused. Absent when the thread did not report within a second.
+    std::optional<std::vector<int>> failed_ids;
+    // Unexpected failures of the thread itself, as texts.
+    std::vector<std::string> errors;
+};
+
+struct InjectResult {
+    std::size_t injected = 0;     // records the system took
+    unsigned long last_error = 0; // the thread's last-error value after the call
+};
 
 class Desktop {
 public:
     virtual ~Desktop() = default;
 
+    // --- clipboard (CF_UNICODETEXT only) ---
     // Clipboard change counter; 0 when unknown.
     virtual std::uint32_t clipboard_sequence_number() = 0;
+    // The clipboard's Unicode text up to its first NUL; empty when there is none or the clipboard
+    // is held open by another program.
+    virtual std::string read_clipboard_text() = 0;
+    // True when the clipboard offers Unicode text (does not open the clipboard).
+    virtual bool clipboard_has_text() = 0;
+    // True when the clipboard now holds exactly `text` (and nothing else).
+    virtual bool write_clipboard_text(const std::string& text) = 0;
+    // True when the clipboard was emptied.
+    virtual bool clear_clipboard() = 0;
+
+    // --- keyboard ---
+    // One SendInput call with these records.
+    virtual InjectResult send_input(std::span<const send::KeyboardRecord> records) = 0;
+    // True while any of these virtual keys is physically held down.
+    virtual bool any_key_down(std::span<const std::uint16_t> virtual_keys) = 0;
+
+    // --- windows ---
+    virtual bool is_window(WindowHandle window) = 0;
+    virtual WindowHandle foreground_window() = 0;
+    virtual bool set_foreground_window(WindowHandle window) = 0;
+    // ShowWindow(SW_RESTORE).
+    virtual void restore_window(WindowHandle window) = 0;
+    // Empty when the window has no title or does not exist.
+    virtual std::string window_title(WindowHandle window) = 0;
+    // 0 when unknown.
+    virtual std::uint32_t window_process_id(WindowHandle window) = 0;
+    virtual std::uint32_t own_process_id() = 0;
+    virtual bool is_child(WindowHandle parent, WindowHandle window) = 0;
+
+    // --- global hotkeys ---
+    // Starts a thread that registers the hotkeys (one failing does not stop the others) and calls
+    // `on_hotkey` with the id, on that thread, for every press. Waits at most a second for the
+    // registrations.
+    virtual HotkeyStart start_hotkeys(std::vector<HotkeyRegistration> hotkeys,
+                                      std::function<void(int id)> on_hotkey) = 0;
+
+    // --- environment ---
     // Locale name of the user's display language ("ja-JP"), absent when unknown.
     virtual std::optional<std::string> ui_locale() = 0;
 };

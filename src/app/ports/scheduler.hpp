@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/datetime/date_time.hpp"
+
 namespace relaydesk {
 
 class Scheduler {
@@ -19,6 +21,10 @@ public:
     virtual std::int64_t now_ms() const = 0;
     // Handles the pending window messages and due timers once, without waiting.
     virtual void pump_once() = 0;
+    // Blocks the UI thread: nothing is pumped meanwhile.
+    virtual void sleep_ms(int ms) = 0;
+    // The local date and time of day (wall clock), for log entries.
+    virtual datetime::LocalDateTime local_now() const = 0;
 };
 
 }  // namespace relaydesk

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/commands.hpp"
+#include "app/menu_model.hpp"
+#include "app/ports/desktop.hpp"
 
 namespace relaydesk {
 
@@ -52,6 +54,25 @@ struct UiHandlers {
     std::function<void()> row_selection_changed;        // by the user
     std::function<void(std::size_t)> tab_changed;       // by the user
     std::function<void(std::string)> paste_shortcut_chosen;
+};
+
+// The texts of the key-combination capture dialog, already translated.
+struct KeyComboDialogTexts {
+    std::string title;
+    std::string prompt;
+    std::string hint;
+    std::string ok;
+    std::string cancel;
+};
+
+// What the About dialog shows, already translated.
+struct AboutDialogTexts {
+    std::string title;
+    std::string name;
+    std::string version;
+    std::string author;
+    std::string close;
+    std::filesystem::path icon_path;  // drawn at 64 pixels when it exists and can be drawn
 };
 
 class Ui {
@@ -106,11 +127,40 @@ public:
     virtual void ensure_row_visible(std::size_t index) = 0;
     virtual bool is_row_visible(std::size_t index) = 0;
 
+    // Enables or disables a button (the Send button while a delivery runs).
+    virtual void set_widget_enabled(Widget widget, bool enabled) = 0;
+    // The main window, for telling the program's own windows from others.
+    virtual WindowHandle window_handle() = 0;
+
     // --- questions (modal, owned by the main window) ---
     virtual bool ask_yes_no(const std::string& title, const std::string& message) = 0;
+    // An error message with an OK button.
+    virtual void show_error(const std::string& title, const std::string& message) = 0;
     // The wide one-line prompt; absent on Cancel.
     virtual std::optional<std::string> ask_wide_text(const std::string& title, const std::string& prompt,
                                                      const std::string& initial) = 0;
+    // The key-combination capture dialog: modal; the user presses a combination, OK returns it.
+    // `check` gets each candidate text and returns the hint to show when it is not a valid
+    // combination (OK stays as it was), or nothing when it is valid. Absent on Cancel or Escape.
+    virtual std::optional<std::string> capture_key_combo(
+        const KeyComboDialogTexts& texts, const std::function<std::optional<std::string>(const std::string&)>& check) = 0;
+
+    // --- menus (the application owns the model; these render it) ---
+    // Receives the id of every entry the user chooses, in any menu.
+    virtual void set_menu_handler(std::function<void(int id)> chosen) = 0;
+    // The menu bar: each top-level entry is a cascade. Attached to the main window.
+    virtual void set_menu_bar(const Menu& bar) = 0;
+    // Detaches the menu bar from the window (the collapsed dock) and attaches it again.
+    virtual void set_menu_bar_visible(bool visible) = 0;
+    virtual void set_context_menu(ContextMenu which, const Menu& menu) = 0;
+    // Label (accelerator text kept), enabled and checked state of one entry of any menu.
+    virtual void update_menu_entry(int id, const std::string& label, bool enabled, bool checked) = 0;
+    // Replaces every entry of the submenu of the cascade `id`.
+    virtual void rebuild_submenu(int id, const Menu& entries) = 0;
+    // Opens a context menu at a screen position; the choice arrives through the menu handler.
+    virtual void show_context_menu(ContextMenu which, int x, int y) = 0;
+    // Opens the About dialog: modal to the program, returns at once; it lives on until closed.
+    virtual void show_about_dialog(const AboutDialogTexts& texts) = 0;
 };
 
 }  // namespace relaydesk

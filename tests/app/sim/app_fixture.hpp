@@ -9,6 +9,7 @@
 
 #include "app/trelly_app.hpp"
 #include "core/files/file_io.hpp"
+#include "core/state/state_file.hpp"
 #include "sim/fake_ui.hpp"
 #include "sim/sim_desktop.hpp"
 #include "sim/virtual_scheduler.hpp"
@@ -33,6 +34,33 @@ protected:
         app = std::make_unique<TrellyApp>(AppPorts{ui, desktop, scheduler}, paths());
         return *app;
     }
+    // Starts with these rows in the first tab and `settings_text` as the settings file.
+    TrellyApp& start_with_rows(std::vector<std::string> rows, std::vector<std::size_t> sent = {},
+                               std::size_t selected = 0, const std::string& settings_text = "") {
+        AppState s;
+        s.tabs[0].items = std::move(rows);
+        s.tabs[0].sent_indices = std::move(sent);
+        s.tabs[0].selected_index = selected;
+        write("Relaydesk.dat", state_to_bytes(s));
+        if (!settings_text.empty()) write("Relaydesk.ini", settings_text);
+        return start();
+    }
+    // Ends the running app and starts over with a fresh desktop, window and clock (the data
+    // folder stays), for table cases that each need a new start.
+    void reset_world() {
+        app.reset();
+        scheduler.clear();
+        desktop = SimDesktop{};
+        ui = FakeUi{};
+    }
+    // Another program's window comes to the front and the tracker sees it.
+    WindowHandle focus_new_window(const std::string& title) {
+        const WindowHandle h = desktop.open_window(title);
+        desktop.foreground = h;
+        scheduler.advance(WINDOW_TRACKER_INTERVAL_MS);
+        return h;
+    }
+    AppState saved_state() const { return load_state(dir / "Relaydesk.dat"); }
     std::string read(const std::string& name) const { return files::read_file(dir / name).value_or("<missing>"); }
     void write(const std::string& name, const std::string& bytes) const { files::write_file_atomic(dir / name, bytes); }
 

@@ -3,6 +3,7 @@
 // scenario can check. The row list models a viewport of `visible_rows` rows.
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -60,6 +61,7 @@ public:
         questions.push_back(t + "|" + message);
         return yes_no_answer;
     }
+    void show_error(const std::string& t, const std::string& message) override { errors.push_back(t + "|" + message); }
     std::optional<std::string> ask_wide_text(const std::string& t, const std::string& prompt,
                                              const std::string& initial) override {
         prompts.push_back(t + "|" + prompt + "|" + initial);
@@ -67,6 +69,71 @@ public:
         std::optional<std::string> answer = text_answers.front();
         text_answers.pop_front();
         return answer;
+    }
+
+    void set_widget_enabled(Widget w, bool enabled) override { widget_enabled[w] = enabled; }
+    WindowHandle window_handle() override { return handle; }
+    std::optional<std::string> capture_key_combo(
+        const KeyComboDialogTexts& texts,
+        const std::function<std::optional<std::string>(const std::string&)>& check) override {
+        key_combo_dialogs.push_back(texts);
+        // The user presses each queued combination in turn; OK returns the last valid one.
+        std::optional<std::string> result;
+        if (combo_presses.empty()) return std::nullopt;
+        for (const std::string& combo : combo_presses.front()) {
+            if (auto hint = check(combo)) key_combo_hints.push_back(*hint);
+            else result = combo;
+        }
+        combo_presses.pop_front();
+        return result;
+    }
+
+    // Menus: the fake keeps what it was given and applies the updates to it, so a scenario reads
+    // exactly what the window would show.
+    void set_menu_handler(std::function<void(int)> chosen) override { menu_handler = std::move(chosen); }
+    void set_menu_bar(const Menu& bar) override { menu_bar = bar; }
+    void set_menu_bar_visible(bool visible) override { menu_bar_visible = visible; }
+    void set_context_menu(ContextMenu which, const Menu& menu) override { context_menus[which] = menu; }
+    void update_menu_entry(int id, const std::string& label, bool enabled, bool checked) override {
+        ++menu_updates;
+        MenuEntry* e = shown_menu_entry(id);
+        if (e == nullptr) return;
+        e->label = label, e->enabled = enabled, e->checked = checked;
+    }
+    void rebuild_submenu(int id, const Menu& entries) override {
+        if (MenuEntry* e = shown_menu_entry(id)) e->children = entries;
+    }
+    void show_context_menu(ContextMenu which, int x, int y) override { shown_context_menus.push_back({which, x, y}); }
+    void show_about_dialog(const AboutDialogTexts& texts) override { about_dialogs.push_back(texts); }
+
+    MenuEntry* shown_menu_entry(int id) {
+        if (MenuEntry* e = find_menu_entry(menu_bar, id)) return e;
+        for (auto& [which, menu] : context_menus)
+            if (MenuEntry* e = find_menu_entry(menu, id)) return e;
+        return nullptr;
+    }
+    // The shown entry reached by labels, e.g. {"Settings", "General", "Language"}.
+    MenuEntry* menu_entry_at(const std::vector<std::string>& labels) {
+        Menu* menu = &menu_bar;
+        MenuEntry* found = nullptr;
+        for (const std::string& label : labels) {
+            found = nullptr;
+            for (MenuEntry& e : *menu)
+                if (e.kind != MenuEntryKind::separator && e.label == label) {
+                    found = &e;
+                    break;
+                }
+            if (found == nullptr) return nullptr;
+            menu = &found->children;
+        }
+        return found;
+    }
+    // The user chooses an entry (a disabled one cannot be chosen).
+    bool choose_menu_entry(int id) {
+        const MenuEntry* e = shown_menu_entry(id);
+        if (e == nullptr || !e->enabled || !menu_handler) return false;
+        menu_handler(id);
+        return true;
     }
 
     // --- what a user does ---
@@ -111,6 +178,24 @@ public:
     bool yes_no_answer = true;
     std::vector<std::string> prompts;
     std::deque<std::optional<std::string>> text_answers;
+    std::map<Widget, bool> widget_enabled;
+    std::vector<std::string> errors;
+    WindowHandle handle = 0x1000;
+    std::vector<KeyComboDialogTexts> key_combo_dialogs;
+    std::vector<std::string> key_combo_hints;
+    // One entry per dialog: the combinations pressed before OK; an empty list is Cancel.
+    std::deque<std::vector<std::string>> combo_presses;
+    std::function<void(int)> menu_handler;
+    Menu menu_bar;
+    bool menu_bar_visible = true;
+    std::map<ContextMenu, Menu> context_menus;
+    struct ShownContextMenu {
+        ContextMenu which;
+        int x, y;
+    };
+    std::vector<ShownContextMenu> shown_context_menus;
+    std::vector<AboutDialogTexts> about_dialogs;
+    int menu_updates = 0;
 
 private:
     std::size_t max_top() const {

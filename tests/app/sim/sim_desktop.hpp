@@ -1,20 +1,234 @@
 #pragma once
 // The simulated desktop: the operating-system side of the application for scenario tests.
+// It models other programs' windows with a text box each, the foreground window, a clipboard
+// with a change counter, and a keyboard that turns injected records into text in the focused
+// window (Ctrl+V pastes, Ctrl+C copies the window's selection, Shift+Enter and Enter are kept
+// as visible markers so tests can tell them apart).
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <span>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/ports/desktop.hpp"
+#include "core/text/utf8.hpp"
 
 namespace relaydesk::sim {
 
+struct SimWindow {
+    std::string title;
+    std::uint32_t process_id = 2000;
+    std::string text;                    // what arrived in its text box
+    std::string selection;               // what Ctrl+C copies
+    bool refuses_foreground = false;     // SetForegroundWindow never works for it
+    int restores = 0;                    // ShowWindow(SW_RESTORE) calls
+};
+
 class SimDesktop : public Desktop {
 public:
+    static constexpr std::uint32_t OWN_PROCESS_ID = 1000;
+
+    // --- test set-up ---
+    WindowHandle open_window(const std::string& title, std::uint32_t pid = 2000) {
+        const WindowHandle h = next_handle_++;
+        windows[h] = SimWindow{title, pid};
+        return h;
+    }
+    void close_window(WindowHandle h) {
+        windows.erase(h);
+        if (foreground == h) foreground = 0;
+    }
+    SimWindow& window(WindowHandle h) { return windows.at(h); }
+    // The user copies text in another program.
+    void user_copies(const std::string& text) { set_clipboard(text); }
+    void set_clipboard(std::optional<std::string> text) {
+        clipboard = std::move(text);
+        clipboard_image = false;
+        ++clipboard_seq;
+    }
+    void set_clipboard_image() {
+        clipboard.reset();
+        clipboard_image = true;
+        ++clipboard_seq;
+    }
+
+    // --- Desktop: clipboard ---
     std::uint32_t clipboard_sequence_number() override { return clipboard_seq; }
+    std::string read_clipboard_text() override {
+        ++clipboard_reads;
+        if (clipboard_held) return {};
+        if (!clipboard) return {};
+        const std::string& t = *clipboard;
+        return t.substr(0, t.find('\0'));
+    }
+    bool clipboard_has_text() override { return clipboard.has_value(); }
+    bool write_clipboard_text(const std::string& text) override {
+        if (clipboard_held || (fail_clipboard_writes_after && clipboard_writes >= *fail_clipboard_writes_after))
+            return false;
+        ++clipboard_writes;
+        set_clipboard(text);
+        return true;
+    }
+    bool clear_clipboard() override {
+        if (clipboard_held) return false;
+        clipboard.reset();
+        clipboard_image = false;
+        ++clipboard_seq;
+        return true;
+    }
+
+    // --- Desktop: keyboard ---
+    InjectResult send_input(std::span<const send::KeyboardRecord> records) override {
+        ++send_input_calls;
+        if (send_input_fails) return InjectResult{0, 5};
+        for (const auto& r : records) apply(r);
+        injected.insert(injected.end(), records.begin(), records.end());
+        if (on_input) on_input();
+        return InjectResult{records.size(), 0};
+    }
+    bool any_key_down(std::span<const std::uint16_t> keys) override {
+        for (std::uint16_t k : keys)
+            if (physically_held.count(k)) return true;
+        return false;
+    }
+
+    // --- Desktop: windows ---
+    bool is_window(WindowHandle h) override { return h != 0 && (windows.count(h) || h == own_window); }
+    WindowHandle foreground_window() override { return foreground; }
+    bool set_foreground_window(WindowHandle h) override {
+        ++foreground_attempts;
+        if (!is_window(h)) return false;
+        if (windows.count(h) && windows[h].refuses_foreground) return false;
+        foreground = h;
+        return true;
+    }
+    void restore_window(WindowHandle h) override {
+        if (windows.count(h)) ++windows[h].restores;
+    }
+    std::string window_title(WindowHandle h) override {
+        if (h == own_window) return "Relaydesk";
+        auto it = windows.find(h);
+        return it == windows.end() ? std::string() : it->second.title;
+    }
+    std::uint32_t window_process_id(WindowHandle h) override {
+        if (h == own_window) return OWN_PROCESS_ID;
+        auto it = windows.find(h);
+        return it == windows.end() ? 0 : it->second.process_id;
+    }
+    std::uint32_t own_process_id() override { return OWN_PROCESS_ID; }
+    bool is_child(WindowHandle, WindowHandle) override { return false; }
+
+    // --- Desktop: hotkeys ---
+    HotkeyStart start_hotkeys(std::vector<HotkeyRegistration> hotkeys, std::function<void(int)> on_hotkey) override {
+        ++hotkey_starts;
+        HotkeyStart start;
+        std::vector<int> failed;
+        registered.clear();
+        for (const auto& h : hotkeys) {
+            const auto key = std::make_pair(h.modifiers, h.virtual_key);
+            if (taken_by_other_programs.count(key))
+                failed.push_back(h.id);
+            else
+                registered[h.id] = h;
+        }
+        start.failed_ids = failed;
+        hotkey_callback = std::move(on_hotkey);
+        start.thread = std::make_unique<Thread>(*this);
+        return start;
+    }
+    // The user presses a registered combination (modifiers, main key).
+    bool press_hotkey(unsigned modifiers, unsigned vk) {
+        for (const auto& [id, h] : registered)
+            if (h.modifiers == modifiers && h.virtual_key == vk && hotkey_callback) {
+                hotkey_callback(id);
+                return true;
+            }
+        return false;
+    }
+
     std::optional<std::string> ui_locale() override { return locale; }
 
+    // --- state ---
     std::uint32_t clipboard_seq = 1;
+    std::optional<std::string> clipboard;
+    bool clipboard_image = false;
+    bool clipboard_held = false;  // another program keeps it open
+    std::optional<int> fail_clipboard_writes_after;
+    int clipboard_writes = 0, clipboard_reads = 0;
     std::optional<std::string> locale = "en-US";
+    std::map<WindowHandle, SimWindow> windows;
+    WindowHandle foreground = 0;
+    WindowHandle own_window = 0x1000;  // the FakeUi's handle
+    int foreground_attempts = 0;
+    std::vector<send::KeyboardRecord> injected;
+    int send_input_calls = 0;
+    bool send_input_fails = false;
+    std::function<void()> on_input;  // after each SendInput (e.g. the user switches windows)
+    std::set<std::uint16_t> physically_held;
+    std::map<int, HotkeyRegistration> registered;
+    std::set<std::pair<unsigned, unsigned>> taken_by_other_programs;
+    std::function<void(int)> hotkey_callback;
+    int hotkey_starts = 0, hotkey_stops = 0;
+
+private:
+    class Thread : public HotkeyThread {
+    public:
+        explicit Thread(SimDesktop& d) : d_(d) {}
+        ~Thread() override { stop(); }
+        void stop() override {
+            if (stopped_) return;
+            stopped_ = true;
+            ++d_.hotkey_stops;
+        }
+
+    private:
+        SimDesktop& d_;
+        bool stopped_ = false;
+    };
+
+    void apply(const send::KeyboardRecord& r) {
+        if (r.unicode) {
+            if (r.key_up) return;
+            std::string& text = focused_text();
+            pending_units_.push_back(r.scan);
+            // Surrogate pairs arrive as two records; decode once the pair is complete.
+            if (r.scan >= 0xD800 && r.scan <= 0xDBFF) return;
+            std::uint32_t cp = pending_units_.back();
+            if (pending_units_.size() == 2)
+                cp = 0x10000 + ((pending_units_[0] - 0xD800) << 10) + (pending_units_[1] - 0xDC00);
+            pending_units_.clear();
+            text::append_utf8(text, cp == '\r' ? '\n' : cp);
+            return;
+        }
+        if (!r.key_up) {
+            held_.insert(r.vk);
+            const bool ctrl = held_.count(send::VK_CONTROL) > 0;
+            const bool shift = held_.count(send::VK_SHIFT) > 0;
+            const bool alt = held_.count(send::VK_MENU) > 0;
+            if (r.vk == 'V' && ctrl && !alt && clipboard) focused_text() += read_clipboard_text();
+            else if (r.vk == 'C' && ctrl && !alt && windows.count(foreground)) {
+                // Copying with nothing selected leaves the clipboard as it was.
+                if (!windows[foreground].selection.empty()) set_clipboard(windows[foreground].selection);
+            }
+            else if (r.vk == send::VK_RETURN) focused_text() += shift ? "<S-Enter>" : "<Enter>";
+            else if (r.vk == send::VK_TAB) focused_text() += "<Tab>";
+        } else {
+            held_.erase(r.vk);
+        }
+    }
+    std::string& focused_text() {
+        static std::string nowhere;
+        auto it = windows.find(foreground);
+        return it == windows.end() ? nowhere : it->second.text;
+    }
+
+    WindowHandle next_handle_ = 0x2000;
+    std::set<std::uint16_t> held_;
+    std::vector<std::uint16_t> pending_units_;
 };
 
 }  // namespace relaydesk::sim

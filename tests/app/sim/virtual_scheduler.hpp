@@ -28,9 +28,20 @@ public:
     }
 
     std::int64_t now_ms() const override { return now_; }
+    // The virtual clock starts at 2026-12-16 09:00:00 local time.
+    datetime::LocalDateTime local_now() const override {
+        using namespace std::chrono;
+        return datetime::utc_fields(datetime::UtcTime(sys_days(year{2026} / 12 / 16) + hours(9) + milliseconds(now_)));
+    }
 
     // Runs what is due now (a delivery pumping the event loop).
     void pump_once() override { run_due(); }
+
+    // A blocking sleep: time passes, but no timer runs until the next pump.
+    void sleep_ms(int ms) override {
+        if (ms > 0) now_ += ms;
+        slept_ms += ms > 0 ? ms : 0;
+    }
 
     // Moves the clock forward, firing every timer that falls due on the way, in order.
     void advance(std::int64_t ms) {
@@ -39,10 +50,11 @@ public:
             now_ = std::max(now_, timers_.begin()->first.first);
             fire_first();
         }
-        now_ = end;
+        now_ = std::max(now_, end);  // a blocking sleep inside a timer may have gone past the end
     }
 
     std::size_t pending() const { return timers_.size(); }
+    std::int64_t slept_ms = 0;  // total blocking sleep, for tests of what must not block
     void clear() { timers_.clear(); }
 
 private:

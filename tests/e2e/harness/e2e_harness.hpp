@@ -7,6 +7,7 @@
 #include "harness/input.hpp"
 #include "harness/paths.hpp"
 #include "harness/process.hpp"
+#include "harness/state_files.hpp"
 #include "harness/programs.hpp"
 #include "harness/temp_folder.hpp"
 #include "harness/text.hpp"

@@ -1,0 +1,203 @@
+// Bringing text in: capture from the target window, the clipboard watch and "Paste clipboard
+// text below". All three read through one step that applies the clean-up options and limits
+// and turns masked placeholders back into the secrets.
+#include <algorithm>
+
+#include "app/trelly_app.hpp"
+#include "core/i18n/translator.hpp"
+
+namespace relaydesk {
+
+namespace {
+
+constexpr int CLIPBOARD_WATCH_MS = 700;
+constexpr int COPY_CONFIRM_TIMEOUT_MS = 800;
+constexpr int COPY_CONFIRM_POLL_MS = 30;
+
+std::string_view delimiter_for(const std::string& name) {
+    for (const auto& [n, sep] : ITEM_DELIMITERS)
+        if (n == name) return sep;
+    return ITEM_DELIMITERS.front().second;
+}
+
+long long count_arg(std::size_t n) { return static_cast<long long>(n); }
+
+}  // namespace
+
+std::string TrellyApp::_read_clipboard_text() {
+    std::string text = desktop_.read_clipboard_text();
+    // The clipboard may have been held by another program at that instant: one more attempt.
+    if (text.empty()) text = desktop_.read_clipboard_text();
+    return text;
+}
+
+bool TrellyApp::wait_for_clipboard_update(std::uint32_t previous_seq, int timeout_ms) {
+    if (timeout_ms <= 0) return false;
+    const std::int64_t deadline = scheduler_.now_ms() + timeout_ms;
+    while (scheduler_.now_ms() < deadline) {
+        if (desktop_.clipboard_sequence_number() != previous_seq) return true;
+        scheduler_.sleep_ms(COPY_CONFIRM_POLL_MS);
+    }
+    return false;
+}
+
+ParseResult TrellyApp::_read_clipboard_lines_with_limits() {
+    ParseOptions options;
+    if (settings.max_items > 0) options.max_items = static_cast<std::size_t>(settings.max_items);
+    if (settings.max_line_chars > 0) options.max_line_chars = static_cast<std::size_t>(settings.max_line_chars);
+    options.delimiter = std::string(delimiter_for(settings.item_delimiter));
+    options.mark_fences = settings.cleanup_fences;
+    options.skip_marker = settings.skip_line_prefix;
+    options.strip_list_markers = settings.cleanup_list_markers;
+    options.strip_prompt_symbols = settings.cleanup_prompt_symbols;
+    options.fences_as_items = settings.cleanup_fences_as_items;
+    options.validate_json = settings.cleanup_validate_json;
+    ParseResult result = parse_clipboard_lines_with_limits(_read_clipboard_text(), options);
+    if (settings.secret_masking_enabled)
+        for (std::string& row : result.lines) row = secret_masker.unmask(row);
+    return result;
+}
+
+std::string TrellyApp::_append_capture_warnings(std::string status_text, const ParseResult& result,
+                                                std::size_t capped_count) {
+    std::vector<std::string> warnings;
+    if (result.dropped_lines) warnings.push_back(tr("warning_dropped_lines", {{"count", count_arg(result.dropped_lines)}}));
+    if (result.truncated_lines)
+        warnings.push_back(tr("warning_truncated_lines", {{"count", count_arg(result.truncated_lines)}}));
+    if (result.over_item_warning)
+        warnings.push_back(tr("warning_over_item", {{"count", count_arg(result.over_item_warning)}}));
+    if (result.over_line_warning)
+        warnings.push_back(tr("warning_over_line", {{"count", count_arg(result.over_line_warning)}}));
+    if (result.json_error) warnings.push_back(tr("warning_invalid_json", {{"error", *result.json_error}}));
+    if (capped_count) warnings.push_back(tr("warning_insert_capacity", {{"count", count_arg(capped_count)}}));
+    if (warnings.empty()) return status_text;
+    status_text += tr("status_warning_prefix");
+    for (std::size_t i = 0; i < warnings.size(); ++i) status_text += (i ? " / " : "") + warnings[i];
+    return status_text;
+}
+
+void TrellyApp::capture_active_selection() {
+    if (_sending) {
+        set_status(tr("status_send_in_progress"));
+        return;
+    }
+    const WindowHandle source = _target_hwnd();
+    if (source == 0) {
+        set_status(tr("status_capture_source_not_found"));
+        return;
+    }
+    const std::uint32_t before = desktop_.clipboard_sequence_number();
+    try {
+        _wait_for_hotkey_modifiers_release();
+        keyboard_.send_copy_shortcut_to_window(source);
+    } catch (const SendError& e) {
+        set_status(tr("status_capture_copy_failed", {{"error", e.what()}}));
+        return;
+    }
+    if (!wait_for_clipboard_update(before, COPY_CONFIRM_TIMEOUT_MS)) {
+        set_status(tr("status_capture_copy_unconfirmed"));
+        return;
+    }
+    _capture_result(_read_clipboard_lines_with_limits());
+}
+
+void TrellyApp::_capture_result(const ParseResult& result) {
+    if (result.lines.empty()) {
+        set_status(tr("status_capture_no_text"));
+        _resync_clipboard_watch_baseline();
+        return;
+    }
+    _push_undo_snapshot();
+    state.items() = result.lines;
+    state.sent_indices().clear();
+    state.selected_index() = 0;
+    _load_items_into_listbox();
+    _save_state_quietly();
+    set_status(_append_capture_warnings(tr("status_capture_success", {{"count", count_arg(result.lines.size())}}),
+                                        result, 0));
+    _resync_clipboard_watch_baseline();
+    _record_pair_log_response(result.lines);
+}
+
+void TrellyApp::_insert_rows_at(std::size_t at, const std::vector<std::string>& rows) {
+    _push_undo_snapshot();
+    std::vector<std::string>& items = state.items();
+    at = std::min(at, items.size());
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), rows.begin(), rows.end());
+    for (std::size_t& s : state.sent_indices())
+        if (s >= at) s += rows.size();
+}
+
+void TrellyApp::_start_clipboard_watch() { _poll_clipboard_watch(); }
+
+void TrellyApp::_poll_clipboard_watch() {
+    clipboard_watch_id_.reset();
+    if (closed_) return;
+    try {
+        if (settings.auto_capture_watch && !_sending) {
+            const std::uint32_t seq = desktop_.clipboard_sequence_number();
+            if (seq != _clipboard_watch_baseline_seq) {
+                _clipboard_watch_baseline_seq = seq;
+                _auto_capture_from_clipboard();
+            }
+        }
+    } catch (...) {
+        // The watch keeps running whatever one run met.
+    }
+    if (!closed_) clipboard_watch_id_ = scheduler_.after(CLIPBOARD_WATCH_MS, [this] { _poll_clipboard_watch(); });
+}
+
+void TrellyApp::_auto_capture_from_clipboard() {
+    const ParseResult result = _read_clipboard_lines_with_limits();
+    if (result.lines.empty()) return;
+    const std::size_t at = _insert_index_after_selection();
+    auto [rows, capped] = _cap_to_remaining_capacity(result.lines);
+    if (rows.empty()) {
+        set_status(tr("status_insert_no_room"));
+        return;
+    }
+    _insert_rows_at(at, rows);
+    _load_items_into_listbox();
+    _select_index(static_cast<std::ptrdiff_t>(at));
+    _save_state_quietly();
+    set_status(_append_capture_warnings(
+        tr("status_auto_capture_success", {{"count", count_arg(rows.size())}}), result, capped));
+}
+
+void TrellyApp::_resync_clipboard_watch_baseline() {
+    _clipboard_watch_baseline_seq = desktop_.clipboard_sequence_number();
+}
+
+void TrellyApp::insert_clipboard_at_cursor() { _insert_clipboard_lines_at(_context_insert_index); }
+
+void TrellyApp::_insert_clipboard_lines_at(std::size_t index) {
+    const ParseResult result = _read_clipboard_lines_with_limits();
+    if (result.lines.empty()) {
+        set_status(tr("status_capture_no_text"));
+        _resync_clipboard_watch_baseline();
+        return;
+    }
+    index = std::min(index, state.items().size());
+    auto [rows, capped] = _cap_to_remaining_capacity(result.lines);
+    if (rows.empty()) {
+        set_status(tr("status_insert_no_room"));
+        return;
+    }
+    _insert_rows_at(index, rows);
+    _load_items_into_listbox();
+    _select_index(static_cast<std::ptrdiff_t>(index));
+    _save_state_quietly();
+    set_status(
+        _append_capture_warnings(tr("status_insert_success", {{"count", count_arg(rows.size())}}), result, capped));
+    _resync_clipboard_watch_baseline();
+}
+
+void TrellyApp::_record_pair_log_response(const std::vector<std::string>& rows) {
+    if (!settings.pair_log_enabled || !_pair_log_pending_prompt) return;
+    std::string response;
+    for (std::size_t i = 0; i < rows.size(); ++i) response += (i ? "\n" : "") + rows[i];
+    _pair_log.push_back(logs::PromptResponsePair{scheduler_.local_now(), *_pair_log_pending_prompt, std::move(response)});
+    _pair_log_pending_prompt.reset();
+}
+
+}  // namespace relaydesk

@@ -1,0 +1,96 @@
+// The global hotkeys: starting and restarting their thread, running their events on the UI
+// thread, changing a hotkey with rollback, and every widget that shows one.
+#include <exception>
+
+#include "app/trelly_app.hpp"
+#include "core/i18n/translator.hpp"
+#include "core/send/key_combo.hpp"
+
+namespace relaydesk {
+
+namespace {
+
+std::string join_errors(const std::vector<std::string>& errors) {
+    std::string joined;
+    for (const std::string& e : errors) joined += (joined.empty() ? "" : " / ") + e;
+    return joined;
+}
+
+}  // namespace
+
+std::vector<std::string> TrellyApp::_start_hotkeys() { return _restart_hotkey_manager(); }
+
+void TrellyApp::_stop_hotkeys() {
+    if (hotkeys_) hotkeys_->stop();
+    hotkeys_.reset();
+}
+
+std::vector<std::string> TrellyApp::_restart_hotkey_manager() {
+    _stop_hotkeys();
+    hotkeys_ = std::make_unique<HotkeyManager>(
+        desktop_, std::vector<HotkeyManager::Binding>{
+                      {_hotkey_text("capture"), [this] { hotkey_events.put("capture"); }},
+                      {_hotkey_text("send"), [this] { hotkey_events.put("send"); }},
+                  });
+    hotkeys_->start();
+    return hotkeys_->errors();
+}
+
+void TrellyApp::_drain_hotkey_events() {
+    while (auto event = hotkey_events.try_get()) {
+        _handling_hotkey = true;
+        try {
+            if (*event == "capture")
+                capture_active_selection();
+            else if (*event == "send")
+                send_selected();
+        } catch (const std::exception& e) {
+            set_status(tr("status_hotkey_action_failed", {{"error", e.what()}}));
+        }
+        _handling_hotkey = false;
+        if (closed_) return;
+    }
+}
+
+std::optional<std::string> TrellyApp::_capture_key_combo(std::string_view title_key, std::string_view prompt_key,
+                                                         std::string_view hint_key) {
+    const KeyComboDialogTexts texts{tr(title_key), tr(prompt_key), tr(hint_key), tr("dialog_ok"), tr("dialog_cancel")};
+    return ui_.capture_key_combo(texts, [](const std::string& combo) -> std::optional<std::string> {
+        if (send::parse_key_combo(combo).ok()) return std::nullopt;
+        return tr("status_paste_shortcut_invalid", {{"value", combo}});
+    });
+}
+
+void TrellyApp::_change_hotkey(const std::string& which) {
+    const std::string other = which == "capture" ? "send" : "capture";
+    const auto combo =
+        _capture_key_combo("dialog_change_hotkey_title", "dialog_change_hotkey_prompt", "dialog_add_paste_shortcut_hint");
+    if (!combo) return;
+    if (*combo == _hotkey_text(other)) {
+        set_status(tr("status_hotkey_conflict", {{"value", *combo}}));
+        return;
+    }
+    const std::string previous = _hotkey_text(which);
+    settings.hotkeys[which] = *combo;
+    if (const std::vector<std::string> errors = _restart_hotkey_manager(); !errors.empty()) {
+        settings.hotkeys[which] = previous;
+        _restart_hotkey_manager();
+        set_status(join_errors(errors));
+    } else {
+        set_status(tr("status_hotkey_changed", {{"value", *combo}}));
+    }
+    _save_settings_quietly();
+    _refresh_hotkey_widgets();
+}
+
+void TrellyApp::_refresh_hotkey_widgets() {
+    _refresh_hotkey_menu_labels();
+    ui_.set_widget_text(Widget::capture, _capture_button_text());
+    ui_.set_widget_text(Widget::send, _send_button_text());
+}
+
+std::string TrellyApp::_capture_button_text() const {
+    return tr("toolbar_capture", {{"value", _hotkey_text("capture")}});
+}
+
+}  // namespace relaydesk

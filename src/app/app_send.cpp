@@ -1,0 +1,211 @@
+// The send command and what steers it: skip-marked rows, the Skip and Back jumps, the skip
+// prefix, AUTO ENTER and chat mode, and the wait for the hotkey's modifiers to be let go.
+#include <algorithm>
+
+#include "app/trelly_app.hpp"
+#include "core/i18n/translator.hpp"
+#include "core/rows/tab_text_editor.hpp"
+#include "core/send/line_filter.hpp"
+#include "core/send/row_navigation.hpp"
+
+namespace relaydesk {
+
+namespace {
+
+const std::uint16_t HOTKEY_MODIFIERS[] = {send::VK_CONTROL, send::VK_MENU, send::VK_SHIFT};
+
+}  // namespace
+
+std::string TrellyApp::_send_button_text() const { return tr("toolbar_send", {{"value", _hotkey_text("send")}}); }
+
+std::string TrellyApp::_auto_enter_button_text() const {
+    return tr("menu_auto_enter") + ": " + (auto_enter.get() ? "ON" : "OFF");
+}
+
+std::string TrellyApp::_hotkey_text(const std::string& which) const {
+    const auto it = settings.hotkeys.find(which);
+    return it != settings.hotkeys.end() ? it->second : default_hotkeys().at(which);
+}
+
+void TrellyApp::_wait_for_hotkey_modifiers_release() {
+    if (!_handling_hotkey) return;
+    // Keys injected while the user still holds the hotkey's modifiers would combine with them
+    // (Ctrl+Alt+V instead of Ctrl+V). Wait until they are let go, pumping so the window stays
+    // alive; after the limit go on anyway.
+    const std::int64_t deadline = scheduler_.now_ms() + HOTKEY_RELEASE_WAIT_MS;
+    while (desktop_.any_key_down(HOTKEY_MODIFIERS) && scheduler_.now_ms() < deadline) {
+        scheduler_.sleep_ms(HOTKEY_RELEASE_POLL_MS);
+        scheduler_.pump_once();
+    }
+}
+
+void TrellyApp::_note_rows_about_to_change() {
+    // A delivery pumps the event loop; if the user edits the delivered row's tab meanwhile, keep
+    // its rows as they were so the row can be found again when the delivery ends.
+    if (_delivery && _delivery->tab == state.active_tab && !_delivery->rows_before_edit)
+        _delivery->rows_before_edit = state.items();
+}
+
+bool TrellyApp::send_selected() {
+    if (_sending) {
+        set_status(tr("status_send_in_progress"));
+        return false;
+    }
+    const auto current = _current_index();
+    if (!current) {
+        set_status(tr("status_send_select_row"));
+        return false;
+    }
+    const std::size_t index = *current;
+    const std::string row = state.items()[index];
+    if (send::should_skip_line(row, settings.skip_line_prefix)) {
+        _skip_line(index, row);
+        return true;
+    }
+    const WindowHandle target_hwnd = _target_hwnd();
+    if (target_hwnd == 0) {
+        set_status(tr("status_send_target_not_found"));
+        return false;
+    }
+    const std::string text = _prepare_text_for_send(row);
+    if (_danger_pattern_for(text)) {
+        if (_continuous_sending) {
+            _stop_continuous_send(tr("status_continuous_send_danger_stopped", {{"text", text}}));
+            return false;
+        }
+        if (!ui_.ask_yes_no(tr("dialog_danger_confirm_title"), tr("dialog_danger_confirm_message", {{"text", text}}))) {
+            set_status(tr("status_send_danger_cancelled"));
+            return false;
+        }
+    }
+
+    _sending = true;
+    ui_.set_widget_enabled(Widget::send, false);
+    _delivery = Delivery{state.active_tab, index, _tab_display_name(state.active_tab), std::nullopt};
+    bool cancelled_after_delivery = false;
+    std::optional<std::string> failure;
+    bool stopped = false;
+    try {
+        _wait_for_hotkey_modifiers_release();
+        DeliveryOptions options;
+        options.method = settings.send_method;
+        options.typing_delay_ms = settings.typing_delay_ms;
+        options.on_progress = [this] { scheduler_.pump_once(); };
+        options.paste_shortcut = settings.paste_shortcut;
+        options.chat_mode = settings.chat_mode;
+        if (_continuous_sending) options.should_cancel = [this] { return _send_cancel_requested; };
+        keyboard_.send_text_to_window(target_hwnd, text, options);
+    } catch (const SendCancelledError& e) {
+        if (e.delivered) cancelled_after_delivery = true;
+        else stopped = true;
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    const Delivery delivery = std::move(*_delivery);
+    _delivery.reset();
+    _sending = false;
+    ui_.set_widget_enabled(Widget::send, true);
+    _resync_clipboard_watch_baseline();
+    if (stopped) {
+        set_status(tr("status_continuous_send_stopped"));
+        return false;
+    }
+    if (failure) {
+        set_status(tr("status_send_failed", {{"error", *failure}}));
+        return false;
+    }
+    if (closed_) return true;
+
+    // Where the delivered row is now: the user may have edited its tab meanwhile.
+    TabState& tab = state.tabs.at(delivery.tab);
+    std::optional<std::size_t> row_now = delivery.index;
+    if (delivery.rows_before_edit) {
+        const std::size_t old_index[] = {delivery.index};
+        const auto moved = remap_sent_indices_after_text_edit(*delivery.rows_before_edit, old_index, tab.items);
+        row_now = moved.empty() ? std::nullopt : std::optional<std::size_t>(moved.front());
+    }
+
+    _send_log.push_back(
+        logs::SendLogEntry{scheduler_.local_now(), delivery.tab_name, row_now.value_or(delivery.index), text, settings.send_method});
+    if (settings.pair_log_enabled) _pair_log_pending_prompt = text;
+
+    std::optional<std::string> auto_enter_failure;
+    if (settings.auto_enter && !cancelled_after_delivery) {
+        try {
+            keyboard_.send_post_send_key(target_hwnd, settings.post_send_key, settings.post_send_key_delay_ms);
+        } catch (const std::exception& e) {
+            auto_enter_failure = e.what();
+        }
+    }
+
+    if (row_now) {
+        auto& sent = tab.sent_indices;
+        if (!std::binary_search(sent.begin(), sent.end(), *row_now)) sent.insert(std::upper_bound(sent.begin(), sent.end(), *row_now), *row_now);
+        const std::size_t next = send::next_selection_index(tab.items, *row_now, settings.skip_line_prefix,
+                                                            settings.advance_past_skipped_lines);
+        if (delivery.tab == state.active_tab) {
+            _apply_sent_styles();
+            _select_index(static_cast<std::ptrdiff_t>(next));
+        } else {
+            // The user moved to another tab meanwhile: the delivered tab advances in the background.
+            tab.selected_index = next;
+        }
+    }
+    _save_state_quietly();
+
+    if (cancelled_after_delivery) set_status(tr("status_continuous_send_stopped_after_delivery"));
+    else if (auto_enter_failure) set_status(tr("status_send_auto_enter_failed", {{"error", *auto_enter_failure}}));
+    else set_status(tr("status_send_success", {{"text", text}}));
+    return true;
+}
+
+void TrellyApp::_skip_line(std::size_t index, const std::string& text) {
+    _select_index(static_cast<std::ptrdiff_t>(_next_selection_index(index)));
+    _save_state_quietly();
+    set_status(tr("status_send_skipped", {{"prefix", settings.skip_line_prefix}, {"text", text}}));
+}
+
+std::size_t TrellyApp::_next_selection_index(std::size_t current_index) {
+    return send::next_selection_index(state.items(), current_index, settings.skip_line_prefix,
+                                      settings.advance_past_skipped_lines);
+}
+
+void TrellyApp::_jump_to_sendable(bool forward) {
+    const auto current = _current_index();
+    if (!current) {
+        set_status(tr("status_send_select_row"));
+        return;
+    }
+    const auto found = forward ? send::next_sendable_index(state.items(), *current, settings.skip_line_prefix)
+                               : send::previous_sendable_index(state.items(), *current, settings.skip_line_prefix);
+    if (!found) {
+        set_status(tr(forward ? "status_jump_next_sendable_none" : "status_jump_previous_sendable_none"));
+        return;
+    }
+    _select_index(static_cast<std::ptrdiff_t>(*found));
+    _save_state_quietly();
+    set_status(tr(forward ? "status_jump_next_sendable_success" : "status_jump_previous_sendable_success",
+                  {{"text", state.items()[*found]}}));
+}
+
+void TrellyApp::_jump_to_next_sendable() { _jump_to_sendable(true); }
+void TrellyApp::_jump_to_previous_sendable() { _jump_to_sendable(false); }
+
+void TrellyApp::_change_skip_line_prefix() {
+    const long long max = static_cast<long long>(MAX_SKIP_LINE_PREFIX_LENGTH);
+    const auto answer = ui_.ask_wide_text(tr("dialog_skip_line_prefix_title"),
+                                          tr("dialog_skip_line_prefix_prompt", {{"max", max}}), settings.skip_line_prefix);
+    if (!answer) return;
+    const auto prefix = normalize_skip_line_prefix(*answer);
+    if (!prefix) {
+        set_status(tr("status_skip_line_prefix_invalid", {{"max", max}}));
+        return;
+    }
+    settings.skip_line_prefix = *prefix;
+    _save_settings_quietly();
+    _refresh_skip_line_prefix_menu();
+    _apply_sent_styles();
+    set_status(tr("status_skip_line_prefix_updated", {{"value", *prefix}}));
+}
+
+}  // namespace relaydesk

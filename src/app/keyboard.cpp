@@ -1,0 +1,126 @@
+#include "app/keyboard.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "core/i18n/translator.hpp"
+#include "core/send/delivery_timing.hpp"
+#include "core/send/key_combo.hpp"
+
+namespace relaydesk {
+
+namespace {
+
+void raise_if_cancelled(const std::function<bool()>& should_cancel) {
+    if (should_cancel && should_cancel()) throw SendCancelledError(false);
+}
+
+}  // namespace
+
+void Keyboard::_send_inputs(std::span<const send::KeyboardRecord> inputs, std::string_view error_message) {
+    const InjectResult r = desktop_.send_input(inputs);
+    if (r.injected != inputs.size()) throw SendError(send::send_input_error_text(r.last_error, error_message));
+}
+
+void Keyboard::send_key_combo(std::span<const std::uint16_t> modifiers, std::uint16_t key) {
+    _send_inputs(send::key_combo_inputs(modifiers, key), send::SEND_INPUT_KEY_COMBO_FAILED);
+}
+
+void Keyboard::_activate_window(WindowHandle hwnd) {
+    // Already in front (the usual case for a hotkey pressed in the target): nothing has to
+    // settle, so no time is lost before the first key.
+    const bool in_front = desktop_.foreground_window() == hwnd;
+    desktop_.restore_window(hwnd);
+    if (in_front && desktop_.foreground_window() == hwnd) return;
+    for (int attempt = 0; attempt < ACTIVATION_ATTEMPTS; ++attempt) {
+        desktop_.set_foreground_window(hwnd);
+        scheduler_.sleep_ms(ACTIVATION_SETTLE_MS);
+        if (desktop_.foreground_window() == hwnd) return;
+    }
+    throw SendError(tr("err_foreground_activate_failed"));
+}
+
+void Keyboard::_wait_with_progress(double duration_s, const std::function<void()>& on_progress,
+                                   const std::function<bool()>& should_cancel) {
+    const std::int64_t deadline =
+        scheduler_.now_ms() + static_cast<std::int64_t>(std::llround(std::max(0.0, duration_s) * 1000.0));
+    const int pump_ms = static_cast<int>(send::PROGRESS_PUMP_INTERVAL_S * 1000);
+    for (;;) {
+        raise_if_cancelled(should_cancel);
+        const std::int64_t remaining = deadline - scheduler_.now_ms();
+        if (remaining <= 0) return;
+        scheduler_.sleep_ms(static_cast<int>(std::min<std::int64_t>(pump_ms, remaining)));
+        if (on_progress) on_progress();
+        raise_if_cancelled(should_cancel);
+    }
+}
+
+void Keyboard::send_text_to_window(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options) {
+    if (hwnd == 0 || !desktop_.is_window(hwnd)) throw SendError(tr("err_target_window_not_found"));
+    if (options.method == send::SEND_METHOD_TYPING) {
+        _activate_window(hwnd);
+        _send_text_via_typing(hwnd, text, options);
+    } else {
+        _send_text_via_paste(hwnd, text, options);
+    }
+}
+
+void Keyboard::_send_text_via_paste(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options) {
+    // Only text survives a paste: other clipboard content cannot be put back.
+    std::optional<std::string> saved;
+    if (desktop_.clipboard_has_text()) saved = desktop_.read_clipboard_text();
+    if (!desktop_.write_clipboard_text(std::string(text))) throw SendError(tr("err_clipboard_write_failed"));
+
+    std::exception_ptr failure;
+    bool cancelled_after_delivery = false;
+    try {
+        _activate_window(hwnd);
+        const send::KeyComboParse combo = send::parse_key_combo(options.paste_shortcut);
+        if (!combo.ok()) throw SendError(combo.error);
+        send_key_combo(combo.combo->modifiers, combo.combo->key);
+        try {
+            _wait_with_progress(send::clipboard_restore_delay_s(text), options.on_progress, options.should_cancel);
+        } catch (const SendCancelledError&) {
+            cancelled_after_delivery = true;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    const bool restored = saved ? desktop_.write_clipboard_text(*saved) : desktop_.clear_clipboard();
+    if (failure) std::rethrow_exception(failure);
+    if (!restored) throw SendError(tr("err_clipboard_restore_failed"));
+    if (cancelled_after_delivery) throw SendCancelledError(true);
+}
+
+void Keyboard::_send_text_via_typing(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options) {
+    const std::vector<send::TypingStep> steps = send::typing_steps(text, options.chat_mode);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        raise_if_cancelled(options.should_cancel);
+        if (desktop_.foreground_window() != hwnd) throw SendError(tr("err_send_target_lost"));
+        _send_inputs(steps[i].records, steps[i].failure_text());
+        if (options.typing_delay_ms > 0) {
+            _wait_with_progress(options.typing_delay_ms / 1000.0, options.on_progress, options.should_cancel);
+        } else if (options.on_progress && i % send::PROGRESS_CALLBACK_INTERVAL == 0) {
+            options.on_progress();
+            raise_if_cancelled(options.should_cancel);
+        }
+    }
+}
+
+void Keyboard::send_copy_shortcut_to_window(WindowHandle hwnd) {
+    if (hwnd == 0 || !desktop_.is_window(hwnd)) throw SendError(tr("err_source_window_not_found"));
+    _activate_window(hwnd);
+    const std::uint16_t ctrl[] = {send::VK_CONTROL};
+    send_key_combo(ctrl, send::VK_C);
+}
+
+void Keyboard::send_post_send_key(WindowHandle hwnd, std::string_view key, int settle_delay_ms) {
+    if (hwnd == 0 || !desktop_.is_window(hwnd)) throw SendError(tr("err_target_window_not_found"));
+    if (settle_delay_ms > 0) scheduler_.sleep_ms(settle_delay_ms);
+    _activate_window(hwnd);
+    send_key_combo({}, key == "tab" ? send::VK_TAB : send::VK_RETURN);
+}
+
+}  // namespace relaydesk

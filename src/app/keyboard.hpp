@@ -1,0 +1,71 @@
+#pragma once
+// Delivering text and key combinations into another program's window: activation, paste with
+// the clipboard given back, Unicode typing, the copy shortcut and the AUTO ENTER key. Written
+// against the ports, so the same steps run on the simulated desktop and on Windows.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "app/ports/desktop.hpp"
+#include "app/ports/scheduler.hpp"
+
+namespace relaydesk {
+
+// A delivery failed; what() is the text the status line shows.
+class SendError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Continuous send's Stop was noticed during a delivery.
+class SendCancelledError : public std::runtime_error {
+public:
+    explicit SendCancelledError(bool delivered_ = false, const std::string& message = "Send cancelled")
+        : std::runtime_error(message), delivered(delivered_) {}
+    bool delivered = false;  // the text had reached the target before the Stop was seen
+};
+
+inline constexpr int ACTIVATION_ATTEMPTS = 3;
+inline constexpr int ACTIVATION_SETTLE_MS = 80;
+inline constexpr int DEFAULT_TYPING_DELAY_MS = 20;
+
+struct DeliveryOptions {
+    std::string_view method = "paste";
+    int typing_delay_ms = DEFAULT_TYPING_DELAY_MS;
+    std::function<void()> on_progress;     // one pass of the event loop
+    std::string_view paste_shortcut = "Ctrl+V";
+    std::function<bool()> should_cancel;   // polled during waits
+    bool chat_mode = false;
+};
+
+class Keyboard {
+public:
+    Keyboard(Desktop& desktop, Scheduler& scheduler) : desktop_(desktop), scheduler_(scheduler) {}
+
+    // Throws SendError or SendCancelledError.
+    void send_text_to_window(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options);
+    // Activates the source window and sends Ctrl+C.
+    void send_copy_shortcut_to_window(WindowHandle hwnd);
+    // Waits `settle_delay_ms` without pumping, activates again, then Tab for "tab", else Enter.
+    void send_post_send_key(WindowHandle hwnd, std::string_view key, int settle_delay_ms = 0);
+    void send_key_combo(std::span<const std::uint16_t> modifiers, std::uint16_t key);
+
+    // Restores the window and makes it the foreground window: three attempts 80 ms apart.
+    void _activate_window(WindowHandle hwnd);
+    // Waits with the event loop pumped at least every 50 ms; a Stop request ends it.
+    void _wait_with_progress(double duration_s, const std::function<void()>& on_progress,
+                             const std::function<bool()>& should_cancel);
+
+private:
+    void _send_text_via_paste(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options);
+    void _send_text_via_typing(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options);
+    void _send_inputs(std::span<const send::KeyboardRecord> inputs, std::string_view error_message);
+
+    Desktop& desktop_;
+    Scheduler& scheduler_;
+};
+
+}  // namespace relaydesk

@@ -1,0 +1,49 @@
+#include "app/window_tracker.hpp"
+
+namespace relaydesk {
+
+WindowTracker::WindowTracker(Desktop& desktop, Scheduler& scheduler, std::function<WindowHandle()> main_window,
+                             int interval_ms)
+    : desktop_(desktop),
+      scheduler_(scheduler),
+      main_window_(std::move(main_window)),
+      interval_ms_(interval_ms),
+      own_pid_(desktop.own_process_id()) {}
+
+WindowTracker::~WindowTracker() { stop(); }
+
+void WindowTracker::start() {
+    if (running_) return;
+    running_ = true;
+    _poll();
+}
+
+void WindowTracker::stop() {
+    running_ = false;
+    if (timer_) scheduler_.cancel(*timer_);
+    timer_.reset();
+}
+
+bool WindowTracker::is_valid_target(WindowHandle hwnd) {
+    return hwnd != 0 && desktop_.is_window(hwnd) && !_is_own_window(hwnd);
+}
+
+bool WindowTracker::_is_own_window(WindowHandle hwnd) {
+    if (desktop_.window_process_id(hwnd) == own_pid_) return true;
+    const WindowHandle main = main_window_ ? main_window_() : 0;
+    if (main == 0 || !desktop_.is_window(main)) return false;
+    return hwnd == main || desktop_.is_child(main, hwnd);
+}
+
+void WindowTracker::_poll() {
+    timer_.reset();
+    if (!running_) return;
+    const WindowHandle fg = desktop_.foreground_window();
+    if (fg != 0 && !_is_own_window(fg)) {
+        last_target_hwnd = fg;
+        last_target_title = desktop_.window_title(fg);
+    }
+    timer_ = scheduler_.after(interval_ms_, [this] { _poll(); });
+}
+
+}  // namespace relaydesk

@@ -1,0 +1,66 @@
+#include "win32/ime.hpp"
+
+#include <imm.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "core/window/ime_font.hpp"
+#include "win32/system_dll.hpp"
+
+namespace relaydesk::win32 {
+
+namespace {
+
+using ImmGetContextFn = HIMC(WINAPI*)(HWND);
+using ImmSetCompositionFontWFn = BOOL(WINAPI*)(HIMC, LPLOGFONTW);
+using ImmReleaseContextFn = BOOL(WINAPI*)(HWND, HIMC);
+
+int screen_dpi() {
+    HDC dc = GetDC(nullptr);
+    if (dc == nullptr) return 96;
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return dpi > 0 ? dpi : 96;
+}
+
+}  // namespace
+
+void apply_ime_composition_font(HWND window, HFONT font) {
+    if (window == nullptr || font == nullptr) return;
+    LOGFONTW actual{};
+    if (GetObjectW(font, sizeof actual, &actual) == 0) return;
+    const int dpi = screen_dpi();
+    // The font's size in points, as the screen shows it.
+    const double points = std::fabs(static_cast<double>(actual.lfHeight)) * 72.0 / dpi;
+    const window::CompositionFont wanted =
+        window::composition_font(reinterpret_cast<const char16_t*>(actual.lfFaceName), points,
+                                 actual.lfWeight >= FW_BOLD, dpi);
+    LOGFONTW record{};
+    record.lfHeight = wanted.height;
+    record.lfWeight = wanted.weight;
+    record.lfCharSet = DEFAULT_CHARSET;
+    std::memcpy(record.lfFaceName, wanted.face.data(), wanted.face.size() * sizeof(char16_t));
+
+    static const auto get_context = system_function<ImmGetContextFn>(L"imm32", "ImmGetContext");
+    static const auto set_font = system_function<ImmSetCompositionFontWFn>(L"imm32", "ImmSetCompositionFontW");
+    static const auto release_context = system_function<ImmReleaseContextFn>(L"imm32", "ImmReleaseContext");
+    if (!get_context || !set_font || !release_context) return;
+    if (HIMC context = get_context(window)) {
+        set_font(context, &record);
+        release_context(window, context);
+    }
+}
+
+HWND create_ime_aware_entry(HWND parent, const wchar_t* text, DWORD style, int id, HFONT font) {
+    if (font == nullptr) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    HWND entry = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", text, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | style, 0, 0,
+                                 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                 GetModuleHandleW(nullptr), nullptr);
+    if (entry == nullptr) return nullptr;
+    SendMessageW(entry, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    apply_ime_composition_font(entry, font);
+    return entry;
+}
+
+}  // namespace relaydesk::win32

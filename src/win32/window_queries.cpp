@@ -1,0 +1,53 @@
+#include "win32/window_queries.hpp"
+
+#include <windows.h>
+
+#include "win32/wide.hpp"
+
+namespace relaydesk::win32 {
+
+namespace {
+HWND as_hwnd(WindowHandle window) noexcept { return reinterpret_cast<HWND>(window); }
+}  // namespace
+
+bool is_window(WindowHandle window) noexcept { return window != 0 && IsWindow(as_hwnd(window)) != FALSE; }
+
+WindowHandle foreground_window() noexcept { return reinterpret_cast<WindowHandle>(GetForegroundWindow()); }
+
+bool set_foreground_window(WindowHandle window) noexcept {
+    return window != 0 && SetForegroundWindow(as_hwnd(window)) != FALSE;
+}
+
+void restore_window(WindowHandle window) noexcept {
+    if (window != 0) ShowWindow(as_hwnd(window), SW_RESTORE);
+}
+
+std::string get_window_title(WindowHandle window) noexcept {
+    if (window == 0) return {};
+    try {
+        const int length = GetWindowTextLengthW(as_hwnd(window));
+        if (length <= 0) return {};
+        std::wstring buffer(static_cast<std::size_t>(length) + 1, L'\0');
+        GetWindowTextW(as_hwnd(window), buffer.data(), length + 1);
+        // The title may have shrunk in between: keep what precedes the terminating zero.
+        buffer.resize(buffer.find(L'\0'));
+        return to_utf8(buffer);
+    } catch (...) {
+        return {};
+    }
+}
+
+std::uint32_t get_window_process_id(WindowHandle window) noexcept {
+    if (window == 0) return 0;
+    DWORD pid = 0;
+    if (GetWindowThreadProcessId(as_hwnd(window), &pid) == 0) return 0;
+    return pid;
+}
+
+std::uint32_t current_process_id() noexcept { return GetCurrentProcessId(); }
+
+bool is_child_window(WindowHandle parent, WindowHandle window) noexcept {
+    return parent != 0 && window != 0 && IsChild(as_hwnd(parent), as_hwnd(window)) != FALSE;
+}
+
+}  // namespace relaydesk::win32

@@ -1,0 +1,26 @@
+// State files for end-to-end tests: written by hand (not by the program's writer) and read back
+// from what the program wrote.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace relaydesk::e2e {
+
+// A JSON string literal for `text` (quotes, backslashes and control characters escaped).
+std::string json_string(std::string_view text);
+
+// A state file whose first tab holds `rows`.
+std::string state_with_rows(const std::vector<std::string>& rows, std::vector<int> sent = {}, int selected = 0);
+
+// Rows of the first tab as the program wrote them (one row per line, JSON escapes left as they are).
+std::vector<std::string> first_tab_rows(const std::string& state);
+
+// The first tab's selected row; -1 when the file has none.
+int first_tab_selected(const std::string& state);
+
+// The first tab's sent marks.
+std::vector<int> first_tab_sent(const std::string& state);
+
+}  // namespace relaydesk::e2e
