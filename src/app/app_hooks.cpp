@@ -5,7 +5,6 @@
 namespace relaydesk {
 
 void TrellyApp::_read_snippets() {}
-void TrellyApp::_rebuild_transform_menu() {}
 void TrellyApp::_create_edge_dock() {}
 void TrellyApp::_initialize_edge_dock() {}
 void TrellyApp::_schedule_update_check() {}
@@ -24,21 +23,14 @@ void TrellyApp::import_into_current_tab() {}
 void TrellyApp::export_all_tabs() {}
 void TrellyApp::import_all_tabs() {}
 void TrellyApp::reset_all_tabs() {}
-void TrellyApp::export_send_log() {}
-void TrellyApp::export_pair_log() {}
 void TrellyApp::_rebuild_snippets_menu() {}
 void TrellyApp::open_fill_template_dialog() {}
 void TrellyApp::_open_update_page() {}
 void TrellyApp::_toggle_startup() {}
 bool TrellyApp::_is_startup_registered() { return false; }
-void TrellyApp::_clear_secret_mapping() {}
-void TrellyApp::_clear_pair_log() {}
 void TrellyApp::_toggle_edge_dock() {}
-void TrellyApp::_add_paste_shortcut() {}
-void TrellyApp::_manage_paste_shortcuts() {}
 void TrellyApp::_save_settings_to_file() {}
 void TrellyApp::_load_settings_from_file() {}
-void TrellyApp::_open_broadcast_dialog() {}
 void TrellyApp::show_token_estimate() {}
 void TrellyApp::_rename_current_tab() {}
 void TrellyApp::_apply_tray_menu_labels() {}

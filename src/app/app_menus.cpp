@@ -436,11 +436,14 @@ void TrellyApp::_toggle_danger_check_enabled() {
 void TrellyApp::_toggle_secret_masking_enabled() {
     settings.secret_masking_enabled = secret_masking_enabled.get();
     _save_settings_quietly();
+    // Switched off: the secrets are not kept around for nothing.
+    if (!settings.secret_masking_enabled) secret_masker.clear();
 }
 
 void TrellyApp::_toggle_pair_log_enabled() {
     settings.pair_log_enabled = pair_log_enabled.get();
     _save_settings_quietly();
+    if (!settings.pair_log_enabled) _pair_log_pending_prompt.reset();
 }
 
 void TrellyApp::_toggle_update_check_enabled() {

@@ -19,7 +19,11 @@ UiHandlers TrellyApp::_ui_handlers() {
         .command = [this](Command c) { run_command(c); },
         .row_selection_changed = [this] { _on_select(); },
         .tab_changed = [this](std::size_t index) { _on_tab_changed(index); },
-        .paste_shortcut_chosen = [this](std::string value) { paste_shortcut_var.set(std::move(value)); },
+        .paste_shortcut_chosen =
+            [this](std::string value) {
+                paste_shortcut_var.set(std::move(value));
+                _on_paste_shortcut_selected();
+            },
     };
 }
 

@@ -71,6 +71,12 @@ struct UndoSnapshot {
     std::vector<std::size_t> sent_indices;
 };
 
+// Visible, ownerless, titled windows of other processes can receive a broadcast.
+bool is_broadcastable_window(bool is_visible, bool has_owner, std::string_view title, std::uint32_t pid,
+                             std::uint32_t exclude_pid);
+// The broadcastable windows as (handle, title), in enumeration order.
+std::vector<std::pair<WindowHandle, std::string>> list_broadcastable_windows(Desktop& desktop, std::uint32_t exclude_pid);
+
 class TrellyApp : private RowSource {
 public:
     TrellyApp(AppPorts ports, AppPaths paths);
@@ -185,6 +191,24 @@ public:
     void _continuous_clipboard_wait_tick();
     void _update_continuous_wait_status();
     double _estimate_continuous_send_seconds(const std::vector<std::string>& rows) const;
+    // The per-tab send-time clean-up.
+    void _on_text_transform_changed(TextTransform transform);
+    // Logs, masking, broadcast and paste-shortcut commands.
+    void export_send_log();
+    void export_pair_log();
+    void _clear_secret_mapping();
+    void _clear_pair_log();
+    void _add_paste_shortcut();
+    void _manage_paste_shortcuts();
+    void _open_broadcast_dialog();
+    void _broadcast_to_targets(std::size_t index, const std::string& row,
+                               const std::vector<std::pair<WindowHandle, std::string>>& targets);
+    // Logs: writes the text through the save dialog; false when cancelled or failed (reported).
+    bool _export_log_text(const std::string& text, const SaveFileRequest& request);
+    // Paste-shortcut presets.
+    void _set_current_paste_shortcut(const std::string& text);
+    void _edit_paste_shortcut(const std::string& old_text);
+    void _delete_paste_shortcut(const std::string& text);
     WindowTracker& window_tracker() noexcept { return window_tracker_; }
     // Runs every hotkey event queued so far (the poll, and the wake-up the hotkey thread rings).
     void _drain_hotkey_events();
@@ -258,21 +282,14 @@ private:
     void export_all_tabs();
     void import_all_tabs();
     void reset_all_tabs();
-    void export_send_log();
-    void export_pair_log();
     void _rebuild_snippets_menu();
     void open_fill_template_dialog();
     void _open_update_page();
     void _toggle_startup();
     bool _is_startup_registered();
-    void _clear_secret_mapping();
-    void _clear_pair_log();
     void _toggle_edge_dock();
-    void _add_paste_shortcut();
-    void _manage_paste_shortcuts();
     void _save_settings_to_file();
     void _load_settings_from_file();
-    void _open_broadcast_dialog();
     void show_token_estimate();
     void _rename_current_tab();
 

@@ -77,9 +77,19 @@ void ContentControls::set_font(HFONT font) {
         if (h != nullptr) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
-void ContentControls::set_text(Widget widget, const std::string& text) {
+bool ContentControls::set_text(Widget widget, const std::string& text) {
     HWND h = widgets_[widget_index(widget)];
-    if (h != nullptr) SetWindowTextW(h, to_wide(text).c_str());
+    if (h == nullptr) return false;
+    const std::wstring wide = to_wide(text);
+    // The target label is refreshed twice a second; an unchanged text must not cost a relayout.
+    const int length = GetWindowTextLengthW(h);
+    if (length == static_cast<int>(wide.size())) {
+        std::wstring current(static_cast<std::size_t>(length) + 1, L'\0');
+        current.resize(static_cast<std::size_t>(GetWindowTextW(h, current.data(), length + 1)));
+        if (current == wide) return false;
+    }
+    SetWindowTextW(h, wide.c_str());
+    return true;
 }
 
 void ContentControls::set_pressed(Widget widget, bool pressed) {

@@ -16,7 +16,8 @@ class ContentControls {
 public:
     bool create(HWND parent, HFONT font);
     void set_font(HFONT font);
-    void set_text(Widget widget, const std::string& text);
+    // True when the text changed.
+    bool set_text(Widget widget, const std::string& text);
     void set_pressed(Widget widget, bool pressed);
     void set_enabled(Widget widget, bool enabled);
     void set_paste_shortcuts(const std::vector<std::string>& presets, const std::string& current);

@@ -9,6 +9,8 @@
 #include "core/window/geometry.hpp"
 #include "core/window/main_layout.hpp"
 #include "win32/dialogs.hpp"
+#include "win32/preset_manager_dialog.hpp"
+#include "win32/save_file_dialog.hpp"
 #include "win32/key_combo_dialog.hpp"
 #include "win32/control_ids.hpp"
 #include "win32/resources/resource_ids.h"
@@ -233,9 +235,8 @@ void MainWindow::build_content(UiHandlers handlers, const RowSource& rows) {
 }
 
 void MainWindow::set_widget_text(Widget widget, const std::string& text) {
-    controls_.set_text(widget, text);
     // Label widths decide the toolbar's columns.
-    layout();
+    if (controls_.set_text(widget, text)) layout();
 }
 
 void MainWindow::set_widget_pressed(Widget widget, bool pressed) { controls_.set_pressed(widget, pressed); }
@@ -267,6 +268,26 @@ bool MainWindow::ask_yes_no(const std::string& title, const std::string& message
     return win32::ask_yes_no(hwnd_, title, message);
 }
 
+void MainWindow::show_broadcast_dialog(const BroadcastDialogTexts& texts, const std::vector<std::string>& titles,
+                                       std::function<void(std::vector<std::size_t>)> on_send) {
+    if (hwnd_ != nullptr) broadcast_.show(hwnd_, font_.get(), scale_factor(), texts, titles, std::move(on_send));
+}
+
+bool MainWindow::broadcast_dialog_open() { return broadcast_.is_open(); }
+
+void MainWindow::manage_paste_shortcuts(const ManagePresetsTexts& texts,
+                                        const std::function<std::vector<PresetRow>()>& rows,
+                                        const std::function<void(const std::string&)>& on_edit,
+                                        const std::function<void(const std::string&)>& on_delete) {
+    if (hwnd_ != nullptr)
+        manage_paste_shortcuts_dialog(hwnd_, font_.get(), scale_factor(), texts, rows, on_edit, on_delete);
+}
+
+std::optional<std::filesystem::path> MainWindow::ask_save_path(const SaveFileRequest& request) {
+    if (hwnd_ == nullptr) return std::nullopt;
+    return ask_save_path_dialog(hwnd_, request);
+}
+
 void MainWindow::show_error(const std::string& title, const std::string& message) {
     win32::show_error(hwnd_, title, message);
 }
@@ -282,20 +303,21 @@ bool MainWindow::pre_translate(const MSG& msg) {
     // The About dialog is modal: its keys are its own.
     MSG copy = msg;
     if (about_.pre_translate(copy)) return true;
-    if (hwnd_ == nullptr || !handlers_.command) return false;
-    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
-    const KeyPress key = key_of(msg);
-    if (const auto command = application_shortcut(key)) {
-        handlers_.command(*command);
-        return true;
-    }
-    if (msg.hwnd == rows_.hwnd()) {
-        if (const auto command = row_list_key(key)) {
+    if (hwnd_ != nullptr && handlers_.command && (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)) {
+        const KeyPress key = key_of(msg);
+        if (const auto command = application_shortcut(key)) {
             handlers_.command(*command);
             return true;
         }
+        if (msg.hwnd == rows_.hwnd()) {
+            if (const auto command = row_list_key(key)) {
+                handlers_.command(*command);
+                return true;
+            }
+        }
     }
-    return false;
+    // The broadcast dialog is not modal: its Tab, Enter and Escape arrive through this loop.
+    return broadcast_.pre_translate(copy);
 }
 
 void MainWindow::set_status(const std::string& text) {

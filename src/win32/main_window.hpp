@@ -8,6 +8,7 @@
 
 #include "app/ports/ui.hpp"
 #include "win32/about_dialog.hpp"
+#include "win32/broadcast_dialog.hpp"
 #include "win32/content_controls.hpp"
 #include "win32/menu_bar.hpp"
 #include "win32/handles.hpp"
@@ -69,6 +70,13 @@ public:
     bool is_row_visible(std::size_t index) override;
     bool ask_yes_no(const std::string& title, const std::string& message) override;
     void show_error(const std::string& title, const std::string& message) override;
+    void show_broadcast_dialog(const BroadcastDialogTexts& texts, const std::vector<std::string>& titles,
+                               std::function<void(std::vector<std::size_t>)> on_send) override;
+    bool broadcast_dialog_open() override;
+    void manage_paste_shortcuts(const ManagePresetsTexts& texts, const std::function<std::vector<PresetRow>()>& rows,
+                                const std::function<void(const std::string&)>& on_edit,
+                                const std::function<void(const std::string&)>& on_delete) override;
+    std::optional<std::filesystem::path> ask_save_path(const SaveFileRequest& request) override;
     std::optional<std::string> ask_wide_text(const std::string& title, const std::string& prompt,
                                              const std::string& initial) override;
     void set_widget_enabled(Widget widget, bool enabled) override;
@@ -117,6 +125,7 @@ private:
     bool selection_change_posted_ = false;
     MenuBar menus_;
     AboutDialog about_;
+    BroadcastDialog broadcast_;
     std::function<void(int)> menu_handler_;
 };
 

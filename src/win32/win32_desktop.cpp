@@ -31,6 +31,7 @@ std::string Win32Desktop::window_title(WindowHandle window) { return get_window_
 std::uint32_t Win32Desktop::window_process_id(WindowHandle window) { return get_window_process_id(window); }
 std::uint32_t Win32Desktop::own_process_id() { return current_process_id(); }
 bool Win32Desktop::is_child(WindowHandle parent, WindowHandle window) { return is_child_window(parent, window); }
+std::vector<TopLevelWindow> Win32Desktop::top_level_windows() { return enumerate_top_level_windows(); }
 
 HotkeyStart Win32Desktop::start_hotkeys(std::vector<HotkeyRegistration> hotkeys,
                                         std::function<void(int id)> on_hotkey) {

@@ -24,6 +24,7 @@ public:
     std::uint32_t window_process_id(WindowHandle window) override;
     std::uint32_t own_process_id() override;
     bool is_child(WindowHandle parent, WindowHandle window) override;
+    std::vector<TopLevelWindow> top_level_windows() override;
 
     HotkeyStart start_hotkeys(std::vector<HotkeyRegistration> hotkeys, std::function<void(int id)> on_hotkey) override;
 

@@ -50,4 +50,22 @@ bool is_child_window(WindowHandle parent, WindowHandle window) noexcept {
     return parent != 0 && window != 0 && IsChild(as_hwnd(parent), as_hwnd(window)) != FALSE;
 }
 
+std::vector<TopLevelWindow> enumerate_top_level_windows() {
+    std::vector<HWND> handles;
+    EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+            return TRUE;  // always go on
+        },
+        reinterpret_cast<LPARAM>(&handles));
+    std::vector<TopLevelWindow> windows;
+    windows.reserve(handles.size());
+    for (HWND hwnd : handles) {
+        const auto handle = reinterpret_cast<WindowHandle>(hwnd);
+        windows.push_back(TopLevelWindow{handle, get_window_title(handle), IsWindowVisible(hwnd) != FALSE,
+                                         GetWindow(hwnd, GW_OWNER) != nullptr, get_window_process_id(handle)});
+    }
+    return windows;
+}
+
 }  // namespace relaydesk::win32

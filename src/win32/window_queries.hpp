@@ -3,6 +3,7 @@
 // Handles are plain integers; 0 means none. Nothing here throws.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/ports/desktop.hpp"
 
@@ -19,5 +20,7 @@ std::string get_window_title(WindowHandle window) noexcept;
 std::uint32_t get_window_process_id(WindowHandle window) noexcept;
 std::uint32_t current_process_id() noexcept;
 bool is_child_window(WindowHandle parent, WindowHandle window) noexcept;
+// Every top-level window in EnumWindows order, with what broadcast needs to know of it.
+std::vector<TopLevelWindow> enumerate_top_level_windows();
 
 }  // namespace relaydesk::win32

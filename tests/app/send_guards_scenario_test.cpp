@@ -67,3 +67,36 @@ TEST_F(Guards, TheDangerCheckCanBeSwitchedOff) {
 
 }  // namespace
 }  // namespace relaydesk::sim
+
+namespace relaydesk::sim {
+namespace {
+
+class TransformMenu : public AppFixture {
+protected:
+    MenuEntry* entry(const std::string& label) {
+        return ui.menu_entry_at({"Settings", "Sending", "Clean up text on send (this tab)", label});
+    }
+};
+
+TEST_F(TransformMenu, EntriesFollowAndChangeTheActiveTabsTransform) {
+    TrellyApp& a = start_with_rows({"x"});
+    ASSERT_TRUE(entry("Trim leading and trailing spaces"));
+    EXPECT_FALSE(entry("Trim leading and trailing spaces")->checked);
+    EXPECT_TRUE(entry("Keep original case")->checked);
+    ASSERT_TRUE(ui.choose_menu_entry(entry("Trim leading and trailing spaces")->id));
+    ASSERT_TRUE(ui.choose_menu_entry(entry("UPPERCASE")->id));
+    EXPECT_TRUE(a.state.tabs[0].transform.trim);
+    EXPECT_EQ(saved_state().tabs[0].transform.case_, "upper");
+    EXPECT_TRUE(entry("Trim leading and trailing spaces")->checked);
+    EXPECT_TRUE(entry("UPPERCASE")->checked);
+
+    // Another tab has its own transform; coming back shows the first one's again.
+    ui.click_tab(1);
+    EXPECT_FALSE(entry("Trim leading and trailing spaces")->checked);
+    EXPECT_TRUE(entry("Keep original case")->checked);
+    ui.click_tab(0);
+    EXPECT_TRUE(entry("UPPERCASE")->checked);
+}
+
+}  // namespace
+}  // namespace relaydesk::sim

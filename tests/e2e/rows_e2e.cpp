@@ -51,6 +51,12 @@ protected:
         const int y = static_cast<int>(index - top) * row_height + row_height / 2 + 1;
         return click_window(list, POINT{40, y}).ok();
     }
+    // What a failed step left behind: the rows, the status line and the selection.
+    std::string why() const {
+        return ::testing::PrintToString(rows_now()) + " status: " +
+               window_text(find_child(app.main_window(), L"Static", kStatusId)).value_or("") +
+               " selection: " + ::testing::PrintToString(selection());
+    }
     std::vector<int> selection() const {
         std::vector<int> out;
         LRESULT i = -1;
@@ -142,21 +148,28 @@ TEST_F(RowsE2E, ClickingARowWritesTheStateFileAtOnce) {
 
 TEST_F(RowsE2E, RowKeysEditTheStateFile) {
     ASSERT_TRUE(start({"a", "b", "c", "d", "e"})) << app.error();
-    ASSERT_TRUE(click_row(0));
+    // Under Wine a click on the row that is already selected now and then leaves the list with no
+    // selection at all; click again until the row is selected, as a user would.
+    bool selected = false;
+    for (int attempt = 0; attempt < 3 && !selected; ++attempt) {
+        ASSERT_TRUE(click_row(0));
+        selected = wait_until([&] { return selection() == std::vector<int>{0}; }, 2s);
+    }
+    ASSERT_TRUE(selected) << why();
     ASSERT_TRUE(wait_for_focus(list, 3s));
 
     ASSERT_TRUE(press_chord("Delete").ok());
-    ASSERT_TRUE(wait_rows({"b", "c", "d", "e"})) << ::testing::PrintToString(rows_now());
+    ASSERT_TRUE(wait_rows({"b", "c", "d", "e"})) << why();
     std::string last;
     EXPECT_TRUE(wait_for_text(find_child(app.main_window(), L"Static", kStatusId), "Deleted: a", 3s, &last)) << last;
 
     ASSERT_TRUE(press_chord("Ctrl+X").ok());  // cuts "b"; "c" is selected now
-    ASSERT_TRUE(wait_rows({"c", "d", "e"}));
+    ASSERT_TRUE(wait_rows({"c", "d", "e"})) << why();
     ASSERT_TRUE(press_chord("Ctrl+V").ok());  // pasted below "c"
-    ASSERT_TRUE(wait_rows({"c", "b", "d", "e"}));
+    ASSERT_TRUE(wait_rows({"c", "b", "d", "e"})) << why();
 
     ASSERT_TRUE(press_chord("Alt+Down").ok());  // "b" moves below "d"
-    ASSERT_TRUE(wait_rows({"c", "d", "b", "e"}));
+    ASSERT_TRUE(wait_rows({"c", "d", "b", "e"})) << why();
 
     ASSERT_TRUE(press_chord("F2").ok());
     HWND prompt = wait_for_window(WindowQuery{app.pid(), kPromptClass, std::string("Edit Item")}, 5s);
@@ -165,14 +178,14 @@ TEST_F(RowsE2E, RowKeysEditTheStateFile) {
     ASSERT_TRUE(type_text("  edited b ").ok());
     ASSERT_TRUE(press_chord("Enter").ok());
     ASSERT_TRUE(wait_for_window_gone(prompt, 5s));
-    ASSERT_TRUE(wait_rows({"c", "d", "edited b", "e"})) << ::testing::PrintToString(rows_now());
+    ASSERT_TRUE(wait_rows({"c", "d", "edited b", "e"})) << why();
 
     ASSERT_TRUE(press_chord("Ctrl+Z").ok());
-    ASSERT_TRUE(wait_rows({"c", "d", "b", "e"}));
+    ASSERT_TRUE(wait_rows({"c", "d", "b", "e"})) << why();
     ASSERT_TRUE(press_chord("Ctrl+Z").ok());
-    ASSERT_TRUE(wait_rows({"c", "b", "d", "e"}));
+    ASSERT_TRUE(wait_rows({"c", "b", "d", "e"})) << why();
     ASSERT_TRUE(press_chord("Ctrl+Y").ok());
-    ASSERT_TRUE(wait_rows({"c", "d", "b", "e"}));
+    ASSERT_TRUE(wait_rows({"c", "d", "b", "e"})) << why();
     EXPECT_EQ(app.close(), 0u);
 }
 

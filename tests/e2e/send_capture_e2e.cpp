@@ -124,5 +124,36 @@ TEST_F(SendCaptureE2E, AClosedTargetIsReportedAndNothingIsMarked) {
     EXPECT_TRUE(first_tab_sent(state()).empty()) << state();
 }
 
+TEST_F(SendCaptureE2E, ChangingTheSendHotkeyThroughItsDialogWorksAtOnce) {
+    ASSERT_TRUE(start({"first", "second"})) << app.error();
+    ASSERT_TRUE(bring_to_foreground(app.main_window()));
+    // Settings > Hotkeys > Send hotkey, by keyboard.
+    for (const char* chord : {"F10", "Right", "Right", "Down", "Down", "Down", "Down", "Down", "Right", "Down", "Enter"}) {
+        ASSERT_TRUE(press_chord(chord).ok());
+        std::this_thread::sleep_for(120ms);
+    }
+    HWND dialog = wait_for_window(WindowQuery{app.pid(), L"RelaydeskKeyComboDialog", std::string("Change Hotkey")}, 5s);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(press_chord("Ctrl+Alt+B").ok());
+    HWND ok = find_child(dialog, L"Button", IDOK);
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(wait_until([&] { return is_enabled(ok); }, 3s));
+    ASSERT_TRUE(click_window(ok).ok());
+    std::string last;
+    ASSERT_TRUE(wait_status("Hotkey changed to: Ctrl+Alt+b", &last)) << last;
+    EXPECT_EQ(window_text(find_child(app.main_window(), L"Button", kSendButtonId)), "Send (Ctrl+Alt+b)");
+    EXPECT_TRUE(wait_until([&] { return app.read_data_file("Relaydesk.ini").value_or("").find("send = Ctrl+Alt+b") !=
+                                        std::string::npos; },
+                           5s));
+
+    // The new combination sends at once; the old one is free again.
+    ASSERT_TRUE(target.focus());
+    ASSERT_TRUE(press_chord("Ctrl+Alt+V").ok());
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(target.text(), std::optional<std::string>(""));
+    ASSERT_TRUE(press_chord("Ctrl+Alt+B").ok());
+    EXPECT_TRUE(target.wait_for_text("first", 10s, &last)) << last;
+}
+
 }  // namespace
 }  // namespace relaydesk::e2e

@@ -41,6 +41,15 @@ struct HotkeyStart {
     std::vector<std::string> errors;
 };
 
+// A top-level window as the window enumeration reports it.
+struct TopLevelWindow {
+    WindowHandle handle = 0;
+    std::string title;
+    bool visible = false;
+    bool has_owner = false;  // GetWindow(GW_OWNER) gives a window: dialogs, tool windows, tooltips
+    std::uint32_t process_id = 0;
+};
+
 struct InjectResult {
     std::size_t injected = 0;     // records the system took
     unsigned long last_error = 0; // the thread's last-error value after the call
@@ -81,6 +90,8 @@ public:
     virtual std::uint32_t window_process_id(WindowHandle window) = 0;
     virtual std::uint32_t own_process_id() = 0;
     virtual bool is_child(WindowHandle parent, WindowHandle window) = 0;
+    // Every top-level window in EnumWindows order (topmost and most recently active first).
+    virtual std::vector<TopLevelWindow> top_level_windows() = 0;
 
     // --- global hotkeys ---
     // Starts a thread that registers the hotkeys (one failing does not stop the others) and calls

@@ -75,6 +75,35 @@ struct AboutDialogTexts {
     std::filesystem::path icon_path;  // drawn at 64 pixels when it exists and can be drawn
 };
 
+// The broadcast dialog's texts, already translated.
+struct BroadcastDialogTexts {
+    std::string title;
+    std::string prompt;
+    std::string send;
+    std::string close;
+};
+
+// One row of the paste-shortcut manager.
+struct PresetRow {
+    std::string text;
+    bool builtin = false;
+};
+
+struct ManagePresetsTexts {
+    std::string title;
+    std::string default_tag;
+    std::string edit;
+    std::string remove;
+    std::string close;
+};
+
+// A save-file dialog: file types as (description, pattern) pairs, in order.
+struct SaveFileRequest {
+    std::string default_extension;  // ".csv"
+    std::vector<std::pair<std::string, std::string>> file_types;
+    std::string initial_name;
+};
+
 class Ui {
 public:
     virtual ~Ui() = default;
@@ -139,6 +168,18 @@ public:
     // The wide one-line prompt; absent on Cancel.
     virtual std::optional<std::string> ask_wide_text(const std::string& title, const std::string& prompt,
                                                      const std::string& initial) = 0;
+    // The broadcast dialog: owned by the main window, not modal; showing it again replaces the
+    // open one. A click toggles an entry. "Send to Selected" with entries chosen closes the dialog
+    // and calls `on_send` with their positions in ascending order; with none chosen it does nothing.
+    virtual void show_broadcast_dialog(const BroadcastDialogTexts& texts, const std::vector<std::string>& titles,
+                                       std::function<void(std::vector<std::size_t>)> on_send) = 0;
+    virtual bool broadcast_dialog_open() = 0;
+    // The paste-shortcut manager: modal. `rows` is asked again after every edit or delete.
+    virtual void manage_paste_shortcuts(const ManagePresetsTexts& texts, const std::function<std::vector<PresetRow>()>& rows,
+                                        const std::function<void(const std::string&)>& on_edit,
+                                        const std::function<void(const std::string&)>& on_delete) = 0;
+    // Absent on Cancel.
+    virtual std::optional<std::filesystem::path> ask_save_path(const SaveFileRequest& request) = 0;
     // The key-combination capture dialog: modal; the user presses a combination, OK returns it.
     // `check` gets each candidate text and returns the hint to show when it is not a valid
     // combination (OK stays as it was), or nothing when it is valid. Absent on Cancel or Escape.

@@ -136,6 +136,38 @@ public:
         return true;
     }
 
+    void show_broadcast_dialog(const BroadcastDialogTexts& texts, const std::vector<std::string>& titles,
+                               std::function<void(std::vector<std::size_t>)> on_send) override {
+        ++broadcast_dialogs_opened;
+        broadcast_texts = texts;
+        broadcast_titles = titles;
+        broadcast_on_send = std::move(on_send);
+    }
+    bool broadcast_dialog_open() override { return static_cast<bool>(broadcast_on_send); }
+    // The user picks entries and presses "Send to Selected".
+    void broadcast_choose(std::vector<std::size_t> chosen) {
+        if (chosen.empty() || !broadcast_on_send) return;
+        auto send = std::move(broadcast_on_send);
+        broadcast_on_send = nullptr;
+        send(std::move(chosen));
+    }
+    void manage_paste_shortcuts(const ManagePresetsTexts& texts, const std::function<std::vector<PresetRow>()>& rows,
+                                const std::function<void(const std::string&)>& on_edit,
+                                const std::function<void(const std::string&)>& on_delete) override {
+        manage_texts = texts;
+        manage_rows_seen.push_back(rows());
+        for (const auto& [action, text] : manage_actions) {
+            if (action == "edit") on_edit(text);
+            else on_delete(text);
+            manage_rows_seen.push_back(rows());
+        }
+        manage_actions.clear();
+    }
+    std::optional<std::filesystem::path> ask_save_path(const SaveFileRequest& request) override {
+        save_requests.push_back(request);
+        return save_answer;
+    }
+
     // --- what a user does ---
     void click_rows(std::set<std::size_t> rows) {
         selection = std::move(rows);
@@ -180,6 +212,15 @@ public:
     std::deque<std::optional<std::string>> text_answers;
     std::map<Widget, bool> widget_enabled;
     std::vector<std::string> errors;
+    int broadcast_dialogs_opened = 0;
+    BroadcastDialogTexts broadcast_texts;
+    std::vector<std::string> broadcast_titles;
+    std::function<void(std::vector<std::size_t>)> broadcast_on_send;
+    ManagePresetsTexts manage_texts;
+    std::vector<std::vector<PresetRow>> manage_rows_seen;
+    std::vector<std::pair<std::string, std::string>> manage_actions;  // ("edit"|"delete", text) in order
+    std::vector<SaveFileRequest> save_requests;
+    std::optional<std::filesystem::path> save_answer;
     WindowHandle handle = 0x1000;
     std::vector<KeyComboDialogTexts> key_combo_dialogs;
     std::vector<std::string> key_combo_hints;

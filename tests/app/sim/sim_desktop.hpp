@@ -26,6 +26,8 @@ struct SimWindow {
     std::string selection;               // what Ctrl+C copies
     bool refuses_foreground = false;     // SetForegroundWindow never works for it
     int restores = 0;                    // ShowWindow(SW_RESTORE) calls
+    bool visible = true;
+    bool has_owner = false;
 };
 
 class SimDesktop : public Desktop {
@@ -121,6 +123,12 @@ public:
     }
     std::uint32_t own_process_id() override { return OWN_PROCESS_ID; }
     bool is_child(WindowHandle, WindowHandle) override { return false; }
+    std::vector<TopLevelWindow> top_level_windows() override {
+        std::vector<TopLevelWindow> out;
+        if (own_window) out.push_back(TopLevelWindow{own_window, "Relaydesk", true, false, OWN_PROCESS_ID});
+        for (const auto& [h, w] : windows) out.push_back(TopLevelWindow{h, w.title, w.visible, w.has_owner, w.process_id});
+        return out;
+    }
 
     // --- Desktop: hotkeys ---
     HotkeyStart start_hotkeys(std::vector<HotkeyRegistration> hotkeys, std::function<void(int)> on_hotkey) override {

@@ -23,9 +23,15 @@ std::string json_string(std::string_view text) {
 
 std::string state_with_rows(const std::vector<std::string>& rows, std::vector<int> sent, int selected) {
     std::string items;
-    for (std::size_t i = 0; i < rows.size(); ++i) items += (i ? "," : "") + json_string(rows[i]);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i) items += ',';
+        items += json_string(rows[i]);
+    }
     std::string marks;
-    for (std::size_t i = 0; i < sent.size(); ++i) marks += (i ? "," : "") + std::to_string(sent[i]);
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        if (i) marks += ',';
+        marks += std::to_string(sent[i]);
+    }
     return R"({"tabs": [{"items": [)" + items + R"(], "sent_indices": [)" + marks +
            R"(], "selected_index": )" + std::to_string(selected) + R"(}], "active_tab": 0})";
 }

@@ -1,0 +1,118 @@
+// Broadcast: the selected row delivered to several windows of other programs, one after another.
+#include <algorithm>
+
+#include "app/trelly_app.hpp"
+#include "core/i18n/translator.hpp"
+#include "core/send/line_filter.hpp"
+#include "core/text/utf8.hpp"
+
+namespace relaydesk {
+
+bool is_broadcastable_window(bool is_visible, bool has_owner, std::string_view title, std::uint32_t pid,
+                             std::uint32_t exclude_pid) {
+    if (!is_visible || has_owner || text::is_blank(title)) return false;
+    return pid != exclude_pid;
+}
+
+std::vector<std::pair<WindowHandle, std::string>> list_broadcastable_windows(Desktop& desktop, std::uint32_t exclude_pid) {
+    std::vector<std::pair<WindowHandle, std::string>> out;
+    for (TopLevelWindow& w : desktop.top_level_windows())
+        if (is_broadcastable_window(w.visible, w.has_owner, w.title, w.process_id, exclude_pid))
+            out.emplace_back(w.handle, std::move(w.title));
+    return out;
+}
+
+void TrellyApp::_open_broadcast_dialog() {
+    const auto current = _current_index();
+    if (!current) {
+        set_status(tr("status_send_select_row"));
+        return;
+    }
+    const std::size_t index = *current;
+    const std::string row = state.items()[index];
+    if (send::should_skip_line(row, settings.skip_line_prefix)) {
+        _skip_line(index, row);
+        return;
+    }
+    auto windows = list_broadcastable_windows(desktop_, desktop_.own_process_id());
+    if (windows.empty()) {
+        set_status(tr("status_broadcast_none_found"));
+        return;
+    }
+    std::vector<std::string> titles;
+    for (const auto& w : windows) titles.push_back(w.second);
+    // The row and the list are those of this moment; showing the dialog again replaces it.
+    ui_.show_broadcast_dialog(
+        BroadcastDialogTexts{tr("dialog_broadcast_title"), tr("dialog_broadcast_prompt"),
+                             tr("dialog_broadcast_send_button"), tr("dialog_close")},
+        titles, [this, index, row, windows = std::move(windows)](std::vector<std::size_t> chosen) {
+            std::vector<std::pair<WindowHandle, std::string>> targets;
+            for (std::size_t i : chosen)
+                if (i < windows.size()) targets.push_back(windows[i]);
+            if (!targets.empty()) _broadcast_to_targets(index, row, targets);
+        });
+}
+
+void TrellyApp::_broadcast_to_targets(std::size_t index, const std::string& row,
+                                      const std::vector<std::pair<WindowHandle, std::string>>& targets) {
+    if (_sending) {
+        set_status(tr("status_send_in_progress"));
+        return;
+    }
+    const std::string text = _prepare_text_for_send(row);
+    if (_danger_pattern_for(text) &&
+        !ui_.ask_yes_no(tr("dialog_danger_confirm_title"), tr("dialog_danger_confirm_message", {{"text", text}}))) {
+        set_status(tr("status_send_danger_cancelled"));
+        return;
+    }
+    _sending = true;
+    const std::size_t tab = state.active_tab;
+    std::size_t delivered = 0, failed = 0;
+    for (const auto& [hwnd, title] : targets) {
+        try {
+            DeliveryOptions options;
+            options.method = settings.send_method;
+            options.typing_delay_ms = settings.typing_delay_ms;
+            options.on_progress = [this] { scheduler_.pump_once(); };
+            options.paste_shortcut = settings.paste_shortcut;
+            options.chat_mode = settings.chat_mode;
+            keyboard_.send_text_to_window(hwnd, text, options);
+        } catch (const std::exception&) {
+            ++failed;
+            continue;
+        }
+        ++delivered;
+        _send_log.push_back(
+            logs::SendLogEntry{scheduler_.local_now(), _tab_display_name(tab), index, text, settings.send_method});
+        if (settings.auto_enter) {
+            try {
+                keyboard_.send_post_send_key(hwnd, settings.post_send_key, settings.post_send_key_delay_ms);
+            } catch (const std::exception&) {
+                // A failed AUTO ENTER of one window is neither counted nor shown.
+            }
+        }
+    }
+    _sending = false;
+    _resync_clipboard_watch_baseline();
+    if (closed_) return;
+
+    TabState& t = state.tabs.at(tab);
+    if (delivered > 0 && index < t.items.size()) {
+        auto& sent = t.sent_indices;
+        if (!std::binary_search(sent.begin(), sent.end(), index)) sent.insert(std::upper_bound(sent.begin(), sent.end(), index), index);
+    }
+    if (tab == state.active_tab) {
+        _apply_sent_styles();
+        if (delivered > 0) _select_index(static_cast<std::ptrdiff_t>(_next_selection_index(index)));
+    }
+    _save_state_quietly();
+    if (failed == 0)
+        set_status(tr("status_broadcast_success", {{"count", static_cast<long long>(delivered)}}));
+    else if (delivered > 0)
+        set_status(tr("status_broadcast_partial",
+                      {{"delivered", static_cast<long long>(delivered)}, {"failed", static_cast<long long>(failed)}}));
+    else
+        set_status(tr("status_broadcast_all_failed", {{"count", static_cast<long long>(failed)}}));
+}
+
+}  // namespace relaydesk

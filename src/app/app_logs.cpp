@@ -1,0 +1,58 @@
+// The send log and the prompt/response log: clearing, and exporting them to a file.
+#include "app/trelly_app.hpp"
+#include "core/files/file_io.hpp"
+#include "core/i18n/translator.hpp"
+#include "core/logs/export_text.hpp"
+
+namespace relaydesk {
+
+namespace {
+long long count_arg(std::size_t n) { return static_cast<long long>(n); }
+}  // namespace
+
+bool TrellyApp::_export_log_text(const std::string& text, const SaveFileRequest& request) {
+    const auto path = ui_.ask_save_path(request);
+    if (!path) return false;
+    try {
+        files::write_file_atomic(*path, logs::export_file_bytes(text));
+    } catch (const std::exception& e) {
+        set_status(tr("status_export_failed", {{"error", e.what()}}));
+        return false;
+    }
+    return true;
+}
+
+void TrellyApp::export_send_log() {
+    if (_send_log.empty()) {
+        set_status(tr("status_send_log_empty"));
+        return;
+    }
+    const SaveFileRequest request{".csv", {{tr("dialog_filetype_csv"), "*.csv"}, {tr("dialog_filetype_all"), "*.*"}},
+                                  "Relaydesk_send_log.csv"};
+    if (_export_log_text(logs::format_send_log_csv(_send_log), request))
+        set_status(tr("status_send_log_export_success", {{"count", count_arg(_send_log.size())}}));
+}
+
+void TrellyApp::export_pair_log() {
+    if (_pair_log.empty()) {
+        set_status(tr("status_pair_log_empty"));
+        return;
+    }
+    const SaveFileRequest request{
+        ".md", {{tr("dialog_filetype_markdown"), "*.md"}, {tr("dialog_filetype_all"), "*.*"}},
+        "Relaydesk_prompt_response_log.md"};
+    if (_export_log_text(logs::format_pairs_as_markdown(_pair_log), request))
+        set_status(tr("status_pair_log_export_success", {{"count", count_arg(_pair_log.size())}}));
+}
+
+void TrellyApp::_clear_pair_log() {
+    const std::size_t count = _pair_log.size();
+    _pair_log.clear();
+    set_status(tr("status_pair_log_cleared", {{"count", count_arg(count)}}));
+}
+
+void TrellyApp::_clear_secret_mapping() {
+    set_status(tr("status_secret_mapping_cleared", {{"count", count_arg(secret_masker.clear())}}));
+}
+
+}  // namespace relaydesk

@@ -1,0 +1,76 @@
+#include "win32/save_file_dialog.hpp"
+
+#include <cderr.h>
+#include <commdlg.h>
+#include <objbase.h>
+
+#include <string>
+
+#include "core/window/file_dialog_filter.hpp"
+#include "win32/system_dll.hpp"
+#include "win32/wide.hpp"
+
+namespace relaydesk::win32 {
+
+namespace {
+
+// Room for the longest path Windows accepts (\\?\ paths), not just MAX_PATH.
+constexpr std::size_t PATH_BUFFER_CHARS = 32768;
+
+using GetSaveFileNameFn = BOOL(WINAPI*)(LPOPENFILENAMEW);
+using CommDlgExtendedErrorFn = DWORD(WINAPI*)();
+
+// The explorer-style dialog browses through the shell, which wants COM on this thread.
+class ComScope {
+public:
+    ComScope() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComScope() {
+        if (initialised_) CoUninitialize();
+    }
+    ComScope(const ComScope&) = delete;
+    ComScope& operator=(const ComScope&) = delete;
+
+private:
+    bool initialised_;
+};
+
+}  // namespace
+
+std::optional<std::filesystem::path> ask_save_path_dialog(HWND owner, const SaveFileRequest& request) {
+    static const auto get_save_file_name = system_function<GetSaveFileNameFn>(L"comdlg32", "GetSaveFileNameW");
+    static const auto extended_error = system_function<CommDlgExtendedErrorFn>(L"comdlg32", "CommDlgExtendedError");
+    if (get_save_file_name == nullptr) return std::nullopt;
+
+    const std::wstring filter = to_wide(layout::file_dialog_filter(request.file_types));
+    const std::wstring extension = to_wide(layout::file_dialog_default_extension(request.default_extension));
+    std::wstring initial = to_wide(request.initial_name);
+    if (initial.size() >= PATH_BUFFER_CHARS) initial.resize(PATH_BUFFER_CHARS - 1);
+
+    const ComScope com;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::wstring buffer(PATH_BUFFER_CHARS, L'\0');
+        initial.copy(buffer.data(), initial.size());
+        OPENFILENAMEW ofn{};
+        ofn.lStructSize = sizeof ofn;
+        ofn.hwndOwner = owner;
+        ofn.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
+        ofn.nFilterIndex = 1;
+        ofn.lpstrFile = buffer.data();
+        ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+        ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+        ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
+        if (get_save_file_name(&ofn)) {
+            if (const auto end = buffer.find(L'\0'); end != std::wstring::npos) buffer.resize(end);
+            if (buffer.empty()) return std::nullopt;
+            return std::filesystem::path(buffer);
+        }
+        // An initial name the dialog rejects (reserved characters) must not make saving
+        // impossible: ask once more with an empty name. Anything else is a Cancel.
+        const DWORD error = extended_error != nullptr ? extended_error() : 0;
+        if (error != FNERR_INVALIDFILENAME || initial.empty()) return std::nullopt;
+        initial.clear();
+    }
+    return std::nullopt;
+}
+
+}  // namespace relaydesk::win32

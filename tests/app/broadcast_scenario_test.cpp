@@ -1,0 +1,85 @@
+// Broadcast to several windows on the simulated desktop.
+#include "sim/app_fixture.hpp"
+
+namespace relaydesk::sim {
+namespace {
+
+using Rows = std::vector<std::string>;
+using Marks = std::vector<std::size_t>;
+
+class Broadcast : public AppFixture {};
+
+TEST_F(Broadcast, OnlyVisibleOwnerlessTitledWindowsOfOtherProcessesAreListed) {
+    struct Case {
+        bool visible, owned;
+        const char* title;
+        std::uint32_t pid;
+        bool listed;
+    };
+    const Case cases[] = {
+        {true, false, "Editor", 2000, true},   {false, false, "Hidden", 2000, false},
+        {true, true, "Find dialog", 2000, false}, {true, false, " \t", 2000, false},
+        {true, false, "", 2000, false},        {true, false, "Relaydesk", 1000, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(is_broadcastable_window(c.visible, c.owned, c.title, c.pid, 1000), c.listed) << c.title;
+}
+
+TEST_F(Broadcast, ThreeTargetsOneFailingMarksOnceAndLogsTwice) {
+    TrellyApp& a = start_with_rows({"echo hi", "next"});
+    const WindowHandle w1 = desktop.open_window("One");
+    const WindowHandle w2 = desktop.open_window("Two");
+    const WindowHandle w3 = desktop.open_window("Three");
+    desktop.window(desktop.open_window("Tool")).has_owner = true;
+    a._open_broadcast_dialog();
+    EXPECT_EQ(ui.broadcast_titles, (Rows{"One", "Two", "Three"}));
+    EXPECT_EQ(ui.broadcast_texts.title, "Broadcast Send");
+    desktop.close_window(w2);  // closes while the dialog is open
+    ui.broadcast_choose({0, 1, 2});
+    EXPECT_EQ(desktop.window(w1).text, "echo hi");
+    EXPECT_EQ(desktop.window(w3).text, "echo hi");
+    EXPECT_EQ(ui.status(), "Broadcast sent to 2 window(s); 1 failed.");
+    EXPECT_EQ(saved_state().tabs[0].sent_indices, (Marks{0}));
+    EXPECT_EQ(saved_state().tabs[0].selected_index, 1u);
+    EXPECT_EQ(a._send_log.size(), 2u);
+    EXPECT_FALSE(a._pair_log_pending_prompt) << "a broadcast sets no pending prompt";
+}
+
+TEST_F(Broadcast, StatusesForAllDeliveredAndAllFailedAndTheRefusals) {
+    TrellyApp& a = start_with_rows({"!skip", "row"}, {}, 1);
+    a._open_broadcast_dialog();
+    EXPECT_EQ(ui.status(), "No other windows found to broadcast to.");
+    EXPECT_EQ(ui.broadcast_dialogs_opened, 0);
+
+    const WindowHandle w = desktop.open_window("Only");
+    a._open_broadcast_dialog();
+    ui.broadcast_choose({});
+    EXPECT_TRUE(ui.broadcast_dialog_open()) << "nothing chosen: nothing happens";
+    ui.broadcast_choose({0});
+    EXPECT_EQ(ui.status(), "Broadcast sent to 1 window(s).");
+
+    ui.click_rows({1});
+    a._open_broadcast_dialog();
+    desktop.close_window(w);
+    ui.broadcast_choose({0});
+    EXPECT_EQ(ui.status(), "Broadcast failed for all 1 window(s).");
+
+    ui.click_rows({0});
+    a._open_broadcast_dialog();
+    EXPECT_EQ(ui.status(), "Skipped row beginning with !: !skip");
+    EXPECT_EQ(ui.broadcast_dialogs_opened, 2);
+}
+
+TEST_F(Broadcast, ADangerousRowAsksAndNoSendsNothing) {
+    TrellyApp& a = start_with_rows({"rm -rf /"});
+    const WindowHandle w = desktop.open_window("Shell");
+    ui.yes_no_answer = false;
+    a._open_broadcast_dialog();
+    ui.broadcast_choose({0});
+    EXPECT_EQ(ui.status(), "Send cancelled — the row looked potentially dangerous.");
+    EXPECT_EQ(desktop.window(w).text, "");
+    EXPECT_TRUE(saved_state().tabs[0].sent_indices.empty());
+}
+
+}  // namespace
+}  // namespace relaydesk::sim
