@@ -24,6 +24,8 @@ UiHandlers TrellyApp::_ui_handlers() {
                 paste_shortcut_var.set(std::move(value));
                 _on_paste_shortcut_selected();
             },
+        .row_context_menu = [this](std::optional<std::size_t> row, int x, int y) { _show_item_context_menu(row, x, y); },
+        .tab_context_menu = [this](std::size_t tab, int x, int y) { _show_tab_context_menu(tab, x, y); },
     };
 }
 

@@ -191,6 +191,10 @@ public:
     void _continuous_clipboard_wait_tick();
     void _update_continuous_wait_status();
     double _estimate_continuous_send_seconds(const std::vector<std::string>& rows) const;
+    // The two context menus: what is enabled depends on where the user clicked.
+    void _show_item_context_menu(std::optional<std::size_t> row, int x, int y);
+    void _show_tab_context_menu(std::size_t tab, int x, int y);
+    void _set_context_entry_enabled(Menu& menu, std::string_view label_key, bool enabled);
     // The per-tab send-time clean-up.
     void _on_text_transform_changed(TextTransform transform);
     // Logs, masking, broadcast and paste-shortcut commands.

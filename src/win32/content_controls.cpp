@@ -220,6 +220,14 @@ bool ContentControls::on_notify(const NMHDR& header, const UiHandlers& handlers)
     if (header.code == TCN_SELCHANGE && handlers.tab_changed) {
         const auto sel = SendMessageW(tabs_, TCM_GETCURSEL, 0, 0);
         if (sel >= 0) handlers.tab_changed(static_cast<std::size_t>(sel));
+    } else if (header.code == NM_RCLICK && handlers.tab_context_menu) {
+        POINT screen{};
+        GetCursorPos(&screen);
+        TCHITTESTINFO hit{};
+        hit.pt = screen;
+        ScreenToClient(tabs_, &hit.pt);
+        const auto tab = SendMessageW(tabs_, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+        if (tab >= 0) handlers.tab_context_menu(static_cast<std::size_t>(tab), screen.x, screen.y);
     }
     return true;
 }

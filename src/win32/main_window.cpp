@@ -127,8 +127,12 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         }
         case WM_NOTIFY: {
             const auto& header = *reinterpret_cast<const NMHDR*>(lp);
-            if (rows_.on_notify(header, [this] { post_selection_changed(); },
-                                [this] { if (handlers_.command) handlers_.command(Command::send); }))
+            if (rows_.on_notify(
+                    header, [this] { post_selection_changed(); },
+                    [this] { if (handlers_.command) handlers_.command(Command::send); },
+                    [this](std::optional<std::size_t> row, POINT at) {
+                        if (handlers_.row_context_menu) handlers_.row_context_menu(row, at.x, at.y);
+                    }))
                 return 0;
             if (controls_.on_notify(header, handlers_)) return 0;
             return DefWindowProcW(hwnd_, msg, wp, lp);

@@ -113,8 +113,26 @@ bool RowList::is_visible(std::size_t index) const {
     return index >= top && index < top + std::max<std::size_t>(per_page, 1);
 }
 
+std::optional<std::size_t> RowList::row_nearest(POINT client) const {
+    const std::size_t count = source_ != nullptr ? source_->row_count() : 0;
+    if (count == 0 || hwnd_ == nullptr) return std::nullopt;
+    LVHITTESTINFO hit{};
+    hit.pt = client;
+    const auto index = SendMessageW(hwnd_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    if (index >= 0 && static_cast<std::size_t>(index) < count) return static_cast<std::size_t>(index);
+    // Beside or below the rows: the row at that height, the last one below the last row.
+    const auto top = SendMessageW(hwnd_, LVM_GETTOPINDEX, 0, 0);
+    RECT rc{LVIR_BOUNDS, 0, 0, 0};
+    if (SendMessageW(hwnd_, LVM_GETITEMRECT, static_cast<WPARAM>(top), reinterpret_cast<LPARAM>(&rc)) == 0 ||
+        rc.bottom <= rc.top)
+        return count - 1;
+    const long long row = static_cast<long long>(top) + (client.y - rc.top) / (rc.bottom - rc.top);
+    return static_cast<std::size_t>(std::clamp<long long>(row, 0, static_cast<long long>(count) - 1));
+}
+
 bool RowList::on_notify(const NMHDR& header, const std::function<void()>& selection_changed,
-                        const std::function<void()>& activated) {
+                        const std::function<void()>& activated,
+                        const std::function<void(std::optional<std::size_t>, POINT)>& context) {
     if (header.hwndFrom != hwnd_) return false;
     switch (header.code) {
         case LVN_GETDISPINFOW: {
@@ -138,10 +156,19 @@ bool RowList::on_notify(const NMHDR& header, const std::function<void()>& select
             return true;
         }
         case NM_CLICK:
-        case NM_RCLICK:
             // Some list implementations report a click's selection change only through the click.
             if (!programmatic_ && selection_changed) selection_changed();
             return true;
+        case NM_RCLICK: {
+            if (!programmatic_ && selection_changed) selection_changed();
+            SetFocus(hwnd_);
+            POINT screen{};
+            GetCursorPos(&screen);
+            POINT client = screen;
+            ScreenToClient(hwnd_, &client);
+            if (context) context(row_nearest(client), screen);
+            return true;
+        }
         case NM_DBLCLK:
             if (activated) activated();
             return true;

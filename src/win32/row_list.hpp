@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/ports/ui.hpp"
@@ -29,8 +30,13 @@ public:
     bool is_visible(std::size_t index) const;
 
     // Parent notifications. True when the message was the list's.
+    // `context` gets the row nearest to a right click (absent for an empty list) and the
+    // pointer's screen position.
     bool on_notify(const NMHDR& header, const std::function<void()>& selection_changed,
-                   const std::function<void()>& activated);
+                   const std::function<void()>& activated,
+                   const std::function<void(std::optional<std::size_t>, POINT)>& context);
+    // The row under the client point, or the nearest one above or below it; absent when empty.
+    std::optional<std::size_t> row_nearest(POINT client) const;
     bool on_draw_item(const DRAWITEMSTRUCT& item);
 
 private:

@@ -54,6 +54,11 @@ struct UiHandlers {
     std::function<void()> row_selection_changed;        // by the user
     std::function<void(std::size_t)> tab_changed;       // by the user
     std::function<void(std::string)> paste_shortcut_chosen;
+    // Right click on the row list: the row nearest to the pointer (the last row below the last
+    // one; absent when the list is empty) and the pointer's screen position.
+    std::function<void(std::optional<std::size_t>, int, int)> row_context_menu;
+    // Right click on a tab: its position and the pointer's screen position.
+    std::function<void(std::size_t, int, int)> tab_context_menu;
 };
 
 // The texts of the key-combination capture dialog, already translated.

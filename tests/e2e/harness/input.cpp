@@ -127,7 +127,9 @@ InputResult type_text(std::string_view utf8) {
     return send(records);
 }
 
-InputResult click_at(POINT screen) {
+InputResult click_at(POINT screen) { return click_at(screen, MouseButton::left); }
+
+InputResult click_at(POINT screen, MouseButton button) {
     const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
     const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
@@ -141,18 +143,23 @@ InputResult click_at(POINT screen) {
         in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
     }
     records[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
-    records[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-    records[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    const bool left_button = button == MouseButton::left;
+    records[1].mi.dwFlags |= left_button ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;
+    records[2].mi.dwFlags |= left_button ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
     std::vector<INPUT> list(std::begin(records), std::end(records));
     return send(list);
 }
 
 InputResult click_window(HWND window, std::optional<POINT> client_point) {
+    return click_window(window, client_point, MouseButton::left);
+}
+
+InputResult click_window(HWND window, std::optional<POINT> client_point, MouseButton button) {
     RECT client{};
     if (!GetClientRect(window, &client)) return InputResult{0, 0, GetLastError()};
     POINT p = client_point.value_or(POINT{(client.right - client.left) / 2, (client.bottom - client.top) / 2});
     if (!ClientToScreen(window, &p)) return InputResult{0, 0, ERROR_INVALID_WINDOW_HANDLE};
-    return click_at(p);
+    return click_at(p, button);
 }
 
 }  // namespace relaydesk::e2e

@@ -27,7 +27,10 @@ InputResult press_chord(std::string_view chord);
 // Types text as Unicode keystrokes (surrogate pairs included); "\r\n", "\r" and "\n" are one Enter.
 InputResult type_text(std::string_view utf8);
 // Left click at a screen point, or at a point in window's client area (default: its centre).
+enum class MouseButton { left, right };
 InputResult click_at(POINT screen);
+InputResult click_at(POINT screen, MouseButton button);
 InputResult click_window(HWND window, std::optional<POINT> client_point = std::nullopt);
+InputResult click_window(HWND window, std::optional<POINT> client_point, MouseButton button);
 
 }  // namespace relaydesk::e2e
