@@ -140,4 +140,7 @@ void TrellyApp::_on_tab_changed(std::size_t index) {
     _rebuild_transform_menu();
 }
 
+void TrellyApp::_hide_dock_chrome() { ui_.set_menu_bar_visible(false); }
+void TrellyApp::_show_dock_chrome() { ui_.set_menu_bar_visible(true); }
+
 }  // namespace relaydesk

@@ -39,7 +39,10 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths)
 
     // 3-4. The window: title, geometry, minimum size, invisible until positioned; its icon.
     ui_.set_title(std::string(APP_TITLE));
-    ui_.set_geometry(settings.window_geometry.value_or(std::string(DEFAULT_GEOMETRY)));
+    if (settings.window_geometry)
+        ui_.set_geometry(*settings.window_geometry);
+    else
+        ui_.set_default_geometry(std::string(DEFAULT_GEOMETRY));
     ui_.set_min_size(MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     ui_.set_opacity(0.0);
     icon_path = app_icon_path(paths_.exe_path);

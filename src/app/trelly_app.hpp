@@ -191,6 +191,9 @@ public:
     void _continuous_clipboard_wait_tick();
     void _update_continuous_wait_status();
     double _estimate_continuous_send_seconds(const std::vector<std::string>& rows) const;
+    // The edge dock collapses the window to its handle without the menu bar, and brings it back.
+    void _hide_dock_chrome();
+    void _show_dock_chrome();
     // The two context menus: what is enabled depends on where the user clicked.
     void _show_item_context_menu(std::optional<std::size_t> row, int x, int y);
     void _show_tab_context_menu(std::size_t tab, int x, int y);

@@ -336,7 +336,7 @@ void MainWindow::set_geometry(const std::string& text) {
     const auto g = parse_geometry(text);
     if (!g || hwnd_ == nullptr) return;
     RECT r{0, 0, g->width, g->height};
-    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), GetMenu(hwnd_) != nullptr,
                        static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
     const int outer_w = r.right - r.left;
     const int outer_h = r.bottom - r.top;
@@ -363,6 +363,18 @@ std::string MainWindow::geometry() {
 void MainWindow::set_min_size(int width, int height) {
     min_width_ = width;
     min_height_ = height;
+    if (hwnd_ == nullptr) return;
+    // A stored size below the minimum (at this DPI) grows to it.
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    if (client.right >= scale(width) && client.bottom >= scale(height)) return;
+    resize_client(std::max<int>(client.right, scale(width)), std::max<int>(client.bottom, scale(height)));
+}
+
+void MainWindow::set_default_geometry(const std::string& text) {
+    const auto g = parse_geometry(text);
+    if (!g) return;
+    set_geometry(std::to_string(scale(g->width)) + "x" + std::to_string(scale(g->height)));
 }
 
 void MainWindow::set_opacity(double alpha) {
@@ -418,7 +430,21 @@ void MainWindow::destroy() {
 // --- menus and About ---
 
 void MainWindow::set_menu_handler(std::function<void(int)> chosen) { menu_handler_ = std::move(chosen); }
-void MainWindow::set_menu_bar(const Menu& bar) { menus_.set_bar(hwnd_, bar); }
+void MainWindow::set_menu_bar(const Menu& bar) {
+    // Attaching a menu bar takes its height from the client area; the stored geometry is the
+    // client size, so give it back, or every start would shrink the window by one menu bar.
+    RECT before{};
+    const bool keep = hwnd_ != nullptr && GetClientRect(hwnd_, &before) && !IsIconic(hwnd_) && !IsZoomed(hwnd_);
+    menus_.set_bar(hwnd_, bar);
+    if (keep) resize_client(before.right, before.bottom);
+}
+
+void MainWindow::resize_client(int width, int height) {
+    RECT r{0, 0, width, height};
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), GetMenu(hwnd_) != nullptr,
+                       static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+    SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
 void MainWindow::set_menu_bar_visible(bool visible) { menus_.set_bar_visible(visible); }
 void MainWindow::set_context_menu(ContextMenu which, const Menu& menu) { menus_.set_context_menu(which, menu); }
 

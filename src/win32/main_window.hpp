@@ -46,6 +46,9 @@ public:
     void set_geometry(const std::string& geometry) override;
     std::string geometry() override;
     void set_min_size(int width, int height) override;
+    void set_default_geometry(const std::string& geometry) override;
+    // Sets the window's size so that its client area is width x height.
+    void resize_client(int width, int height);
     void set_opacity(double alpha) override;
     void apply_window_icon(const std::filesystem::path& icon_path) override;
     bool is_minimized() override;

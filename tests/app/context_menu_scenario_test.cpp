@@ -62,3 +62,19 @@ TEST_F(ContextMenus, ARightClickOnATabMakesItActiveAndLimitsTheMoves) {
 
 }  // namespace
 }  // namespace relaydesk::sim
+
+namespace relaydesk::sim {
+namespace {
+
+class DockChrome : public AppFixture {};
+
+TEST_F(DockChrome, TheMenuBarGoesAndComesBack) {
+    TrellyApp& a = start();
+    a._hide_dock_chrome();
+    EXPECT_FALSE(ui.menu_bar_visible);
+    a._show_dock_chrome();
+    EXPECT_TRUE(ui.menu_bar_visible);
+}
+
+}  // namespace
+}  // namespace relaydesk::sim

@@ -187,5 +187,20 @@ TEST(Spine, ClosingTheWindowSavesBothFiles) {
     EXPECT_TRUE(ini->ends_with("language = en\r\n\r\n[window]\r\ngeometry = " + geometry + "\r\n\r\n")) << *ini;
 }
 
+TEST(Spine, AStoredGeometryComesBackUnchangedAfterAStartAndAClose) {
+    RelaydeskApp app("geometry-round-trip");
+    ASSERT_TRUE(app.ready()) << app.error();
+    ASSERT_TRUE(app.write_data_file("Relaydesk.ini", "[window]\r\ngeometry = 700x500+50+60\r\n"));
+    ASSERT_TRUE(app.start()) << app.error();
+    RECT client{};
+    GetClientRect(app.main_window(), &client);
+    EXPECT_EQ(client.right, 700);
+    EXPECT_EQ(client.bottom, 500) << "the menu bar must not take its height from the stored size";
+    EXPECT_EQ(app.close(), 0u);
+    const std::optional<std::string> ini = app.read_data_file("Relaydesk.ini");
+    ASSERT_TRUE(ini);
+    EXPECT_NE(ini->find("geometry = 700x500+50+60\r\n"), std::string::npos) << *ini;
+}
+
 }  // namespace
 }  // namespace relaydesk::e2e

@@ -118,6 +118,9 @@ public:
     virtual void set_title(const std::string& title) = 0;
     // "WxH" or "WxH+X+Y" (offsets may be negative: "-10").
     virtual void set_geometry(const std::string& geometry) = 0;
+    // The first-start size "WxH", given for 96 DPI and scaled to the monitor's DPI, so the window
+    // opens as large on a 150% display as on a 100% one.
+    virtual void set_default_geometry(const std::string& geometry) = 0;
     // The normal (not minimised, not maximised) geometry as "WxH+X+Y".
     virtual std::string geometry() = 0;
     virtual void set_min_size(int width, int height) = 0;

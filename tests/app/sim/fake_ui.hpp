@@ -19,6 +19,7 @@ public:
     void set_status(const std::string& text) override { statuses.push_back(text); }
     void set_title(const std::string& t) override { title = t; }
     void set_geometry(const std::string& g) override { geometry_ = g; }
+    void set_default_geometry(const std::string& g) override { geometry_ = g, default_geometry_used = true; }
     std::string geometry() override { return geometry_; }
     void set_min_size(int w, int h) override { min_width = w, min_height = h; }
     void set_opacity(double a) override { opacity = a; }
@@ -189,6 +190,7 @@ public:
     std::vector<std::string> statuses;
     std::string title;
     std::string geometry_;
+    bool default_geometry_used = false;
     int min_width = 0, min_height = 0;
     double opacity = 1.0;
     std::filesystem::path icon;
