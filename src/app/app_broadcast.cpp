@@ -70,13 +70,7 @@ void TrellyApp::_broadcast_to_targets(std::size_t index, const std::string& row,
     std::size_t delivered = 0, failed = 0;
     for (const auto& [hwnd, title] : targets) {
         try {
-            DeliveryOptions options;
-            options.method = settings.send_method;
-            options.typing_delay_ms = settings.typing_delay_ms;
-            options.on_progress = [this] { scheduler_.pump_once(); };
-            options.paste_shortcut = settings.paste_shortcut;
-            options.chat_mode = settings.chat_mode;
-            keyboard_.send_text_to_window(hwnd, text, options);
+            keyboard_.send_text_to_window(hwnd, text, _delivery_options());
         } catch (const std::exception&) {
             ++failed;
             continue;

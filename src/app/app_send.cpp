@@ -46,6 +46,16 @@ void TrellyApp::_note_rows_about_to_change() {
         _delivery->rows_before_edit = state.items();
 }
 
+DeliveryOptions TrellyApp::_delivery_options() {
+    DeliveryOptions options;
+    options.method = settings.send_method;
+    options.typing_delay_ms = settings.typing_delay_ms;
+    options.on_progress = [this] { scheduler_.pump_once(); };
+    options.paste_shortcut = settings.paste_shortcut;
+    options.chat_mode = settings.chat_mode;
+    return options;
+}
+
 bool TrellyApp::send_selected() {
     if (_sending) {
         set_status(tr("status_send_in_progress"));
@@ -87,12 +97,7 @@ bool TrellyApp::send_selected() {
     bool stopped = false;
     try {
         _wait_for_hotkey_modifiers_release();
-        DeliveryOptions options;
-        options.method = settings.send_method;
-        options.typing_delay_ms = settings.typing_delay_ms;
-        options.on_progress = [this] { scheduler_.pump_once(); };
-        options.paste_shortcut = settings.paste_shortcut;
-        options.chat_mode = settings.chat_mode;
+        DeliveryOptions options = _delivery_options();
         if (_continuous_sending) options.should_cancel = [this] { return _send_cancel_requested; };
         keyboard_.send_text_to_window(target_hwnd, text, options);
     } catch (const SendCancelledError& e) {

@@ -32,11 +32,12 @@ inline constexpr int ACTIVATION_ATTEMPTS = 3;
 inline constexpr int ACTIVATION_SETTLE_MS = 80;
 inline constexpr int DEFAULT_TYPING_DELAY_MS = 20;
 
+// Copies, not views: the settings may change while a delivery pumps the event loop.
 struct DeliveryOptions {
-    std::string_view method = "paste";
+    std::string method = "paste";
     int typing_delay_ms = DEFAULT_TYPING_DELAY_MS;
     std::function<void()> on_progress;     // one pass of the event loop
-    std::string_view paste_shortcut = "Ctrl+V";
+    std::string paste_shortcut = "Ctrl+V";
     std::function<bool()> should_cancel;   // polled during waits
     bool chat_mode = false;
 };

@@ -162,6 +162,8 @@ public:
     std::size_t _next_selection_index(std::size_t current_index);
     std::string _prepare_text_for_send(const std::string& text);
     std::string _mask_secrets_for_send(const std::string& text);
+    // How the settings say a row is delivered (no cancellation; the caller adds it).
+    DeliveryOptions _delivery_options();
     // The danger pattern the text matches; absent when none does or the check is off.
     std::optional<std::string> _danger_pattern_for(const std::string& text);
     std::string _send_button_text() const;
