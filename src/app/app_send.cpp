@@ -95,9 +95,9 @@ bool TrellyApp::send_selected() {
     bool cancelled_after_delivery = false;
     std::optional<std::string> failure;
     bool stopped = false;
+    DeliveryOptions options = _delivery_options();
     try {
         _wait_for_hotkey_modifiers_release();
-        DeliveryOptions options = _delivery_options();
         if (_continuous_sending) options.should_cancel = [this] { return _send_cancel_requested; };
         keyboard_.send_text_to_window(target_hwnd, text, options);
     } catch (const SendCancelledError& e) {
@@ -131,7 +131,7 @@ bool TrellyApp::send_selected() {
     }
 
     _send_log.push_back(
-        logs::SendLogEntry{scheduler_.local_now(), delivery.tab_name, row_now.value_or(delivery.index), text, settings.send_method});
+        logs::SendLogEntry{scheduler_.local_now(), delivery.tab_name, row_now.value_or(delivery.index), text, options.method});
     if (settings.pair_log_enabled) _pair_log_pending_prompt = text;
 
     std::optional<std::string> auto_enter_failure;
