@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "harness/e2e_harness.hpp"
@@ -143,6 +144,22 @@ TEST_F(RowsE2E, ClickingARowWritesTheStateFileAtOnce) {
     EXPECT_TRUE(wait_until(
         [&] { return first_tab_selected(app.read_data_file("Relaydesk.dat").value_or("")) == 2; }, 5s));
     EXPECT_EQ(selection(), std::vector<int>{2});
+    EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(RowsE2E, ASaveWaitsOutAProgramThatHasTheFileOpenForAMoment) {
+    ASSERT_TRUE(start({"a", "b", "c", "d"})) << app.error();
+    // Another program reads the state file; while it holds it, the file cannot be replaced.
+    HANDLE reader = CreateFileW(app.data_path("Relaydesk.dat").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(click_row(2));
+    std::this_thread::sleep_for(60ms);
+    CloseHandle(reader);
+    EXPECT_TRUE(wait_until(
+        [&] { return first_tab_selected(app.read_data_file("Relaydesk.dat").value_or("")) == 2; }, 5s))
+        << why();
+    EXPECT_EQ(window_text(find_child(app.main_window(), L"Static", kStatusId)), "Ready");
     EXPECT_EQ(app.close(), 0u);
 }
 

@@ -86,8 +86,20 @@ void write_and_replace(const std::filesystem::path& target, const std::filesyste
         }
         if (!FlushFileBuffers(file.h)) fail(tmp, GetLastError());
     }
-    if (!MoveFileExW(tmp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        fail(target, GetLastError());
+    // Another program that has the file open for a moment (a virus scanner, a backup tool, an
+    // editor reading it) makes the replace fail with a sharing error: try again briefly before
+    // reporting, so a save is not lost to a passing reader.
+    constexpr int REPLACE_ATTEMPTS = 10;
+    constexpr DWORD REPLACE_RETRY_MS = 20;
+    DWORD error = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < REPLACE_ATTEMPTS; ++attempt) {
+        if (MoveFileExW(tmp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
+        error = GetLastError();
+        if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION) break;
+        Sleep(REPLACE_RETRY_MS);
+    }
+    DeleteFileW(tmp.c_str());  // the old file stays as it was; no half-written copy is left behind
+    fail(target, error);
 }
 #else
 [[noreturn]] void fail(const std::filesystem::path& path, int code) {
@@ -147,7 +159,13 @@ std::optional<std::filesystem::path> keep_aside(const std::filesystem::path& pat
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     for (int n = 0; n < 100; ++n) {
         std::filesystem::path aside = path;
-        aside += std::string(".unreadable-") + stamp + (n == 0 ? "" : "-" + std::to_string(n));
+        std::string suffix = ".unreadable-";
+        suffix += stamp;
+        if (n > 0) {
+            suffix += '-';
+            suffix += std::to_string(n);
+        }
+        aside += suffix;
         if (std::filesystem::exists(aside, ec)) continue;
         std::filesystem::rename(path, aside, ec);
         if (!ec) return aside;
