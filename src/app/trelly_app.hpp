@@ -425,7 +425,9 @@ private:
     bool _handling_hotkey = false;
 
     // The row being delivered, so the outcome lands on it even if the user switched tabs or
-    // edited rows while the delivery pumped the event loop.
+    // edited rows while the delivery pumped the event loop. Every change of a tab's rows passes
+    // `_note_rows_about_to_change` (through the undo snapshot); a command that moves tabs must
+    // also move `tab`.
     struct Delivery {
         std::size_t tab = 0;
         std::size_t index = 0;

@@ -5,6 +5,7 @@
 
 #include "core/window/dialog_placement.hpp"
 #include "core/window/icon_pixels.hpp"
+#include "win32/dialog_support.hpp"
 #include "win32/wide.hpp"
 
 namespace relaydesk::win32 {
@@ -193,12 +194,7 @@ void AboutDialog::close() {
 
 LRESULT CALLBACK AboutDialog::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     try {
-        if (msg == WM_NCCREATE) {
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-            return DefWindowProcW(hwnd, msg, wp, lp);
-        }
-        auto* self = reinterpret_cast<AboutDialog*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        auto* self = dialog_state<AboutDialog>(hwnd, msg, lp);
         if (self != nullptr && self->hwnd_ == hwnd) return self->handle(msg, wp, lp);
     } catch (...) {
     }

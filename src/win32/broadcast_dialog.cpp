@@ -145,12 +145,7 @@ void BroadcastDialog::deliver() {
 
 LRESULT CALLBACK BroadcastDialog::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     try {
-        if (msg == WM_NCCREATE) {
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-            return DefWindowProcW(hwnd, msg, wp, lp);
-        }
-        auto* self = reinterpret_cast<BroadcastDialog*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        auto* self = dialog_state<BroadcastDialog>(hwnd, msg, lp);
         if (self != nullptr && self->hwnd_ == hwnd) return self->handle(msg, wp, lp);
     } catch (...) {
         // No exception crosses into the system's message dispatch.

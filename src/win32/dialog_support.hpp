@@ -22,6 +22,16 @@ int text_width(HFONT font, const std::wstring& text);
 // A system metric at the dialog's DPI (`scale` = DPI / 96) where the system can say so.
 int system_metric(int index, double scale);
 
+// The state a dialog's window procedure works on: the CreateWindowEx parameter, kept in
+// GWLP_USERDATA from WM_NCCREATE on; null for the few messages that come before it.
+template <typename State>
+State* dialog_state(HWND hwnd, UINT msg, LPARAM lp) {
+    if (msg == WM_NCCREATE)
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<const CREATESTRUCTW*>(lp)->lpCreateParams));
+    return reinterpret_cast<State*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
 // Registers a dialog window class once; a second registration fails harmlessly.
 void register_dialog_class(const wchar_t* name, WNDPROC proc);
 

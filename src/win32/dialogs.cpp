@@ -4,6 +4,7 @@
 
 #include "core/window/dialog_placement.hpp"
 #include "win32/ime.hpp"
+#include "win32/dialog_support.hpp"
 #include "win32/wide.hpp"
 
 namespace relaydesk::win32 {
@@ -46,12 +47,7 @@ int content_height(const PromptState& s) {
 
 LRESULT CALLBACK prompt_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     try {
-        if (msg == WM_NCCREATE) {
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-            return DefWindowProcW(hwnd, msg, wp, lp);
-        }
-        auto* s = reinterpret_cast<PromptState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        auto* s = dialog_state<PromptState>(hwnd, msg, lp);
         if (s == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
         switch (msg) {
             case WM_COMMAND:

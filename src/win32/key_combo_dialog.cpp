@@ -8,6 +8,7 @@
 #include "core/send/key_capture.hpp"
 #include "core/window/dialog_placement.hpp"
 #include "win32/handles.hpp"
+#include "win32/dialog_support.hpp"
 #include "win32/wide.hpp"
 
 namespace relaydesk::win32 {
@@ -168,12 +169,7 @@ std::string typed_text(const MSG& msg) {
 
 LRESULT CALLBACK dialog_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     try {
-        if (msg == WM_NCCREATE) {
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-            return DefWindowProcW(hwnd, msg, wp, lp);
-        }
-        auto* s = reinterpret_cast<DialogState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        auto* s = dialog_state<DialogState>(hwnd, msg, lp);
         if (s == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
         switch (msg) {
             case WM_COMMAND:

@@ -51,12 +51,7 @@ std::optional<Action> action_for(int id, const ManagerState& s) {
 
 LRESULT CALLBACK manager_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     try {
-        if (msg == WM_NCCREATE) {
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-            return DefWindowProcW(hwnd, msg, wp, lp);
-        }
-        auto* s = reinterpret_cast<ManagerState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        auto* s = dialog_state<ManagerState>(hwnd, msg, lp);
         if (s == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
         switch (msg) {
             case WM_COMMAND: {
