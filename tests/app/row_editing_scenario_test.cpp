@@ -59,36 +59,36 @@ TEST_F(RowEditing, RowStylesFollowSentMarksAndTheSkipPrefix) {
 TEST_F(RowEditing, SelectIndexClampsAndScrollsTheLookaheadIntoView) {
     Rows rows;
     for (int i = 0; i < 50; ++i) rows.push_back("row " + std::to_string(i));
-    TrellyApp& app = start_with(rows);
-    app._select_index(10);
+    TrellyApp& a = start_with(rows);
+    a._select_index(10);
     EXPECT_EQ(ui.selection, (std::set<std::size_t>{10}));
     for (std::size_t r = 10; r <= 12; ++r) EXPECT_TRUE(ui.is_row_visible(r)) << r;
-    app._select_index(99);
-    EXPECT_EQ(app.state.selected_index(), 49u);
+    a._select_index(99);
+    EXPECT_EQ(a.state.selected_index(), 49u);
     EXPECT_TRUE(ui.is_row_visible(49));
-    app._select_index(-3);
-    EXPECT_EQ(app.state.selected_index(), 0u);
+    a._select_index(-3);
+    EXPECT_EQ(a.state.selected_index(), 0u);
     EXPECT_TRUE(ui.is_row_visible(0));
     // A list one row high shows the selected row, not the rows after it.
     ui.visible_rows = 1;
-    app._select_index(20);
+    a._select_index(20);
     EXPECT_TRUE(ui.is_row_visible(20));
 }
 
 TEST_F(RowEditing, ClickingARowSavesTheSelectionAtOnceAndTheFirstOfSeveralCounts) {
-    TrellyApp& app = start_with({"a", "b", "c", "d"});
+    TrellyApp& a = start_with({"a", "b", "c", "d"});
     ui.click_rows({2});
     EXPECT_EQ(saved().tabs[0].selected_index, 2u);
     ui.click_rows({3, 1});
-    EXPECT_EQ(app._current_index(), 1u);
-    EXPECT_EQ(app._selected_indices(), (Marks{1, 3}));
+    EXPECT_EQ(a._current_index(), 1u);
+    EXPECT_EQ(a._selected_indices(), (Marks{1, 3}));
     EXPECT_EQ(saved().tabs[0].selected_index, 1u);
 }
 
 TEST_F(RowEditing, SwitchingToAnEmptyTabEmptiesTheListAndSaves) {
-    TrellyApp& app = start_with({"a", "b"});
+    TrellyApp& a = start_with({"a", "b"});
     ui.click_tab(4);
-    EXPECT_EQ(app.state.active_tab, 4u);
+    EXPECT_EQ(a.state.active_tab, 4u);
     EXPECT_TRUE(ui.shown_rows().empty());
     EXPECT_TRUE(ui.selection.empty());
     EXPECT_EQ(saved().active_tab, 4u);
@@ -130,7 +130,7 @@ TEST_F(RowEditing, DeleteKeepsMarksOnTheirRowsAndSelectsTheLowestRemovedPosition
 }
 
 TEST_F(RowEditing, CommandsWithoutASelectedRowReportAndChangeNothing) {
-    TrellyApp& app = start_with({"a"});
+    TrellyApp& a = start_with({"a"});
     ui.selection.clear();
     const std::vector<std::pair<Command, std::string>> cases = {
         {Command::delete_selected, "Select a row to delete."},
@@ -143,102 +143,102 @@ TEST_F(RowEditing, CommandsWithoutASelectedRowReportAndChangeNothing) {
         ui.press(command);
         EXPECT_EQ(ui.status(), status);
     }
-    EXPECT_EQ(app.state.items(), (Rows{"a"}));
-    EXPECT_FALSE(app.can_undo());
+    EXPECT_EQ(a.state.items(), (Rows{"a"}));
+    EXPECT_FALSE(a.can_undo());
 }
 
 TEST_F(RowEditing, CutThenPastingTwiceLandsInsideTheFirstGroup) {
-    TrellyApp& app = start_with({"top", "red", "green", "blue", "tail"}, {4});
+    TrellyApp& a = start_with({"top", "red", "green", "blue", "tail"}, {4});
     ui.click_rows({1, 2, 3});
     ui.press(Command::cut_selected);
     EXPECT_EQ(ui.status(), "Cut 3 item(s).");
-    EXPECT_EQ(app._row_clipboard, (Rows{"red", "green", "blue"}));
-    EXPECT_EQ(app.state.sent_indices(), (Marks{1}));
+    EXPECT_EQ(a._row_clipboard, (Rows{"red", "green", "blue"}));
+    EXPECT_EQ(a.state.sent_indices(), (Marks{1}));
     ui.click_rows({0});
     ui.press(Command::paste_rows);
     EXPECT_EQ(ui.selection, (std::set<std::size_t>{1}));
     ui.press(Command::paste_rows);
-    EXPECT_EQ(app.state.items(), (Rows{"top", "red", "red", "green", "blue", "green", "blue", "tail"}));
-    EXPECT_EQ(app.state.sent_indices(), (Marks{7}));
+    EXPECT_EQ(a.state.items(), (Rows{"top", "red", "red", "green", "blue", "green", "blue", "tail"}));
+    EXPECT_EQ(a.state.sent_indices(), (Marks{7}));
     EXPECT_EQ(ui.status(), "Pasted 3 item(s).");
-    EXPECT_EQ(app._row_clipboard.size(), 3u);  // paste never empties it
+    EXPECT_EQ(a._row_clipboard.size(), 3u);  // paste never empties it
 }
 
 TEST_F(RowEditing, PasteIsCappedByTheItemLimitAndAFullTabTakesNothing) {
     write("Relaydesk.ini", "[limits]\nmax_items = 4\n");
-    TrellyApp& app = start_with({"a", "b", "c"});
+    TrellyApp& a = start_with({"a", "b", "c"});
     ui.click_rows({0, 1});
     ui.press(Command::cut_selected);
     ui.press(Command::paste_rows);
     ui.press(Command::paste_rows);
-    EXPECT_EQ(app.state.items(), (Rows{"c", "a", "a", "b"}));
+    EXPECT_EQ(a.state.items(), (Rows{"c", "a", "a", "b"}));
     EXPECT_EQ(ui.status(),
               "Pasted 1 item(s). Warning: 1 line(s) were not added because the max item count was reached");
-    const std::size_t depth = app.undo_depth(0);
+    const std::size_t depth = a.undo_depth(0);
     ui.press(Command::paste_rows);
     EXPECT_EQ(ui.status(), "No room to insert more items (the max item count has been reached).");
-    EXPECT_EQ(app.undo_depth(0), depth);
+    EXPECT_EQ(a.undo_depth(0), depth);
 }
 
 TEST_F(RowEditing, RemoveBlankAndSkipMarkedRows) {
-    TrellyApp& app = start_with({"a", "   ", "\t", "\xE3\x80\x80", "", "!skip", " !wait 2", "b"}, {5, 7});
+    TrellyApp& a = start_with({"a", "   ", "\t", "\xE3\x80\x80", "", "!skip", " !wait 2", "b"}, {5, 7});
     ui.press(Command::remove_blank_lines);
     EXPECT_EQ(ui.status(), "Removed 4 blank line(s).");
-    EXPECT_EQ(app.state.items(), (Rows{"a", "!skip", " !wait 2", "b"}));
-    EXPECT_EQ(app.state.sent_indices(), (Marks{1, 3}));
+    EXPECT_EQ(a.state.items(), (Rows{"a", "!skip", " !wait 2", "b"}));
+    EXPECT_EQ(a.state.sent_indices(), (Marks{1, 3}));
     ui.press(Command::remove_blank_lines);
     EXPECT_EQ(ui.status(), "No blank lines to remove.");
     ui.press(Command::remove_skip_marked_lines);
     EXPECT_EQ(ui.status(), "Removed 2 skip-marked row(s).");
-    EXPECT_EQ(app.state.items(), (Rows{"a", "b"}));
-    EXPECT_EQ(app.state.sent_indices(), (Marks{1}));
+    EXPECT_EQ(a.state.items(), (Rows{"a", "b"}));
+    EXPECT_EQ(a.state.sent_indices(), (Marks{1}));
     ui.press(Command::remove_skip_marked_lines);
     EXPECT_EQ(ui.status(), "No skip-marked rows to remove.");
 }
 
 TEST_F(RowEditing, ClearAsksFirstAndAnEmptyTabAsksNothing) {
-    TrellyApp& app = start_with({"a", "b"}, {0});
+    TrellyApp& a = start_with({"a", "b"}, {0});
     ui.yes_no_answer = false;
     ui.press(Command::clear_items);
     ASSERT_EQ(ui.questions, (Rows{"Clear All|Delete everything in the list?"}));
-    EXPECT_EQ(app.state.items().size(), 2u);
+    EXPECT_EQ(a.state.items().size(), 2u);
     ui.yes_no_answer = true;
     ui.press(Command::clear_items);
-    EXPECT_TRUE(app.state.items().empty());
-    EXPECT_TRUE(app.state.sent_indices().empty());
+    EXPECT_TRUE(a.state.items().empty());
+    EXPECT_TRUE(a.state.sent_indices().empty());
     EXPECT_EQ(ui.status(), "Cleared the list.");
     ui.press(Command::clear_items);
     EXPECT_EQ(ui.questions.size(), 2u);
 }
 
 TEST_F(RowEditing, EditTrimsKeepsTheSentMarkAndRefusesEmptyText) {
-    TrellyApp& app = start_with({"a", "old"}, {1}, 1);
+    TrellyApp& a = start_with({"a", "old"}, {1}, 1);
     ui.text_answers = {std::string("  new text \t"), std::string(" \xE3\x80\x80 "), std::nullopt,
                        std::string("new text")};
     ui.press(Command::edit_selected);
     EXPECT_EQ(ui.prompts.front(), "Edit Item|Edit the text:|old");
-    EXPECT_EQ(app.state.items()[1], "new text");
-    EXPECT_EQ(app.state.sent_indices(), (Marks{1}));
+    EXPECT_EQ(a.state.items()[1], "new text");
+    EXPECT_EQ(a.state.sent_indices(), (Marks{1}));
     EXPECT_EQ(ui.status(), "Edited: new text");
     ui.press(Command::edit_selected);
     EXPECT_EQ(ui.status(), "Text can't be empty.");
     const std::size_t statuses = ui.statuses.size();
     ui.press(Command::edit_selected);  // cancelled: silent
     EXPECT_EQ(ui.statuses.size(), statuses);
-    const std::size_t depth = app.undo_depth(0);
+    const std::size_t depth = a.undo_depth(0);
     ui.press(Command::edit_selected);  // unchanged text still counts as an edit
-    EXPECT_EQ(app.undo_depth(0), depth + 1);
+    EXPECT_EQ(a.undo_depth(0), depth + 1);
     EXPECT_EQ(ui.status(), "Edited: new text");
 }
 
 TEST_F(RowEditing, MarkUnsent) {
-    TrellyApp& app = start_with({"a", "b"}, {1}, 1);
+    TrellyApp& a = start_with({"a", "b"}, {1}, 1);
     ui.press(Command::mark_selected_unsent);
     EXPECT_EQ(ui.status(), "Marked as unsent.");
-    EXPECT_TRUE(app.state.sent_indices().empty());
+    EXPECT_TRUE(a.state.sent_indices().empty());
     ui.press(Command::mark_selected_unsent);
     EXPECT_EQ(ui.status(), "This item hasn't been sent yet.");
-    EXPECT_EQ(app.undo_depth(0), 1u);
+    EXPECT_EQ(a.undo_depth(0), 1u);
 }
 
 struct MoveCase {
@@ -273,65 +273,65 @@ TEST_F(RowEditing, MoveSwapsRowsAndTheirMarks) {
 }
 
 TEST_F(RowEditing, OnlyTheFirstSelectedRowMoves) {
-    TrellyApp& app = start_with({"a", "b", "c", "d"});
+    TrellyApp& a = start_with({"a", "b", "c", "d"});
     ui.click_rows({1, 2});
     ui.press(Command::move_selected_down);
-    EXPECT_EQ(app.state.items(), (Rows{"a", "c", "b", "d"}));
+    EXPECT_EQ(a.state.items(), (Rows{"a", "c", "b", "d"}));
     EXPECT_EQ(ui.selection, (std::set<std::size_t>{2}));
 }
 
 TEST_F(RowEditing, UndoKeepsTwentyStepsAndTheTwentyFirstDoesNothing) {
-    TrellyApp& app = start_with({"row"});
+    TrellyApp& a = start_with({"row"});
     for (int i = 0; i < 21; ++i) {
         ui.click_rows({0});
-        app.state.items().push_back("x");  // a change the snapshot must not see
-        app.state.items().pop_back();
+        a.state.items().push_back("x");  // a change the snapshot must not see
+        a.state.items().pop_back();
         ui.text_answers = {std::string("edit ") + std::to_string(i)};
         ui.press(Command::edit_selected);
     }
-    EXPECT_EQ(app.undo_depth(0), 20u);
+    EXPECT_EQ(a.undo_depth(0), 20u);
     for (int i = 0; i < 20; ++i) ui.press(Command::undo);
-    EXPECT_EQ(app.state.items(), (Rows{"edit 0"}));
+    EXPECT_EQ(a.state.items(), (Rows{"edit 0"}));
     EXPECT_EQ(ui.status(), "Undone.");
     const std::size_t statuses = ui.statuses.size();
     ui.press(Command::undo);
     EXPECT_EQ(ui.statuses.size(), statuses);
-    EXPECT_EQ(app.state.items(), (Rows{"edit 0"}));
-    EXPECT_EQ(app.redo_depth(0), 20u);
+    EXPECT_EQ(a.state.items(), (Rows{"edit 0"}));
+    EXPECT_EQ(a.redo_depth(0), 20u);
     ui.press(Command::redo);
-    EXPECT_EQ(app.state.items(), (Rows{"edit 1"}));
+    EXPECT_EQ(a.state.items(), (Rows{"edit 1"}));
     EXPECT_EQ(ui.status(), "Redone.");
-    EXPECT_EQ(app.undo_depth(0) + app.redo_depth(0), 20u);
+    EXPECT_EQ(a.undo_depth(0) + a.redo_depth(0), 20u);
     EXPECT_EQ(saved().tabs[0].items, (Rows{"edit 1"}));
 }
 
 TEST_F(RowEditing, ANewChangeEmptiesRedoAndUndoRestoresSentMarks) {
-    TrellyApp& app = start_with({"a", "b", "c"}, {}, 0);
+    TrellyApp& a = start_with({"a", "b", "c"}, {}, 0);
     ui.press(Command::delete_selected);
-    app.state.sent_indices() = {0, 1};  // rows sent after the snapshot
+    a.state.sent_indices() = {0, 1};  // rows sent after the snapshot
     ui.press(Command::undo);
-    EXPECT_EQ(app.state.items(), (Rows{"a", "b", "c"}));
-    EXPECT_TRUE(app.state.sent_indices().empty());
-    EXPECT_TRUE(app.can_redo());
+    EXPECT_EQ(a.state.items(), (Rows{"a", "b", "c"}));
+    EXPECT_TRUE(a.state.sent_indices().empty());
+    EXPECT_TRUE(a.can_redo());
     ui.click_rows({2});
     ui.press(Command::delete_selected);
-    EXPECT_FALSE(app.can_redo());
+    EXPECT_FALSE(a.can_redo());
     const std::size_t statuses = ui.statuses.size();
     ui.press(Command::redo);
     EXPECT_EQ(ui.statuses.size(), statuses);
 }
 
 TEST_F(RowEditing, EachTabHasItsOwnHistory) {
-    TrellyApp& app = start_with({"a", "b"});
+    TrellyApp& a = start_with({"a", "b"});
     ui.press(Command::delete_selected);
     ui.click_tab(1);
-    EXPECT_FALSE(app.can_undo());
+    EXPECT_FALSE(a.can_undo());
     ui.press(Command::undo);
-    EXPECT_TRUE(app.state.items().empty());
+    EXPECT_TRUE(a.state.items().empty());
     ui.click_tab(0);
-    EXPECT_TRUE(app.can_undo());
+    EXPECT_TRUE(a.can_undo());
     ui.press(Command::undo);
-    EXPECT_EQ(app.state.items(), (Rows{"a", "b"}));
+    EXPECT_EQ(a.state.items(), (Rows{"a", "b"}));
 }
 
 struct KeyCase {

@@ -11,7 +11,7 @@ namespace {
 using StartupScenario = AppFixture;
 
 TEST_F(StartupScenario, FirstStartWritesBothFilesAndShowsTheWindowAfterPositioning) {
-    TrellyApp& app = start();
+    TrellyApp& a = start();
     EXPECT_EQ(read("Relaydesk.dat"), state_to_bytes(AppState{}));
     const std::string ini = read("Relaydesk.ini");
     EXPECT_TRUE(ini.starts_with("[hotkeys]\r\ncapture = Ctrl+Alt+C\r\nsend = Ctrl+Alt+V\r\n\r\n[typing]\r\n")) << ini;
@@ -20,8 +20,8 @@ TEST_F(StartupScenario, FirstStartWritesBothFilesAndShowsTheWindowAfterPositioni
     EXPECT_EQ(ui.min_width, 480);
     EXPECT_EQ(ui.min_height, 320);
     EXPECT_EQ(ui.status(), "Ready");
-    EXPECT_EQ(app.target.get(), "Not found");
-    EXPECT_EQ(app.target_lock_text.get(), "Lock");
+    EXPECT_EQ(a.target.get(), "Not found");
+    EXPECT_EQ(a.target_lock_text.get(), "Lock");
     EXPECT_EQ(ui.icon, dir / "trelly_app" / "assets" / "relaydesk.ico");
 
     // Transparent and hidden until the positioning step 100 ms later.
@@ -36,9 +36,9 @@ TEST_F(StartupScenario, FirstStartWritesBothFilesAndShowsTheWindowAfterPositioni
 
 TEST_F(StartupScenario, StoredGeometryAndValuesAreUsedAndRewrittenNormalised) {
     write("Relaydesk.ini", "[window]\ngeometry = 700x500+10+20\n[typing]\nDELAY_MS: 5000\n");
-    TrellyApp& app = start();
+    TrellyApp& a = start();
     EXPECT_EQ(ui.geometry_, "700x500+10+20");
-    EXPECT_EQ(app.settings.typing_delay_ms, 1000);
+    EXPECT_EQ(a.settings.typing_delay_ms, 1000);
     EXPECT_NE(read("Relaydesk.ini").find("delay_ms = 1000\r\n"), std::string::npos);
     EXPECT_TRUE(read("Relaydesk.ini").ends_with("[window]\r\ngeometry = 700x500+10+20\r\n\r\n"));
 }
@@ -58,8 +58,8 @@ TEST_F(StartupScenario, UnreadableFilesAreKeptAsideBeforeTheStartUpSaveReplacesT
 
 TEST_F(StartupScenario, LanguageWithoutLanguageFileFallsBackToEnglishAndIsWrittenBack) {
     write("Relaydesk.ini", "[behavior]\nlanguage = xx\n");
-    TrellyApp& app = start();
-    EXPECT_EQ(app.settings.language, "en");
+    TrellyApp& a = start();
+    EXPECT_EQ(a.settings.language, "en");
     EXPECT_NE(read("Relaydesk.ini").find("language = en\r\n"), std::string::npos);
 }
 
@@ -67,49 +67,49 @@ TEST_F(StartupScenario, FirstStartTakesTheDisplayLanguageOnlyWhenItsFileExists) 
     set_program_dir(dir);
     write("lang/de.json", R"({"status_ready": "Bereit"})");
     desktop.locale = "de-DE";
-    TrellyApp& app = start();
-    EXPECT_EQ(app.settings.language, "de");
+    TrellyApp& a = start();
+    EXPECT_EQ(a.settings.language, "de");
     EXPECT_EQ(ui.status(), "Bereit");
-    app.close();
+    a.close();
     set_language("en");
 }
 
 TEST_F(StartupScenario, FailedSaveReportsQuietlyKeepsTheDataAndTheNextSaveSucceeds) {
-    TrellyApp& app = start();
+    TrellyApp& a = start();
     // A directory where the state file should be: the replace step fails for anyone, root too.
     std::filesystem::remove(dir / "Relaydesk.dat");
     std::filesystem::create_directory(dir / "Relaydesk.dat");
-    app.state.items() = {"kept in memory"};
-    app._save_state_quietly();
+    a.state.items() = {"kept in memory"};
+    a._save_state_quietly();
     EXPECT_TRUE(ui.status().starts_with("Failed to save tabs/items: ")) << ui.status();
-    EXPECT_EQ(app.state.items(), std::vector<std::string>{"kept in memory"});
+    EXPECT_EQ(a.state.items(), std::vector<std::string>{"kept in memory"});
 
     std::filesystem::remove_all(dir / "Relaydesk.dat");
-    app._save_state_quietly();
+    a._save_state_quietly();
     EXPECT_EQ(load_state(dir / "Relaydesk.dat").tabs[0].items, std::vector<std::string>{"kept in memory"});
 
     std::filesystem::remove(dir / "Relaydesk.ini");
     std::filesystem::create_directory(dir / "Relaydesk.ini");
-    app._save_settings_quietly();
+    a._save_settings_quietly();
     EXPECT_TRUE(ui.status().starts_with("Failed to save settings: ")) << ui.status();
 }
 
 TEST_F(StartupScenario, StartUpSaveFailureIsShownAndTheProgramRuns) {
     std::filesystem::create_directory(dir / "Relaydesk.dat");
-    TrellyApp& app = start();
+    TrellyApp& a = start();
     EXPECT_TRUE(ui.status().starts_with("Failed to save tabs/items: ")) << ui.status();
     scheduler.advance(100);
     EXPECT_TRUE(ui.visible);
-    EXPECT_FALSE(app.is_closed());
+    EXPECT_FALSE(a.is_closed());
 }
 
 TEST_F(StartupScenario, CloseSavesBothFilesAndDestroysTheWindow) {
-    TrellyApp& app = start();
+    TrellyApp& a = start();
     scheduler.advance(100);
-    app.state.items() = {"a", "b"};
-    app.settings.chat_mode = true;
+    a.state.items() = {"a", "b"};
+    a.settings.chat_mode = true;
     ui.geometry_ = "640x480+5+6";
-    app._on_close_request();
+    a._on_close_request();
     EXPECT_TRUE(ui.destroyed);
     EXPECT_EQ(load_state(dir / "Relaydesk.dat").tabs[0].items, (std::vector<std::string>{"a", "b"}));
     const std::string ini = read("Relaydesk.ini");
@@ -119,13 +119,13 @@ TEST_F(StartupScenario, CloseSavesBothFilesAndDestroysTheWindow) {
 
 TEST_F(StartupScenario, CloseToTrayHidesInsteadOfEnding) {
     write("Relaydesk.ini", "[behavior]\nclose_to_tray = on\n");
-    TrellyApp& app = start();
+    TrellyApp& a = start();
     scheduler.advance(100);
-    app._on_close_request();
+    a._on_close_request();
     EXPECT_FALSE(ui.destroyed);
     EXPECT_TRUE(ui.withdrawn);
     EXPECT_EQ(ui.status(), "Minimized to tray.");
-    app.tray_events.put("restore");
+    a.tray_events.put("restore");
     scheduler.advance(100);
     EXPECT_TRUE(ui.visible);
     EXPECT_TRUE(ui.focused);
@@ -141,36 +141,36 @@ TEST_F(StartupScenario, MinimiseToTrayWithdrawsOnlyWhenOnAndMinimised) {
         SCOPED_TRACE(std::string(c.setting) + (c.minimized ? " minimised" : " normal"));
         ui = FakeUi{};
         write("Relaydesk.ini", std::string("[behavior]\nminimize_to_tray = ") + c.setting + "\n");
-        TrellyApp& app = start();
+        TrellyApp& a = start();
         scheduler.advance(100);
         ui.minimized = c.minimized;
-        app._on_unmap();
+        a._on_unmap();
         scheduler.advance(99);
         EXPECT_FALSE(ui.withdrawn);
         scheduler.advance(1);
         EXPECT_EQ(ui.withdrawn, c.withdrawn);
-        app.close();
+        a.close();
         scheduler.clear();
     }
 }
 
 TEST_F(StartupScenario, TrayExitClosesAndLaterEventsAreNeverHandled) {
-    TrellyApp& app = start();
+    TrellyApp& a = start();
     scheduler.advance(100);
-    app.tray_events.put("exit");
-    app.tray_events.put("restore");
+    a.tray_events.put("exit");
+    a.tray_events.put("restore");
     scheduler.advance(100);
-    EXPECT_TRUE(app.is_closed());
+    EXPECT_TRUE(a.is_closed());
     EXPECT_TRUE(ui.destroyed);
     EXPECT_FALSE(ui.focused);  // "restore" after "exit" was not run
-    EXPECT_EQ(app.tray_events.try_get(), std::optional<std::string>("restore"));
+    EXPECT_EQ(a.tray_events.try_get(), std::optional<std::string>("restore"));
 }
 
 TEST_F(StartupScenario, PollersRearmThemselvesAndStopAfterClose) {
-    TrellyApp& app = start();
+    TrellyApp& a = start();
     scheduler.advance(1000);
     EXPECT_GE(scheduler.pending(), 2u);  // hotkey and tray polls still armed
-    app.close();
+    a.close();
     scheduler.advance(1000);
     EXPECT_EQ(scheduler.pending(), 0u);
 }

@@ -93,7 +93,7 @@ public:
     // exactly what the window would show.
     void set_menu_handler(std::function<void(int)> chosen) override { menu_handler = std::move(chosen); }
     void set_menu_bar(const Menu& bar) override { menu_bar = bar; }
-    void set_menu_bar_visible(bool visible) override { menu_bar_visible = visible; }
+    void set_menu_bar_visible(bool shown) override { menu_bar_visible = shown; }
     void set_context_menu(ContextMenu which, const Menu& menu) override { context_menus[which] = menu; }
     void update_menu_entry(int id, const std::string& label, bool enabled, bool checked) override {
         ++menu_updates;
