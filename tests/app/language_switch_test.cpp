@@ -72,11 +72,11 @@ TEST_F(LanguageSwitch, TheLanguageMenuListsEnglishThenEachFileUntranslated) {
 }
 
 TEST_F(LanguageSwitch, SwitchingToGermanRelabelsEveryMenuEntryAndWidgetButKeepsTheStatus) {
-    TrellyApp& app = start_with_status("Deleted: a");
+    TrellyApp& a = start_with_status("Deleted: a");
     ASSERT_TRUE(ui.choose_menu_entry(language("Deutsch").id));
 
     EXPECT_EQ(current_language(), "de");
-    EXPECT_EQ(app.settings.language, "de");
+    EXPECT_EQ(a.settings.language, "de");
     EXPECT_NE(read("Relaydesk.ini").find("language = de\r\n"), std::string::npos);
     EXPECT_EQ(ui.status(), "Deleted: a");
     EXPECT_EQ(ui.title, "Relaydesk");
@@ -142,26 +142,26 @@ TEST_F(LanguageSwitch, SwitchingToGermanRelabelsEveryMenuEntryAndWidgetButKeepsT
     };
     for (const auto& [widget, text] : widgets) EXPECT_EQ(ui.widget_text[widget], text) << static_cast<int>(widget);
     EXPECT_NE(ui.widget_text[Widget::delete_rows], "Delete");
-    EXPECT_EQ(app.target_lock_text.get(), tr("lock_button_unlocked"));
+    EXPECT_EQ(a.target_lock_text.get(), tr("lock_button_unlocked"));
 
     // About opens in the new language.
-    app._show_about_dialog();
+    a._show_about_dialog();
     EXPECT_EQ(ui.about_dialogs.back().title, "\xC3\x9C" "ber Relaydesk");
 
     // And back to English.
     ASSERT_TRUE(ui.choose_menu_entry(language("English").id));
     EXPECT_EQ(ui.menu_entry_at({"Edit", "Undo"})->label, "Undo");
     EXPECT_EQ(ui.widget_text[Widget::delete_rows], "Delete");
-    EXPECT_EQ(app.settings.language, "en");
+    EXPECT_EQ(a.settings.language, "en");
 }
 
 TEST_F(LanguageSwitch, ALanguageWhoseFileBecameUnreadableLeavesEnglishAndStoresEn) {
-    TrellyApp& app = start();
+    TrellyApp& a = start();
     const int deutsch = language("Deutsch").id;
     files::write_file_atomic(dir / "lang" / "de.json", "[\"no longer an object\"]");
     ASSERT_TRUE(ui.choose_menu_entry(deutsch));
     EXPECT_EQ(current_language(), "en");
-    EXPECT_EQ(app.settings.language, "en");
+    EXPECT_EQ(a.settings.language, "en");
     EXPECT_NE(read("Relaydesk.ini").find("language = en\r\n"), std::string::npos);
     EXPECT_EQ(ui.menu_entry_at({"Edit", "Undo"})->label, "Undo");
     EXPECT_EQ(menu_lines(language_menu().children),
@@ -169,8 +169,8 @@ TEST_F(LanguageSwitch, ALanguageWhoseFileBecameUnreadableLeavesEnglishAndStoresE
 }
 
 TEST_F(LanguageSwitch, TheLockButtonShowsTheLockedTextInTheNewLanguage) {
-    TrellyApp& app = start();
-    app.target_locked = true;
+    TrellyApp& a = start();
+    a.target_locked = true;
     ASSERT_TRUE(ui.choose_menu_entry(language("Deutsch").id));
     EXPECT_EQ(ui.widget_text[Widget::lock], tr("lock_button_locked"));
     EXPECT_NE(tr("lock_button_locked"), "Locked");

@@ -117,8 +117,8 @@ TEST_F(MenuScenario, StoredValuesAreCheckedAndAPresetOutsideTheListChecksNothing
     write("Relaydesk.ini",
           "[typing]\nmethod = typing\nchat_mode = true\n[limits]\nitem_delimiter = tab\n"
           "[behavior]\npost_send_key_delay_ms = 250\n");
-    TrellyApp& app = start();
-    ASSERT_EQ(app.settings.post_send_key_delay_ms, 250) << read("Relaydesk.ini");
+    TrellyApp& a = start();
+    ASSERT_EQ(a.settings.post_send_key_delay_ms, 250) << read("Relaydesk.ini");
     EXPECT_EQ(lines_at({"Settings", "Sending", "AUTO ENTER delay (increase if it's sent to the wrong place or dropped)"}),
               (Lines{"rad:0s", "rad:0.1s", "rad:0.2s", "rad:0.3s", "rad:0.5s", "rad:1s"}));
     EXPECT_EQ(menu_line(at({"Settings", "Sending", "Chat mode (send newlines as Shift+Enter, for keystroke typing)"})),
@@ -130,7 +130,7 @@ TEST_F(MenuScenario, StoredValuesAreCheckedAndAPresetOutsideTheListChecksNothing
 }
 
 TEST_F(MenuScenario, CheckEntriesFlipTheirValueStoreItAndSaveQuietly) {
-    TrellyApp& app = start();
+    TrellyApp& a = start();
     struct Case {
         Path path;
         std::function<bool(const AppSettings&)> field;
@@ -160,10 +160,10 @@ TEST_F(MenuScenario, CheckEntriesFlipTheirValueStoreItAndSaveQuietly) {
          [](auto& s) { return s.advance_past_skipped_lines; }},
     };
     for (const Case& c : cases) {
-        const bool before = c.field(app.settings);
+        const bool before = c.field(a.settings);
         for (const bool expected : {!before, before}) {
             ASSERT_TRUE(choose(c.path)) << ::testing::PrintToString(c.path);
-            EXPECT_EQ(c.field(app.settings), expected) << ::testing::PrintToString(c.path);
+            EXPECT_EQ(c.field(a.settings), expected) << ::testing::PrintToString(c.path);
             EXPECT_EQ(c.field(saved()), expected) << ::testing::PrintToString(c.path);
             EXPECT_EQ(at(c.path).checked, expected) << ::testing::PrintToString(c.path);
         }
@@ -171,26 +171,26 @@ TEST_F(MenuScenario, CheckEntriesFlipTheirValueStoreItAndSaveQuietly) {
     // The two "Minimize to tray" entries share a label: the first is the setting, the second a command.
     MenuEntry& setting = at({"Settings", "Window and tray"}).children[0];
     ASSERT_TRUE(ui.choose_menu_entry(setting.id));
-    EXPECT_TRUE(app.settings.minimize_to_tray && saved().minimize_to_tray && setting.checked);
+    EXPECT_TRUE(a.settings.minimize_to_tray && saved().minimize_to_tray && setting.checked);
     ASSERT_TRUE(ui.choose_menu_entry(at({"Settings", "Window and tray"}).children[2].id));
     EXPECT_TRUE(ui.withdrawn);
     EXPECT_EQ(ui.status(), "Minimized to tray.");
 }
 
 TEST_F(MenuScenario, TurningTheClipboardWatchOnTakesTheCurrentClipboardAsItsBaseline) {
-    TrellyApp& app = start();
+    TrellyApp& a = start();
     desktop.user_copies("copied while the watch was off");
     const std::uint32_t now = desktop.clipboard_sequence_number();
-    ASSERT_NE(app._clipboard_watch_baseline_seq, now);
+    ASSERT_NE(a._clipboard_watch_baseline_seq, now);
     ASSERT_TRUE(choose({"Settings", "General", "Auto-capture clipboard changes"}));
-    EXPECT_EQ(app._clipboard_watch_baseline_seq, now);
+    EXPECT_EQ(a._clipboard_watch_baseline_seq, now);
     desktop.user_copies("another");
     ASSERT_TRUE(choose({"Settings", "General", "Auto-capture clipboard changes"}));  // off: baseline kept
-    EXPECT_EQ(app._clipboard_watch_baseline_seq, now);
+    EXPECT_EQ(a._clipboard_watch_baseline_seq, now);
 }
 
 TEST_F(MenuScenario, RadioEntriesStoreTheirValueAndMoveTheMark) {
-    TrellyApp& app = start();
+    TrellyApp& a = start();
     const Path delay = {"Settings", "Sending", "AUTO ENTER delay (increase if it's sent to the wrong place or dropped)"};
     const Path interval{"Settings", "AutoSend", "Continuous send interval"};
     const Path chars{"Settings", "AutoSend", "AutoSend maximum characters per row"};
@@ -217,7 +217,7 @@ TEST_F(MenuScenario, RadioEntriesStoreTheirValueAndMoveTheMark) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(choose(c.path)) << ::testing::PrintToString(c.path);
-        EXPECT_EQ(c.field(app.settings), c.expected);
+        EXPECT_EQ(c.field(a.settings), c.expected);
         EXPECT_EQ(c.field(saved()), c.expected);
         Path group = c.path;
         group.pop_back();
@@ -229,10 +229,10 @@ TEST_F(MenuScenario, RadioEntriesStoreTheirValueAndMoveTheMark) {
 }
 
 TEST_F(MenuScenario, PasteShortcutRadiosAndTheToolbarComboShowTheSameChoice) {
-    TrellyApp& app = start();
+    TrellyApp& a = start();
     const Path menu{"Settings", "Sending", "Paste shortcut (sent to target app)"};
     ASSERT_TRUE(choose({menu[0], menu[1], menu[2], "Alt+V"}));
-    EXPECT_EQ(app.settings.paste_shortcut, "Alt+V");
+    EXPECT_EQ(a.settings.paste_shortcut, "Alt+V");
     EXPECT_EQ(saved().paste_shortcut, "Alt+V");
     EXPECT_EQ(ui.paste_current, "Alt+V");
     EXPECT_EQ(ui.status(), "Paste shortcut set to: Alt+V");
@@ -243,8 +243,8 @@ TEST_F(MenuScenario, PasteShortcutRadiosAndTheToolbarComboShowTheSameChoice) {
                                      "cmd:Edit/Delete shortcuts..."}));
 
     // A changed preset list refills the submenu and the combo box.
-    app.settings.paste_shortcut_presets.push_back("Ctrl+Shift+V");
-    app._build_paste_shortcut_menu();
+    a.settings.paste_shortcut_presets.push_back("Ctrl+Shift+V");
+    a._build_paste_shortcut_menu();
     EXPECT_EQ(lines_at(menu), (Lines{"rad*:Ctrl+V", "rad:Alt+V", "rad:Ctrl+Shift+V", "-", "cmd:Add new shortcut...",
                                      "cmd:Edit/Delete shortcuts..."}));
     EXPECT_EQ(ui.paste_presets, (Lines{"Ctrl+V", "Alt+V", "Ctrl+Shift+V"}));
@@ -252,24 +252,24 @@ TEST_F(MenuScenario, PasteShortcutRadiosAndTheToolbarComboShowTheSameChoice) {
     EXPECT_EQ(saved().paste_shortcut, "Ctrl+Shift+V");
 
     // Windows reports a chosen id in 16 bits: refilling a submenu again and again reuses its ids.
-    for (int i = 0; i < 20000; ++i) app._build_paste_shortcut_menu();
+    for (int i = 0; i < 20000; ++i) a._build_paste_shortcut_menu();
     for (const MenuEntry& e : at(menu).children) EXPECT_LT(e.id, 65536);
 }
 
 TEST_F(MenuScenario, UndoAndRedoFollowTheHistoryOfTheActiveTab) {
-    TrellyApp& app = start_with_rows({"a", "b"});
+    TrellyApp& a = start_with_rows({"a", "b"});
     const auto undo = [&] { return at({"Edit", "Undo"}).enabled; };
     const auto redo = [&] { return at({"Edit", "Redo"}).enabled; };
     EXPECT_FALSE(undo() || redo());
     EXPECT_FALSE(choose({"Edit", "Undo"}));  // a disabled entry cannot be chosen
 
     ui.click_rows({0});
-    app.delete_selected();
+    a.delete_selected();
     EXPECT_TRUE(undo());
     EXPECT_FALSE(redo());
 
     ASSERT_TRUE(choose({"Edit", "Undo"}));
-    EXPECT_EQ(app.state.items(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(a.state.items(), (std::vector<std::string>{"a", "b"}));
     EXPECT_FALSE(undo());
     EXPECT_TRUE(redo());
 
@@ -278,26 +278,26 @@ TEST_F(MenuScenario, UndoAndRedoFollowTheHistoryOfTheActiveTab) {
     ui.click_tab(0);
     EXPECT_TRUE(redo());
     ASSERT_TRUE(choose({"Edit", "Redo"}));
-    EXPECT_EQ(app.state.items(), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(a.state.items(), (std::vector<std::string>{"b"}));
     EXPECT_TRUE(undo());
     EXPECT_FALSE(redo());
 }
 
 TEST_F(MenuScenario, EntriesWithValuesAreRelabelledWhenTheValueChanges) {
-    TrellyApp& app = start();
+    TrellyApp& a = start();
     ui.text_answers.push_back("  #  ");
     ASSERT_TRUE(choose({"Settings", "AutoSend", "Skip-line prefix: !"}));
-    EXPECT_EQ(app.settings.skip_line_prefix, "#");
+    EXPECT_EQ(a.settings.skip_line_prefix, "#");
     EXPECT_NO_THROW(at({"Settings", "AutoSend", "Skip-line prefix: #"}));
 
     // The update check found a newer version: the entry says so and can be chosen.
-    app._available_update_tag = "v2.0.0";
-    app._refresh_menu_states();
+    a._available_update_tag = "v2.0.0";
+    a._refresh_menu_states();
     EXPECT_EQ(menu_line(at({"Settings"}).children.back()), "cmd:Update available: v2.0.0 (click to open)");
 }
 
 TEST_F(MenuScenario, ContextMenuEntriesRunTheirCommands) {
-    TrellyApp& app = start_with_rows({"a", "b", "c"});
+    TrellyApp& a = start_with_rows({"a", "b", "c"});
     ui.click_rows({0});
     const auto choose_item = [&](const std::string& label) {
         for (const MenuEntry& e : ui.context_menus[ContextMenu::item])
@@ -305,14 +305,14 @@ TEST_F(MenuScenario, ContextMenuEntriesRunTheirCommands) {
         return false;
     };
     ASSERT_TRUE(choose_item("Move down"));
-    EXPECT_EQ(app.state.items(), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(a.state.items(), (std::vector<std::string>{"b", "a", "c"}));
     ASSERT_TRUE(choose_item("Delete"));
-    EXPECT_EQ(app.state.items(), (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(a.state.items(), (std::vector<std::string>{"b", "c"}));
     EXPECT_TRUE(at({"Edit", "Undo"}).enabled);
 }
 
 TEST_F(MenuScenario, AboutShowsNameVersionAuthorAndTheIcon) {
-    TrellyApp& app = start();
+    TrellyApp& a = start();
     ASSERT_TRUE(choose({"Help", "About Relaydesk"}));
     ASSERT_EQ(ui.about_dialogs.size(), 1u);
     const AboutDialogTexts& about = ui.about_dialogs[0];
@@ -321,7 +321,7 @@ TEST_F(MenuScenario, AboutShowsNameVersionAuthorAndTheIcon) {
     EXPECT_EQ(about.version, "Version 1.9.2");
     EXPECT_EQ(about.author, "Author: Relaydesk contributors");
     EXPECT_EQ(about.close, "Close");
-    EXPECT_EQ(about.icon_path, app.icon_path);
+    EXPECT_EQ(about.icon_path, a.icon_path);
 }
 
 }  // namespace
