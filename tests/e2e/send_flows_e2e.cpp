@@ -162,5 +162,47 @@ TEST_F(SendFlowsE2E, TheSendLogIsExportedAsCsv) {
     EXPECT_TRUE(std::regex_match(*csv, expected)) << *csv;
 }
 
+TEST_F(SendFlowsE2E, APasteShortcutIsAddedThroughItsDialogAndDeletedInTheManager) {
+    ASSERT_TRUE(start({"x"})) << app.error();
+    ASSERT_TRUE(bring_to_foreground(app.main_window()));
+    HWND combo = find_child(app.main_window(), L"ComboBox", 1021);
+    ASSERT_TRUE(combo);
+    ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 2);
+    // Settings > Sending > Paste shortcut > Add new shortcut...
+    const std::vector<std::string> to_submenu = {"F10", "Right", "Right", "Down", "Down", "Down", "Right", "Down", "Down",
+                                                 "Right"};
+    std::vector<std::string> add = to_submenu;
+    add.insert(add.end(), {"Down", "Down", "Enter"});
+    ASSERT_TRUE(keys(add));
+    HWND key_dialog = wait_for_window(WindowQuery{app.pid(), L"RelaydeskKeyComboDialog", std::string("Add Paste Shortcut")}, 5s);
+    ASSERT_TRUE(key_dialog);
+    ASSERT_TRUE(press_chord("Ctrl+Shift+V").ok());
+    HWND ok = find_child(key_dialog, L"Button", IDOK);
+    ASSERT_TRUE(ok && wait_until([&] { return is_enabled(ok); }, 3s));
+    ASSERT_TRUE(click_window(ok).ok());
+    std::string last;
+    ASSERT_TRUE(wait_status("Registered new paste shortcut: Ctrl+Shift+V", &last)) << last;
+    EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(window_text(combo), "Ctrl+Shift+V");
+
+    // ... > Edit/Delete shortcuts...: the new one has a Delete button, the built-ins none.
+    std::vector<std::string> manage = to_submenu;
+    manage.insert(manage.end(), {"Down", "Down", "Down", "Down", "Enter"});
+    ASSERT_TRUE(keys(manage));
+    HWND manager = wait_for_window(WindowQuery{app.pid(), L"RelaydeskPresetManager", std::string("Manage Paste Shortcuts")}, 5s);
+    ASSERT_TRUE(manager);
+    std::vector<HWND> deletes;
+    for (HWND child : child_windows(manager))
+        if (window_text(child) == std::optional<std::string>("Delete")) deletes.push_back(child);
+    ASSERT_EQ(deletes.size(), 1u);
+    ASSERT_TRUE(click_window(deletes[0]).ok());
+    EXPECT_TRUE(wait_status("Deleted paste shortcut: Ctrl+Shift+V", &last)) << last;
+    EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(window_text(combo), "Ctrl+V");
+    ASSERT_TRUE(press_chord("Escape").ok());
+    EXPECT_TRUE(wait_for_window_gone(manager, 5s));
+    EXPECT_TRUE(wait_until([&] { return is_enabled(app.main_window()); }, 3s));
+}
+
 }  // namespace
 }  // namespace relaydesk::e2e
