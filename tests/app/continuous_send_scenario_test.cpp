@@ -12,20 +12,13 @@ using Marks = std::vector<std::size_t>;
 
 class Continuous : public AppFixture {
 protected:
-    TrellyApp& ready(Rows rows, std::size_t selected = 0) {
-        TrellyApp& a = start_with_rows(std::move(rows), {}, selected);
-        target = focus_new_window("Target");
-        return a;
-    }
-    std::string typed() { return desktop.window(target).text; }
     bool saw(const std::string& status) const {
         return std::find(ui.statuses.begin(), ui.statuses.end(), status) != ui.statuses.end();
     }
-    WindowHandle target = 0;
 };
 
 TEST_F(Continuous, ATimedWaitCountsDownThenTheNextRowIsSent) {
-    TrellyApp& a = ready({"a", "!wait 2", "b"});
+    TrellyApp& a = start_with_target({"a", "!wait 2", "b"});
     ui.press(Command::continuous_send);
     EXPECT_EQ(typed(), "a");
     EXPECT_EQ(ui.widget_text[Widget::continuous_send], "Stop");
@@ -45,7 +38,7 @@ TEST_F(Continuous, ATimedWaitCountsDownThenTheNextRowIsSent) {
 }
 
 TEST_F(Continuous, AFractionalWaitShowsWholeSecondsRoundedUp) {
-    TrellyApp& a = ready({"a", "!wait 2.5", "b"});
+    TrellyApp& a = start_with_target({"a", "!wait 2.5", "b"});
     ui.press(Command::continuous_send);
     scheduler.advance(1000);
     EXPECT_EQ(ui.status(), "Waiting 3s before the next line...");
@@ -61,7 +54,7 @@ TEST_F(Continuous, AFractionalWaitShowsWholeSecondsRoundedUp) {
 }
 
 TEST_F(Continuous, AdvancingPastSkippedRowsPassesOverTheWait) {
-    TrellyApp& a = ready({"a", "!wait 2", "b"});
+    TrellyApp& a = start_with_target({"a", "!wait 2", "b"});
     a.settings.advance_past_skipped_lines = true;
     ui.press(Command::continuous_send);
     EXPECT_EQ(ui.selection, (std::set<std::size_t>{2}));
@@ -71,7 +64,7 @@ TEST_F(Continuous, AdvancingPastSkippedRowsPassesOverTheWait) {
 }
 
 TEST_F(Continuous, AWaitForCopyPausesUntilAnythingIsCopiedAndStopEndsIt) {
-    TrellyApp& a = ready({"a", "!wait copy", "b", "!WAIT COPY", "c"});
+    TrellyApp& a = start_with_target({"a", "!wait copy", "b", "!WAIT COPY", "c"});
     ui.press(Command::continuous_send);
     scheduler.advance(1000);
     EXPECT_EQ(ui.status(), "Continuous send paused. Copy something to continue (or press Stop).");
@@ -92,7 +85,7 @@ TEST_F(Continuous, AWaitForCopyPausesUntilAnythingIsCopiedAndStopEndsIt) {
 }
 
 TEST_F(Continuous, ASkipMarkedLastRowFinishesTheRun) {
-    ready({"a", "!end"});
+    start_with_target({"a", "!end"});
     ui.press(Command::continuous_send);
     scheduler.advance(1000);
     EXPECT_EQ(ui.status(), "Continuous send finished.");
@@ -100,7 +93,7 @@ TEST_F(Continuous, ASkipMarkedLastRowFinishesTheRun) {
 }
 
 TEST_F(Continuous, TooLongRowsAreRefusedBeforeAnythingIsSent) {
-    TrellyApp& a = ready({"short", std::string(6000, 'x'), "!" + std::string(9000, 'y')});
+    TrellyApp& a = start_with_target({"short", std::string(6000, 'x'), "!" + std::string(9000, 'y')});
     ui.press(Command::continuous_send);
     const std::string message =
         "1 row(s) exceed the AutoSend limit of 5000 characters (longest: 6000). Increase the limit in Settings or "
@@ -112,7 +105,7 @@ TEST_F(Continuous, TooLongRowsAreRefusedBeforeAnythingIsSent) {
 }
 
 TEST_F(Continuous, LongRowsAskWithTheEstimateAndNoCancels) {
-    TrellyApp& a = ready({std::string(2500, 'x'), std::string(100, 'y')});
+    TrellyApp& a = start_with_target({std::string(2500, 'x'), std::string(100, 'y')});
     ui.yes_no_answer = false;
     ui.press(Command::continuous_send);
     ASSERT_EQ(ui.questions.size(), 1u);
@@ -133,7 +126,7 @@ TEST_F(Continuous, LongRowsAskWithTheEstimateAndNoCancels) {
 }
 
 TEST_F(Continuous, SwitchingTabsEndsTheRunSilentlyAtTheNextTick) {
-    TrellyApp& a = ready({"a", "b", "c"});
+    TrellyApp& a = start_with_target({"a", "b", "c"});
     ui.press(Command::continuous_send);
     ui.click_tab(1);
     const std::string status = ui.status();
@@ -145,7 +138,7 @@ TEST_F(Continuous, SwitchingTabsEndsTheRunSilentlyAtTheNextTick) {
 
 TEST_F(Continuous, StopDuringAPasteMarksTheRowAndStopDuringTypingDoesNot) {
     {
-        TrellyApp& a = ready({"a", "b"});
+        TrellyApp& a = start_with_target({"a", "b"});
         scheduler.after(60, [&] { ui.press(Command::continuous_send); });  // inside the restore wait
         ui.press(Command::continuous_send);
         EXPECT_EQ(ui.status(),
@@ -156,7 +149,7 @@ TEST_F(Continuous, StopDuringAPasteMarksTheRowAndStopDuringTypingDoesNot) {
     }
     reset_world();
     {
-        TrellyApp& a = ready({"abcdef", "b"});
+        TrellyApp& a = start_with_target({"abcdef", "b"});
         a.settings.send_method = "typing";
         a.settings.typing_delay_ms = 20;
         scheduler.after(50, [&] { ui.press(Command::continuous_send); });
@@ -169,7 +162,7 @@ TEST_F(Continuous, StopDuringAPasteMarksTheRowAndStopDuringTypingDoesNot) {
 }
 
 TEST_F(Continuous, ARefusedSendEndsTheRunWithItsOwnStatus) {
-    TrellyApp& a = ready({"a", "b"});
+    TrellyApp& a = start_with_target({"a", "b"});
     desktop.close_window(target);
     ui.press(Command::continuous_send);
     EXPECT_EQ(ui.status(), "Target window not found.");
@@ -177,7 +170,7 @@ TEST_F(Continuous, ARefusedSendEndsTheRunWithItsOwnStatus) {
 }
 
 TEST_F(Continuous, ADangerousRowStopsTheRunWithoutAQuestion) {
-    TrellyApp& a = ready({"ls", "rm -rf /", "pwd"});
+    TrellyApp& a = start_with_target({"ls", "rm -rf /", "pwd"});
     ui.press(Command::continuous_send);
     scheduler.advance(1000);
     EXPECT_TRUE(ui.questions.empty());
@@ -187,7 +180,7 @@ TEST_F(Continuous, ADangerousRowStopsTheRunWithoutAQuestion) {
 }
 
 TEST_F(Continuous, NoSelectionIsRefused) {
-    ready({});
+    start_with_target({});
     ui.press(Command::continuous_send);
     EXPECT_EQ(ui.status(), "Select a row to send.");
 }

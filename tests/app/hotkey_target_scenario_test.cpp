@@ -30,12 +30,10 @@ TEST_F(Hotkeys, AnUnsupportedOrTakenHotkeyIsReportedAndTheOtherStillWorks) {
 }
 
 TEST_F(Hotkeys, TheSendHotkeyEventRunsAtTheNextPoll) {
-    TrellyApp& a = start_with_rows({"hello"});
-    const WindowHandle target = focus_new_window("Target");
+    start_with_target({"hello"});
     ASSERT_TRUE(desktop.press_hotkey(CTRL_ALT, 'V'));
     scheduler.advance(HOTKEY_POLL_MS);
-    EXPECT_EQ(desktop.window(target).text, "hello");
-    (void)a;
+    EXPECT_EQ(typed(), "hello");
 }
 
 TEST_F(Hotkeys, ChangingAHotkeyRestartsAndRelabelsOrRollsBack) {

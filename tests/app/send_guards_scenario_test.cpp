@@ -7,19 +7,10 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-class Guards : public AppFixture {
-protected:
-    TrellyApp& ready(Rows rows) {
-        TrellyApp& a = start_with_rows(std::move(rows));
-        target = focus_new_window("Target");
-        return a;
-    }
-    std::string typed() { return desktop.window(target).text; }
-    WindowHandle target = 0;
-};
+class Guards : public AppFixture {};
 
 TEST_F(Guards, TheTabsCleanUpChangesWhatIsSentButNotTheStoredRow) {
-    TrellyApp& a = ready({"  ＡＢＣ\nline   two  "});
+    TrellyApp& a = start_with_target({"  ＡＢＣ\nline   two  "});
     TextTransform& t = a.state.tabs[0].transform;
     t.fullwidth_ascii_to_halfwidth = true;
     t.remove_line_breaks = true;
@@ -34,7 +25,7 @@ TEST_F(Guards, TheTabsCleanUpChangesWhatIsSentButNotTheStoredRow) {
 TEST_F(Guards, TheSameSecretKeepsItsPlaceholderAndAnotherGetsTheNext) {
     const std::string key1 = "ghp_abcdefghijklmnopqrstuvwxyz0123456789";
     const std::string key2 = "ghp_ZYXWVUTSRQPONMLKJIHGFEDCBA9876543210";
-    TrellyApp& a = ready({"one " + key1, "two " + key1, "three " + key2});
+    TrellyApp& a = start_with_target({"one " + key1, "two " + key1, "three " + key2});
     a.settings.secret_masking_enabled = true;
     ASSERT_TRUE(a.send_selected());
     ASSERT_TRUE(a.send_selected());
@@ -46,7 +37,7 @@ TEST_F(Guards, TheSameSecretKeepsItsPlaceholderAndAnotherGetsTheNext) {
 TEST_F(Guards, UserPatternFilesReplaceTheBuiltInLists) {
     write("danger_patterns.txt", "# ours\ndeploy\\s+prod\n");
     write("secret_patterns.txt", "pin-\\d{4}\n");
-    TrellyApp& a = ready({"rm -rf /", "deploy  prod", "my pin-1234 and ghp_abcdefghijklmnopqrstuvwxyz0123456789"});
+    TrellyApp& a = start_with_target({"rm -rf /", "deploy  prod", "my pin-1234 and ghp_abcdefghijklmnopqrstuvwxyz0123456789"});
     a.settings.secret_masking_enabled = true;
     ui.yes_no_answer = false;
     EXPECT_TRUE(a.send_selected()) << "the built-in list no longer applies";
@@ -58,7 +49,7 @@ TEST_F(Guards, UserPatternFilesReplaceTheBuiltInLists) {
 }
 
 TEST_F(Guards, TheDangerCheckCanBeSwitchedOff) {
-    TrellyApp& a = ready({"rm -rf /"});
+    TrellyApp& a = start_with_target({"rm -rf /"});
     a.settings.danger_check_enabled = false;
     ui.yes_no_answer = false;
     EXPECT_TRUE(a.send_selected());

@@ -13,18 +13,16 @@ using Marks = std::vector<std::size_t>;
 class Send : public AppFixture {
 protected:
     // A row list, an outside target in the foreground, and the user back in Relaydesk.
+    // The target was in front; the user is back in Relaydesk.
     TrellyApp& ready(Rows rows, std::size_t selected = 0) {
-        TrellyApp& a = start_with_rows(std::move(rows), {}, selected);
-        target = focus_new_window("Notepad");
+        TrellyApp& a = start_with_target(std::move(rows), selected);
         desktop.foreground = desktop.own_window;
         scheduler.advance(WINDOW_TRACKER_INTERVAL_MS);
         return a;
     }
-    std::string typed() { return desktop.window(target).text; }
     // Runs `fn` from the event loop while a delivery is pumping it.
     void during_delivery(std::function<void()> fn) { scheduler.after(60, std::move(fn)); }
 
-    WindowHandle target = 0;
 };
 
 TEST_F(Send, PasteDeliversMarksAdvancesLogsAndGivesTheClipboardBack) {

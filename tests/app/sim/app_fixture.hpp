@@ -60,6 +60,16 @@ protected:
         scheduler.advance(WINDOW_TRACKER_INTERVAL_MS);
         return h;
     }
+    // Starts with these rows and another program's window in front as the target.
+    TrellyApp& start_with_target(std::vector<std::string> rows, std::size_t selected = 0) {
+        TrellyApp& a = start_with_rows(std::move(rows), {}, selected);
+        target = focus_new_window("Target");
+        return a;
+    }
+    // What arrived in the target's text box.
+    std::string typed() { return desktop.window(target).text; }
+    WindowHandle target = 0;
+
     AppState saved_state() const { return load_state(dir / "Relaydesk.dat"); }
     std::string read(const std::string& name) const { return files::read_file(dir / name).value_or("<missing>"); }
     void write(const std::string& name, const std::string& bytes) const { files::write_file_atomic(dir / name, bytes); }
