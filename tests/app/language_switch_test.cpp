@@ -11,7 +11,7 @@ namespace relaydesk::sim {
 namespace {
 
 using Lines = std::vector<std::string>;
-const std::filesystem::path SHIPPED_LANG = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "lang";
+const std::filesystem::path SHIPPED_LANG = std::filesystem::path(RELAYDESK_SOURCE_DIR) / "lang";
 
 class LanguageSwitch : public AppFixture {
 protected:
