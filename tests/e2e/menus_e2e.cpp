@@ -69,7 +69,7 @@ TEST_F(MenusE2E, ChoosingGermanRelabelsTheWindowAndIsStored) {
     HWND delete_button = find_child(main, L"Button", kDeleteButtonId);
     ASSERT_TRUE(delete_button);
     ASSERT_EQ(window_text(delete_button), "Delete");
-    // Settings > General > Language: English, Deutsch, 日本語.
+    // Settings > General > Language: English, Deutsch, then the other languages.
     ASSERT_TRUE(keys({"F10", "Right", "Right", "Down", "Right", "Right", "Down"}));
     hold_for_screenshot();
     ASSERT_TRUE(keys({"Enter"}));
