@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/window/dialog_placement.hpp"
+#include "win32/handles.hpp"
 #include "core/window/icon_pixels.hpp"
 #include "win32/dialog_support.hpp"
 #include "win32/wide.hpp"
@@ -15,32 +16,15 @@ constexpr const wchar_t* ABOUT_CLASS = L"RelaydeskAboutDialog";
 constexpr int ABOUT_WIDTH = 480;
 constexpr int ICON_SIZE = 64;
 
-HWND make_child(HWND parent, const wchar_t* cls, const std::string& text, DWORD style, int id, HFONT font) {
-    HWND h = CreateWindowExW(0, cls, to_wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-    if (h != nullptr && font != nullptr) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return h;
-}
-
 // Height of one line and width of `text` in `font`.
-SIZE text_extent(HWND window, HFONT font, const std::string& text) {
-    SIZE size{0, 16};
-    HDC dc = GetDC(window);
-    if (dc == nullptr) return size;
-    HGDIOBJ old = SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
-    const std::wstring w = to_wide(text.empty() ? std::string(" ") : text);
-    GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
-    return size;
-}
+SIZE text_extent(HFONT font, const std::string& text) { return text_size(font, to_wide(text.empty() ? " " : text)); }
 
 // The program's default font six points larger and bold.
-HFONT make_title_font(HFONT base, double scale) {
+HFONT make_title_font(HFONT base, UINT dpi) {
     LOGFONTW lf{};
     if (base == nullptr || GetObjectW(base, sizeof lf, &lf) == 0)
         GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
-    const int six_points = static_cast<int>(6.0 * 96.0 * scale / 72.0 + 0.5);
+    const int six_points = MulDiv(6, static_cast<int>(dpi), 72);
     lf.lfHeight = lf.lfHeight < 0 ? lf.lfHeight - six_points : lf.lfHeight + six_points;
     lf.lfWeight = FW_BOLD;
     return CreateFontIndirectW(&lf);
@@ -78,8 +62,8 @@ std::optional<IconPhoto> load_icon_photo(const std::filesystem::path& path, int 
     UniqueBitmap colour(info.hbmColor);
     UniqueBitmap mask(info.hbmMask);
     if (!colour) return std::nullopt;
-    HDC dc = GetDC(nullptr);
-    if (dc == nullptr) return std::nullopt;
+    const WindowDc dc;
+    if (!dc) return std::nullopt;
     BITMAPINFO header{};
     header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     header.bmiHeader.biWidth = size;
@@ -88,30 +72,17 @@ std::optional<IconPhoto> load_icon_photo(const std::filesystem::path& path, int 
     header.bmiHeader.biBitCount = 32;
     header.bmiHeader.biCompression = BI_RGB;
     std::vector<std::uint8_t> bgra(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
-    const int lines = GetDIBits(dc, colour.get(), 0, static_cast<UINT>(size), bgra.data(), &header, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, dc);
+    const int lines =
+        GetDIBits(dc.get(), colour.get(), 0, static_cast<UINT>(size), bgra.data(), &header, DIB_RGB_COLORS);
     if (lines == 0) return std::nullopt;
     return IconPhoto{size, layout::composite_bgra_onto_white(bgra)};
 }
 
-AboutDialog::~AboutDialog() {
-    if (hwnd_ != nullptr) close();
-}
-
-void AboutDialog::show(HWND owner, HFONT font, double scale, const AboutDialogTexts& texts) {
-    if (hwnd_ != nullptr) close();
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &AboutDialog::window_proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = ABOUT_CLASS;
-    RegisterClassExW(&wc);  // a second registration fails harmlessly
-
-    const auto px = [scale](int v) { return static_cast<int>(v * scale + 0.5); };
+void AboutDialog::show(const DialogHost& host, const AboutDialogTexts& texts) {
+    if (is_open()) close();
+    const auto px = [&host](int v) { return host.px(v); };
     margin_ = px(20);
-    title_font_.reset(make_title_font(font, scale));
+    title_font_.reset(make_title_font(host.font, host.dpi));
     icon_.reset();
     icon_size_ = 0;
     if (const auto photo = load_icon_photo(texts.icon_path, px(ICON_SIZE))) {
@@ -119,9 +90,11 @@ void AboutDialog::show(HWND owner, HFONT font, double scale, const AboutDialogTe
         if (icon_) icon_size_ = photo->size;
     }
 
-    const SIZE name = text_extent(owner, title_font_ ? title_font_.get() : font, texts.name);
-    const SIZE line = text_extent(owner, font, texts.version);
-    const SIZE close_text = text_extent(owner, font, texts.close);
+    const HFONT font = host.font;
+    const HFONT title_font = title_font_ ? title_font_.get() : font;
+    const SIZE name = text_extent(title_font, texts.name);
+    const SIZE line = text_extent(font, texts.version);
+    const SIZE close_text = text_extent(font, texts.close);
     const int width = px(ABOUT_WIDTH);
     const int text_x = margin_ + (icon_size_ > 0 ? icon_size_ + px(16) : 0);
     const int version_y = margin_ + name.cy + px(6);
@@ -133,113 +106,56 @@ void AboutDialog::show(HWND owner, HFONT font, double scale, const AboutDialogTe
     const int button_w = std::max<int>(px(80), close_text.cx + px(24));
     const int height = button_y + button_h + margin_;
 
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    const DWORD ex_style = WS_EX_DLGMODALFRAME;
-    RECT frame{0, 0, width, height};
-    AdjustWindowRectEx(&frame, style, FALSE, ex_style);
-    const int outer_w = frame.right - frame.left;
-    const int outer_h = frame.bottom - frame.top;
+    constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    constexpr DWORD ex_style = WS_EX_DLGMODALFRAME;
+    const SIZE outer = outer_size({width, height}, style, ex_style);
     RECT client{};
-    GetClientRect(owner, &client);
+    GetClientRect(host.owner, &client);
     POINT origin{0, 0};
-    ClientToScreen(owner, &origin);
+    ClientToScreen(host.owner, &origin);
     const layout::Point at =
-        layout::centred_prompt_position({origin.x, origin.y}, client.right, client.bottom, outer_w, outer_h);
-
-    hwnd_ = CreateWindowExW(ex_style, ABOUT_CLASS, to_wide(texts.title).c_str(), style, at.x, at.y, outer_w, outer_h,
-                            owner, nullptr, GetModuleHandleW(nullptr), this);
-    if (hwnd_ == nullptr) return;
-    owner_ = owner;
+        layout::centred_prompt_position({origin.x, origin.y}, client.right, client.bottom, outer.cx, outer.cy);
+    if (!create_dialog(host, {.class_name = ABOUT_CLASS,
+                              .style = style,
+                              .ex_style = ex_style,
+                              .title = to_wide(texts.title),
+                              .at = {at.x, at.y, at.x + outer.cx, at.y + outer.cy},
+                              .owner = host.owner}))
+        return;
+    const HWND d = hwnd();
     const int text_w = std::max(0, width - text_x - margin_);
-    MoveWindow(make_child(hwnd_, L"STATIC", texts.name, SS_LEFT | SS_NOPREFIX, -1,
-                          title_font_ ? title_font_.get() : font),
-               text_x, margin_, text_w, name.cy, FALSE);
-    MoveWindow(make_child(hwnd_, L"STATIC", texts.version, SS_LEFT | SS_NOPREFIX, -1, font), text_x, version_y, text_w,
-               line.cy, FALSE);
-    MoveWindow(make_child(hwnd_, L"STATIC", texts.author, SS_LEFT | SS_NOPREFIX, -1, font), text_x, author_y, text_w,
-               line.cy, FALSE);
-    MoveWindow(make_child(hwnd_, L"STATIC", {}, SS_ETCHEDHORZ, -1, nullptr), margin_, separator_y,
-               width - 2 * margin_, 2, FALSE);
-    HWND close_button =
-        make_child(hwnd_, L"BUTTON", texts.close, BS_DEFPUSHBUTTON | WS_TABSTOP, IDCANCEL, font);
-    MoveWindow(close_button, width - margin_ - button_w, button_y, button_w, button_h, FALSE);
-
-    // Modal: the main window takes no input until the dialog closes.
-    EnableWindow(owner_, FALSE);
-    ShowWindow(hwnd_, SW_SHOW);
-    SetForegroundWindow(hwnd_);
-    SetFocus(close_button);
+    constexpr DWORD LABEL = SS_LEFT | SS_NOPREFIX;
+    create_control(d, {.text = to_wide(texts.name), .style = LABEL, .at = {text_x, margin_, text_w, name.cy},
+                       .font = title_font});
+    create_control(d, {.text = to_wide(texts.version), .style = LABEL, .at = {text_x, version_y, text_w, line.cy},
+                       .font = font});
+    create_control(d, {.text = to_wide(texts.author), .style = LABEL, .at = {text_x, author_y, text_w, line.cy},
+                       .font = font});
+    create_control(d, {.style = SS_ETCHEDHORZ, .at = {margin_, separator_y, width - 2 * margin_, 2}});
+    const HWND close_button = create_control(d, {.cls = L"BUTTON",
+                                                 .text = to_wide(texts.close),
+                                                 .id = IDCANCEL,
+                                                 .style = BS_DEFPUSHBUTTON | WS_TABSTOP,
+                                                 .at = {width - margin_ - button_w, button_y, button_w, button_h},
+                                                 .font = font});
+    begin_modal(close_button);
 }
 
-bool AboutDialog::pre_translate(MSG& msg) {
-    if (hwnd_ == nullptr || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) return false;
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
-        close();
-        return true;
+LRESULT AboutDialog::on_dialog_message(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_PAINT) {
+        paint();
+        return 0;
     }
-    return IsDialogMessageW(hwnd_, &msg) != FALSE;
-}
-
-void AboutDialog::close() {
-    HWND dialog = hwnd_;
-    hwnd_ = nullptr;
-    if (owner_ != nullptr) {
-        // Re-enabled before the dialog goes, so the activation returns to the main window.
-        EnableWindow(owner_, TRUE);
-        SetActiveWindow(owner_);
-    }
-    if (dialog != nullptr) DestroyWindow(dialog);
-    owner_ = nullptr;
-}
-
-LRESULT CALLBACK AboutDialog::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    try {
-        auto* self = dialog_state<AboutDialog>(hwnd, msg, lp);
-        if (self != nullptr && self->hwnd_ == hwnd) return self->handle(msg, wp, lp);
-    } catch (...) {
-    }
-    return DefWindowProcW(hwnd, msg, wp, lp);
-}
-
-LRESULT AboutDialog::handle(UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-        case WM_COMMAND:
-            if (LOWORD(wp) == IDCANCEL || LOWORD(wp) == IDOK) {
-                close();
-                return 0;
-            }
-            break;
-        case WM_CLOSE:
-            close();
-            return 0;
-        case WM_PAINT:
-            paint();
-            return 0;
-        case WM_NCDESTROY:
-            // Destroyed with its owner: nothing is left to close.
-            hwnd_ = nullptr;
-            owner_ = nullptr;
-            break;
-        default:
-            break;
-    }
-    return DefWindowProcW(hwnd_, msg, wp, lp);
+    return default_handling(msg, wp, lp);
 }
 
 void AboutDialog::paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd_, &ps);
-    if (dc == nullptr) return;
-    if (icon_) {
-        HDC memory = CreateCompatibleDC(dc);
-        if (memory != nullptr) {
-            HGDIOBJ old = SelectObject(memory, icon_.get());
-            BitBlt(dc, margin_, margin_, icon_size_, icon_size_, memory, 0, 0, SRCCOPY);
-            SelectObject(memory, old);
-            DeleteDC(memory);
-        }
-    }
-    EndPaint(hwnd_, &ps);
+    const PaintScope paint(hwnd());
+    if (!paint || !icon_) return;
+    const UniqueMemoryDc memory(CreateCompatibleDC(paint.get()));
+    if (!memory) return;
+    const SelectedObject selected(memory.get(), icon_.get());
+    BitBlt(paint.get(), margin_, margin_, icon_size_, icon_size_, memory.get(), 0, 0, SRCCOPY);
 }
 
 }  // namespace relaydesk::win32

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ports/ui.hpp"
+#include "win32/dialog_window.hpp"
 #include "win32/handles.hpp"
 
 namespace relaydesk::win32 {
@@ -21,33 +22,18 @@ struct IconPhoto {
 // Absent when the file is missing or cannot be drawn; whatever was obtained is released.
 std::optional<IconPhoto> load_icon_photo(const std::filesystem::path& path, int size);
 
-struct BitmapTraits {
-    static HBITMAP invalid() noexcept { return nullptr; }
-    static void close(HBITMAP h) noexcept { DeleteObject(h); }
-};
-using UniqueBitmap = UniqueHandle<HBITMAP, BitmapTraits>;
-
-class AboutDialog {
+class AboutDialog final : public DialogWindow {
 public:
     AboutDialog() = default;
-    AboutDialog(const AboutDialog&) = delete;
-    AboutDialog& operator=(const AboutDialog&) = delete;
-    ~AboutDialog();
 
-    // Opens the dialog over `owner` (an open one is closed first) and returns at once.
-    void show(HWND owner, HFONT font, double scale, const AboutDialogTexts& texts);
-    // Keys meant for the open dialog (Escape, Enter, Tab); true when the message was used.
-    bool pre_translate(MSG& msg);
-    bool is_open() const noexcept { return hwnd_ != nullptr; }
+    // Opens the dialog over the host's owner (an open one is closed first) and returns at once;
+    // the program takes no other input until it closes.
+    void show(const DialogHost& host, const AboutDialogTexts& texts);
 
 private:
-    static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-    LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
-    void close();
+    LRESULT on_dialog_message(UINT msg, WPARAM wp, LPARAM lp) override;
     void paint();
 
-    HWND hwnd_ = nullptr;
-    HWND owner_ = nullptr;
     UniqueFont title_font_;
     UniqueBitmap icon_;
     int icon_size_ = 0;

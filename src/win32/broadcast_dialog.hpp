@@ -9,38 +9,30 @@
 #include <vector>
 
 #include "app/ports/ui.hpp"
+#include "win32/dialog_window.hpp"
 
 namespace relaydesk::win32 {
 
-class BroadcastDialog {
+class BroadcastDialog final : public DialogWindow {
 public:
     using OnSend = std::function<void(std::vector<std::size_t>)>;
 
     BroadcastDialog() = default;
-    BroadcastDialog(const BroadcastDialog&) = delete;
-    BroadcastDialog& operator=(const BroadcastDialog&) = delete;
-    ~BroadcastDialog();
 
-    // Opens over `owner` (an open one is destroyed first) and returns at once. `font` is the
-    // owner's interface font, `scale` its DPI factor.
-    void show(HWND owner, HFONT font, double scale, const BroadcastDialogTexts& texts,
-              const std::vector<std::string>& titles, OnSend on_send);
-    // Keys meant for the open dialog: Tab, Escape, Enter, Space, arrows. True when used.
-    bool pre_translate(MSG& msg);
-    bool is_open() const noexcept { return hwnd_ != nullptr; }
-    void close();
+    // Opens over the host's owner (an open one is destroyed first) and returns at once. Enter
+    // means the focused button, and "Send to Selected" everywhere else.
+    void show(const DialogHost& host, const BroadcastDialogTexts& texts, const std::vector<std::string>& titles,
+              OnSend on_send);
 
 private:
-    static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-    LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+    void on_ok() override { request_send(); }
+    LRESULT on_dialog_message(UINT msg, WPARAM wp, LPARAM lp) override;
+    void on_destroyed() override;
     std::vector<std::size_t> selected_positions() const;
     void request_send();
     void deliver();
 
-    HWND hwnd_ = nullptr;
-    HWND owner_ = nullptr;
     HWND list_ = nullptr;
-    HWND close_button_ = nullptr;
     OnSend on_send_;
     std::vector<std::size_t> chosen_;
     bool send_posted_ = false;

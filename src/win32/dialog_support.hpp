@@ -1,6 +1,7 @@
 #pragma once
-// Small pieces the hand-built dialogs share: measuring text in the dialog font, creating a child
-// control at a layout rectangle, and placing a dialog near the main window's client area.
+// Small pieces every dialog shares: measuring text in the dialog font, creating a child control
+// from one argument struct at a rectangle of the pure layout, and placing a dialog near the main
+// window's client area.
 #include <windows.h>
 
 #include <string>
@@ -18,32 +19,34 @@ struct FontMetrics {
 FontMetrics font_metrics(HFONT font);
 // Width of `text` on one line (prefix characters shown as they are).
 int text_width(HFONT font, const std::wstring& text);
+// Size of `text` drawn in `font`: on one line, or wrapped at `wrap_width` when it is positive.
+SIZE text_size(HFONT font, const std::wstring& text, int wrap_width = 0);
 
-// A system metric at the dialog's DPI (`scale` = DPI / 96) where the system can say so.
-int system_metric(int index, double scale);
+// A system metric at the given DPI where the system can say so.
+int system_metric(int index, UINT dpi);
 
-// The state a dialog's window procedure works on: the CreateWindowEx parameter, kept in
-// GWLP_USERDATA from WM_NCCREATE on; null for the few messages that come before it.
-template <typename State>
-State* dialog_state(HWND hwnd, UINT msg, LPARAM lp) {
-    if (msg == WM_NCCREATE)
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<const CREATESTRUCTW*>(lp)->lpCreateParams));
-    return reinterpret_cast<State*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-}
-
-// Registers a dialog window class once; a second registration fails harmlessly.
-void register_dialog_class(const wchar_t* name, WNDPROC proc);
-
-HWND make_control(HWND parent, const wchar_t* cls, const std::wstring& text, DWORD style, DWORD ex_style, int id,
-                  HFONT font, const layout::Rect& at);
+// One child control. WS_CHILD | WS_VISIBLE are always added; `ime_aware` makes a one-line entry
+// whose input-method composition text is drawn in `font`.
+struct ControlArgs {
+    const wchar_t* cls = L"STATIC";
+    std::wstring text;
+    int id = -1;
+    DWORD style = 0;
+    DWORD ex_style = 0;
+    layout::Rect at{};
+    HFONT font = nullptr;
+    bool ime_aware = false;
+};
+HWND create_control(HWND parent, const ControlArgs& args);
 void move_control(HWND control, const layout::Rect& at);
 
 // The dialog's outer size for a client area of `client` with the given styles.
 SIZE outer_size(layout::Size client, DWORD style, DWORD ex_style);
 
-// Top-left 40 pixels (scaled) right of and below the owner's client area, kept inside the
-// owner's monitor work area so no part of a large dialog opens off screen.
-POINT position_near_root(HWND owner, SIZE outer, double scale);
+// Top-left 40 pixels (at the DPI) right of and below the owner's client area, kept inside the
+// work area of the owner's monitor so no part of a large dialog opens off screen.
+POINT position_near_root(HWND owner, SIZE outer, UINT dpi);
+// Moved, if needed, so that it lies inside the work area of the monitor `owner` is on.
+POINT keep_on_owner_monitor(HWND owner, POINT at, SIZE outer);
 
 }  // namespace relaydesk::win32

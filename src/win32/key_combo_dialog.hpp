@@ -7,14 +7,15 @@
 #include <string>
 
 #include "app/ports/ui.hpp"
+#include "win32/dialog_window.hpp"
 
 namespace relaydesk::win32 {
 
 // Returns only when the dialog closes: the last valid combination for OK, absent for Cancel,
 // Escape or the close button. `check` returns the hint for an invalid candidate, nothing for a
-// valid one. `font` is the owner's interface font; `scale` its DPI factor (1.0 at 96 DPI).
+// valid one.
 std::optional<std::string> capture_key_combo_dialog(
-    HWND owner, HFONT font, double scale, const KeyComboDialogTexts& texts,
+    const DialogHost& host, const KeyComboDialogTexts& texts,
     const std::function<std::optional<std::string>(const std::string&)>& check);
 
 }  // namespace relaydesk::win32

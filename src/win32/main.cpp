@@ -55,7 +55,8 @@ int run_event_loop(MainWindow& window) {
         try {
             if (window.pre_translate(msg)) continue;
         } catch (...) {
-            // A failing command never ends the event loop.
+            report_current_exception();  // a failing command never ends the event loop
+            continue;
         }
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
@@ -68,6 +69,8 @@ int run_application(const AppPaths& paths, Win32Desktop& desktop) {
     InitCommonControlsEx(&controls);  // without it the list and tabs fall back to nothing; creation then reports
     MainWindow window;
     if (!window.alive()) return 1;
+    set_window_error_report(
+        [&window](const std::string& error) { window.set_status(tr("status_window_error", {{"error", error}})); });
     TrellyApp app(AppPorts{window, desktop, scheduler}, paths);
     window.set_events(MainWindowEvents{
         .close_request = [&app] { app._on_close_request(); },
@@ -80,6 +83,7 @@ int run_application(const AppPaths& paths, Win32Desktop& desktop) {
     const int code = run_event_loop(window);
     app.hotkey_events.set_wake({});
     scheduler.cancel_all();
+    set_window_error_report({});
     return code;
 }
 

@@ -52,50 +52,25 @@ HICON load_icon_resource(int size) {
 }  // namespace
 
 MainWindow::MainWindow() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = &MainWindow::window_proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = MAIN_WINDOW_CLASS;
-    wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-    RegisterClassExW(&wc);
     // Created hidden and layered: the application makes it transparent until it is placed.
-    CreateWindowExW(WS_EX_LAYERED | WS_EX_APPWINDOW, MAIN_WINDOW_CLASS, L"Relaydesk", WS_OVERLAPPEDWINDOW,
-                    CW_USEDEFAULT, CW_USEDEFAULT, 600, 460, nullptr, nullptr, GetModuleHandleW(nullptr), this);
-    if (hwnd_ != nullptr) SetLayeredWindowAttributes(hwnd_, 0, 255, LWA_ALPHA);
-    wake_target_.store(hwnd_);
+    create_window({.class_name = MAIN_WINDOW_CLASS,
+                   .class_style = CS_HREDRAW | CS_VREDRAW,
+                   .style = WS_OVERLAPPEDWINDOW,
+                   .ex_style = WS_EX_LAYERED | WS_EX_APPWINDOW,
+                   .title = L"Relaydesk",
+                   .at = {CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT + 600, CW_USEDEFAULT + 460}});
+    if (hwnd() != nullptr) SetLayeredWindowAttributes(hwnd(), 0, 255, LWA_ALPHA);
+    wake_target_.store(hwnd());
 }
 
 void MainWindow::post_wake() const noexcept {
     if (const HWND target = wake_target_.load()) PostMessageW(target, WM_APP_WAKE, 0, 0);
 }
 
-MainWindow::~MainWindow() {
-    if (hwnd_ != nullptr) DestroyWindow(hwnd_);
-}
+// Destroyed here, while the object is still whole for the messages that come with it.
+MainWindow::~MainWindow() { destroy_window(); }
 
-LRESULT CALLBACK MainWindow::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    MainWindow* self = nullptr;
-    if (msg == WM_NCCREATE) {
-        self = static_cast<MainWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lp)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    } else {
-        self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    }
-    if (self == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
-    try {
-        return self->handle(msg, wp, lp);
-    } catch (...) {
-        // No exception crosses into the system's message dispatch.
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-}
-
-LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT MainWindow::on_message(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CREATE:
             create_controls();
@@ -111,15 +86,15 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_GETMINMAXINFO: {
             auto* info = reinterpret_cast<MINMAXINFO*>(lp);
             RECT r{0, 0, scale(min_width_), scale(min_height_)};
-            AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
-                               static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+            AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_STYLE)), FALSE,
+                               static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE)));
             info->ptMinTrackSize.x = r.right - r.left;
             info->ptMinTrackSize.y = r.bottom - r.top;
             return 0;
         }
         case WM_DPICHANGED: {
             const auto* suggested = reinterpret_cast<const RECT*>(lp);
-            SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+            SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                          suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
             apply_font();
             layout();
@@ -135,7 +110,7 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
                     }))
                 return 0;
             if (controls_.on_notify(header, handlers_)) return 0;
-            return DefWindowProcW(hwnd_, msg, wp, lp);
+            return DefWindowProcW(hwnd(), msg, wp, lp);
         }
         case WM_COMMAND:
             // Menu entries: no control handle, notification code 0, an id the menus handed out.
@@ -144,11 +119,11 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
                 return 0;
             }
             if (controls_.on_command(wp, lp, handlers_)) return 0;
-            return DefWindowProcW(hwnd_, msg, wp, lp);
+            return DefWindowProcW(hwnd(), msg, wp, lp);
         case WM_DRAWITEM: {
             const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
             if (rows_.on_draw_item(item) || controls_.on_draw_item(item)) return TRUE;
-            return DefWindowProcW(hwnd_, msg, wp, lp);
+            return DefWindowProcW(hwnd(), msg, wp, lp);
         }
         case WM_APP_WAKE:
             if (events_.wake) events_.wake();
@@ -162,32 +137,31 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (events_.close_request)
                 events_.close_request();
             else
-                DestroyWindow(hwnd_);
+                DestroyWindow(hwnd());
             return 0;
         case WM_DESTROY:
             wake_target_.store(nullptr);
-            hwnd_ = nullptr;
             status_ = nullptr;
             PostQuitMessage(0);
             return 0;
         default:
-            return DefWindowProcW(hwnd_, msg, wp, lp);
+            return DefWindowProcW(hwnd(), msg, wp, lp);
     }
 }
 
-int MainWindow::scale(int px) const { return MulDiv(px, static_cast<int>(window_dpi(hwnd_)), 96); }
+int MainWindow::scale(int px) const { return MulDiv(px, static_cast<int>(window_dpi(hwnd())), 96); }
 
-double MainWindow::scale_factor() const { return static_cast<double>(window_dpi(hwnd_)) / 96.0; }
+double MainWindow::scale_factor() const { return static_cast<double>(window_dpi(hwnd())) / 96.0; }
 
 void MainWindow::post_selection_changed() {
-    if (selection_change_posted_ || hwnd_ == nullptr) return;
-    selection_change_posted_ = PostMessageW(hwnd_, WM_APP_SELECTION_CHANGED, 0, 0) != FALSE;
+    if (selection_change_posted_ || hwnd() == nullptr) return;
+    selection_change_posted_ = PostMessageW(hwnd(), WM_APP_SELECTION_CHANGED, 0, 0) != FALSE;
     if (!selection_change_posted_ && handlers_.row_selection_changed) handlers_.row_selection_changed();
 }
 
 void MainWindow::create_controls() {
     status_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, 0, 0, 0,
-                              hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_STATUS)),
+                              hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_STATUS)),
                               GetModuleHandleW(nullptr), nullptr);
     apply_font();
 }
@@ -201,7 +175,7 @@ void MainWindow::apply_font() {
     HDC dc = GetDC(nullptr);
     const int system_dpi = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
     if (dc != nullptr) ReleaseDC(nullptr, dc);
-    lf.lfHeight = MulDiv(lf.lfHeight, static_cast<int>(window_dpi(hwnd_)), system_dpi == 0 ? 96 : system_dpi);
+    lf.lfHeight = MulDiv(lf.lfHeight, static_cast<int>(window_dpi(hwnd())), system_dpi == 0 ? 96 : system_dpi);
     UniqueFont font(CreateFontIndirectW(&lf));
     if (!font) return;
     if (status_ != nullptr) SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
@@ -211,9 +185,9 @@ void MainWindow::apply_font() {
 }
 
 void MainWindow::layout() {
-    if (hwnd_ == nullptr || status_ == nullptr) return;
+    if (hwnd() == nullptr || status_ == nullptr) return;
     RECT client{};
-    if (!GetClientRect(hwnd_, &client)) return;
+    if (!GetClientRect(hwnd(), &client)) return;
     if (!content_built_) {
         const int margin = scale(12);
         const int line = scale(22);
@@ -229,11 +203,11 @@ void MainWindow::layout() {
 }
 
 void MainWindow::build_content(UiHandlers handlers, const RowSource& rows) {
-    if (hwnd_ == nullptr) return;
+    if (hwnd() == nullptr) return;
     handlers_ = std::move(handlers);
-    if (!controls_.create(hwnd_, font_.get())) return;
+    if (!controls_.create(hwnd(), font_.get())) return;
     rows_.set_source(&rows);
-    if (!rows_.create(hwnd_, IDC_ROW_LIST, font_.get())) return;
+    if (!rows_.create(hwnd(), IDC_ROW_LIST, font_.get())) return;
     content_built_ = true;
     layout();
 }
@@ -246,12 +220,12 @@ void MainWindow::set_widget_text(Widget widget, const std::string& text) {
 void MainWindow::set_widget_pressed(Widget widget, bool pressed) { controls_.set_pressed(widget, pressed); }
 
 void MainWindow::set_widget_enabled(Widget widget, bool enabled) { controls_.set_enabled(widget, enabled); }
-WindowHandle MainWindow::window_handle() { return reinterpret_cast<WindowHandle>(hwnd_); }
+WindowHandle MainWindow::window_handle() { return reinterpret_cast<WindowHandle>(hwnd()); }
 
 std::optional<std::string> MainWindow::capture_key_combo(
     const KeyComboDialogTexts& texts, const std::function<std::optional<std::string>(const std::string&)>& check) {
-    if (hwnd_ == nullptr) return std::nullopt;
-    return capture_key_combo_dialog(hwnd_, font_.get(), scale_factor(), texts, check);
+    if (hwnd() == nullptr) return std::nullopt;
+    return capture_key_combo_dialog(dialog_host(), texts, check);
 }
 
 void MainWindow::set_paste_shortcuts(const std::vector<std::string>& presets, const std::string& current) {
@@ -269,12 +243,12 @@ void MainWindow::ensure_row_visible(std::size_t index) { rows_.ensure_visible(in
 bool MainWindow::is_row_visible(std::size_t index) { return rows_.is_visible(index); }
 
 bool MainWindow::ask_yes_no(const std::string& title, const std::string& message) {
-    return win32::ask_yes_no(hwnd_, title, message);
+    return win32::ask_yes_no(hwnd(), title, message);
 }
 
 void MainWindow::show_broadcast_dialog(const BroadcastDialogTexts& texts, const std::vector<std::string>& titles,
                                        std::function<void(std::vector<std::size_t>)> on_send) {
-    if (hwnd_ != nullptr) broadcast_.show(hwnd_, font_.get(), scale_factor(), texts, titles, std::move(on_send));
+    if (hwnd() != nullptr) broadcast_.show(dialog_host(), texts, titles, std::move(on_send));
 }
 
 bool MainWindow::broadcast_dialog_open() { return broadcast_.is_open(); }
@@ -283,36 +257,48 @@ void MainWindow::manage_paste_shortcuts(const ManagePresetsTexts& texts,
                                         const std::function<std::vector<PresetRow>()>& rows,
                                         const std::function<void(const std::string&)>& on_edit,
                                         const std::function<void(const std::string&)>& on_delete) {
-    if (hwnd_ != nullptr)
-        manage_paste_shortcuts_dialog(hwnd_, font_.get(), scale_factor(), texts, rows, on_edit, on_delete);
+    if (hwnd() != nullptr)
+        manage_paste_shortcuts_dialog(dialog_host(), texts, rows, on_edit, on_delete);
 }
 
 std::optional<std::filesystem::path> MainWindow::ask_save_path(const SaveFileRequest& request) {
-    if (hwnd_ == nullptr) return std::nullopt;
-    return ask_save_path_dialog(hwnd_, request);
+    if (hwnd() == nullptr) return std::nullopt;
+    return ask_save_path_dialog(hwnd(), request);
 }
 
 void MainWindow::show_error(const std::string& title, const std::string& message) {
-    win32::show_error(hwnd_, title, message);
+    win32::show_error(hwnd(), title, message);
 }
 
 std::optional<std::string> MainWindow::ask_wide_text(const std::string& title, const std::string& prompt,
                                                      const std::string& initial) {
-    if (hwnd_ == nullptr) return std::nullopt;
-    return win32::ask_wide_text(hwnd_, font_.get(), title, prompt, initial, tr("dialog_ok"), tr("dialog_cancel"),
-                                scale_factor(), [this](const MSG& m) { return pre_translate(m); });
+    if (hwnd() == nullptr) return std::nullopt;
+    return win32::ask_wide_text(dialog_host(), title, prompt, initial, tr("dialog_ok"), tr("dialog_cancel"));
 }
 
-bool MainWindow::pre_translate(const MSG& msg) {
-    // The About dialog is modal: its keys are its own.
-    MSG copy = msg;
-    if (about_.pre_translate(copy)) return true;
-    if (hwnd_ != nullptr && handlers_.command && (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)) {
+DialogHost MainWindow::dialog_host() {
+    return DialogHost{.owner = hwnd(),
+                      .font = font_.get(),
+                      .dpi = window_dpi(hwnd()),
+                      .filter = [this](MSG& m) { return pre_translate(m); }};
+}
+
+bool MainWindow::run_application_shortcut(const MSG& msg) {
+    if (hwnd() == nullptr || !handlers_.command || (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN))
+        return false;
+    const auto command = application_shortcut(key_of(msg));
+    if (!command) return false;
+    handlers_.command(*command);
+    return true;
+}
+
+bool MainWindow::pre_translate(MSG& msg) {
+    // A dialog's keys are its own; the application's shortcuts run there only when it asks.
+    if (DialogWindow::of(msg.hwnd) != nullptr)
+        return translate_dialog_message(msg, [this](const MSG& m) { return run_application_shortcut(m); });
+    if (run_application_shortcut(msg)) return true;
+    if (hwnd() != nullptr && handlers_.command && (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)) {
         const KeyPress key = key_of(msg);
-        if (const auto command = application_shortcut(key)) {
-            handlers_.command(*command);
-            return true;
-        }
         if (msg.hwnd == rows_.hwnd()) {
             if (const auto command = row_list_key(key)) {
                 handlers_.command(*command);
@@ -320,8 +306,7 @@ bool MainWindow::pre_translate(const MSG& msg) {
             }
         }
     }
-    // The broadcast dialog is not modal: its Tab, Enter and Escape arrive through this loop.
-    return broadcast_.pre_translate(copy);
+    return false;
 }
 
 void MainWindow::set_status(const std::string& text) {
@@ -329,15 +314,15 @@ void MainWindow::set_status(const std::string& text) {
 }
 
 void MainWindow::set_title(const std::string& title) {
-    if (hwnd_ != nullptr) SetWindowTextW(hwnd_, to_wide(title).c_str());
+    if (hwnd() != nullptr) SetWindowTextW(hwnd(), to_wide(title).c_str());
 }
 
 void MainWindow::set_geometry(const std::string& text) {
     const auto g = parse_geometry(text);
-    if (!g || hwnd_ == nullptr) return;
+    if (!g || hwnd() == nullptr) return;
     RECT r{0, 0, g->width, g->height};
-    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), GetMenu(hwnd_) != nullptr,
-                       static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_STYLE)), GetMenu(hwnd()) != nullptr,
+                       static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE)));
     const int outer_w = r.right - r.left;
     const int outer_h = r.bottom - r.top;
     RECT work{};
@@ -348,25 +333,25 @@ void MainWindow::set_geometry(const std::string& text) {
         left = geometry_left(*g, outer_w, GetSystemMetrics(SM_CXSCREEN));
         top = geometry_top(*g, outer_h, GetSystemMetrics(SM_CYSCREEN));
     }
-    SetWindowPos(hwnd_, nullptr, left, top, outer_w, outer_h, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd(), nullptr, left, top, outer_w, outer_h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 std::string MainWindow::geometry() {
-    if (hwnd_ == nullptr) return {};
+    if (hwnd() == nullptr) return {};
     RECT window{};
     RECT client{};
-    GetWindowRect(hwnd_, &window);
-    GetClientRect(hwnd_, &client);
+    GetWindowRect(hwnd(), &window);
+    GetClientRect(hwnd(), &client);
     return format_geometry(client.right, client.bottom, window.left, window.top);
 }
 
 void MainWindow::set_min_size(int width, int height) {
     min_width_ = width;
     min_height_ = height;
-    if (hwnd_ == nullptr) return;
+    if (hwnd() == nullptr) return;
     // A stored size below the minimum (at this DPI) grows to it.
     RECT client{};
-    GetClientRect(hwnd_, &client);
+    GetClientRect(hwnd(), &client);
     if (client.right >= scale(width) && client.bottom >= scale(height)) return;
     resize_client(std::max<int>(client.right, scale(width)), std::max<int>(client.bottom, scale(height)));
 }
@@ -378,13 +363,13 @@ void MainWindow::set_default_geometry(const std::string& text) {
 }
 
 void MainWindow::set_opacity(double alpha) {
-    if (hwnd_ == nullptr) return;
+    if (hwnd() == nullptr) return;
     const auto value = static_cast<BYTE>(std::clamp(alpha, 0.0, 1.0) * 255.0 + 0.5);
-    SetLayeredWindowAttributes(hwnd_, 0, value, LWA_ALPHA);
+    SetLayeredWindowAttributes(hwnd(), 0, value, LWA_ALPHA);
 }
 
 void MainWindow::apply_window_icon(const std::filesystem::path& icon_path) {
-    if (hwnd_ == nullptr) return;
+    if (hwnd() == nullptr) return;
     const int big = GetSystemMetrics(SM_CXICON);
     const int small = GetSystemMetrics(SM_CXSMICON);
     // The shipped file first, then the copy built into the program; else the default icon stays.
@@ -392,39 +377,39 @@ void MainWindow::apply_window_icon(const std::filesystem::path& icon_path) {
     UniqueIcon small_icon(load_icon_file(icon_path, small));
     if (!big_icon) big_icon.reset(load_icon_resource(big));
     if (!small_icon) small_icon.reset(load_icon_resource(small));
-    if (big_icon) SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon.get()));
-    if (small_icon) SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon.get()));
+    if (big_icon) SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon.get()));
+    if (small_icon) SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon.get()));
     if (big_icon) icon_big_ = std::move(big_icon);
     if (small_icon) icon_small_ = std::move(small_icon);
 }
 
-bool MainWindow::is_minimized() { return hwnd_ != nullptr && IsIconic(hwnd_); }
+bool MainWindow::is_minimized() { return hwnd() != nullptr && IsIconic(hwnd()); }
 
 bool MainWindow::is_normal() {
-    return hwnd_ != nullptr && IsWindowVisible(hwnd_) && !IsIconic(hwnd_) && !IsZoomed(hwnd_);
+    return hwnd() != nullptr && IsWindowVisible(hwnd()) && !IsIconic(hwnd()) && !IsZoomed(hwnd());
 }
 
 void MainWindow::show() {
-    if (hwnd_ != nullptr) ShowWindow(hwnd_, SW_SHOW);
+    if (hwnd() != nullptr) ShowWindow(hwnd(), SW_SHOW);
 }
 
 void MainWindow::withdraw() {
-    if (hwnd_ != nullptr) ShowWindow(hwnd_, SW_HIDE);
+    if (hwnd() != nullptr) ShowWindow(hwnd(), SW_HIDE);
 }
 
 void MainWindow::show_normal() {
-    if (hwnd_ != nullptr) ShowWindow(hwnd_, IsIconic(hwnd_) ? SW_RESTORE : SW_SHOWNORMAL);
+    if (hwnd() != nullptr) ShowWindow(hwnd(), IsIconic(hwnd()) ? SW_RESTORE : SW_SHOWNORMAL);
 }
 
 void MainWindow::raise_and_focus() {
-    if (hwnd_ == nullptr) return;
-    SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetForegroundWindow(hwnd_);
-    SetFocus(hwnd_);
+    if (hwnd() == nullptr) return;
+    SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(hwnd());
+    SetFocus(hwnd());
 }
 
 void MainWindow::destroy() {
-    if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+    if (hwnd() != nullptr) DestroyWindow(hwnd());
 }
 
 // --- menus and About ---
@@ -434,16 +419,16 @@ void MainWindow::set_menu_bar(const Menu& bar) {
     // Attaching a menu bar takes its height from the client area; the stored geometry is the
     // client size, so give it back, or every start would shrink the window by one menu bar.
     RECT before{};
-    const bool keep = hwnd_ != nullptr && GetClientRect(hwnd_, &before) && !IsIconic(hwnd_) && !IsZoomed(hwnd_);
-    menus_.set_bar(hwnd_, bar);
+    const bool keep = hwnd() != nullptr && GetClientRect(hwnd(), &before) && !IsIconic(hwnd()) && !IsZoomed(hwnd());
+    menus_.set_bar(hwnd(), bar);
     if (keep) resize_client(before.right, before.bottom);
 }
 
 void MainWindow::resize_client(int width, int height) {
     RECT r{0, 0, width, height};
-    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), GetMenu(hwnd_) != nullptr,
-                       static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
-    SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_STYLE)), GetMenu(hwnd()) != nullptr,
+                       static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE)));
+    SetWindowPos(hwnd(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
 }
 void MainWindow::set_menu_bar_visible(bool visible) { menus_.set_bar_visible(visible); }
 void MainWindow::set_context_menu(ContextMenu which, const Menu& menu) { menus_.set_context_menu(which, menu); }
@@ -454,10 +439,10 @@ void MainWindow::update_menu_entry(int id, const std::string& label, bool enable
 
 void MainWindow::rebuild_submenu(int id, const Menu& entries) { menus_.rebuild_submenu(id, entries); }
 
-void MainWindow::show_context_menu(ContextMenu which, int x, int y) { menus_.show_context_menu(hwnd_, which, x, y); }
+void MainWindow::show_context_menu(ContextMenu which, int x, int y) { menus_.show_context_menu(hwnd(), which, x, y); }
 
 void MainWindow::show_about_dialog(const AboutDialogTexts& texts) {
-    if (hwnd_ != nullptr) about_.show(hwnd_, font_.get(), scale_factor(), texts);
+    if (hwnd() != nullptr) about_.show(dialog_host(), texts);
 }
 
 }  // namespace relaydesk::win32

@@ -13,6 +13,7 @@
 #include "win32/menu_bar.hpp"
 #include "win32/handles.hpp"
 #include "win32/row_list.hpp"
+#include "win32/window_base.hpp"
 
 namespace relaydesk::win32 {
 
@@ -27,15 +28,14 @@ struct MainWindowEvents {
     std::function<void()> wake;           // a worker posted WM_APP_WAKE
 };
 
-class MainWindow : public Ui {
+class MainWindow final : public WindowBase, public Ui {
 public:
     MainWindow();
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
-    HWND hwnd() const noexcept { return hwnd_; }
-    bool alive() const noexcept { return hwnd_ != nullptr; }
+    bool alive() const noexcept { return hwnd() != nullptr; }
     void set_events(MainWindowEvents events) { events_ = std::move(events); }
     // Any thread: posts WM_APP_WAKE while the window exists, nothing once it is being destroyed.
     void post_wake() const noexcept;
@@ -100,19 +100,20 @@ public:
 
     // Keys handled before any window of the program sees them: the application-wide shortcuts
     // everywhere, the row list's keys while it has the focus. True when the message was used.
-    bool pre_translate(const MSG& msg);
+    bool pre_translate(MSG& msg);
 
 private:
-    static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-    LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT on_message(UINT msg, WPARAM wp, LPARAM lp) override;
     void create_controls();
     void apply_font();
     void layout();
     int scale(int px) const;
     double scale_factor() const;
     void post_selection_changed();
+    // What every dialog opens with: this window as owner, its font, DPI and message filter.
+    DialogHost dialog_host();
+    bool run_application_shortcut(const MSG& msg);
 
-    HWND hwnd_ = nullptr;
     std::atomic<HWND> wake_target_{nullptr};  // read by worker threads
     HWND status_ = nullptr;
     UniqueFont font_;

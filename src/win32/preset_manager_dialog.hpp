@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "app/ports/ui.hpp"
+#include "win32/dialog_window.hpp"
 
 namespace relaydesk::win32 {
 
 // Returns only when the dialog closes (Close, Escape or the close box). `on_edit` may open
-// further modal dialogs owned by `owner`; this one stays inert below them meanwhile. `font` is
-// the owner's interface font, `scale` its DPI factor.
-void manage_paste_shortcuts_dialog(HWND owner, HFONT font, double scale, const ManagePresetsTexts& texts,
+// further modal dialogs; this one stays inert below them meanwhile.
+void manage_paste_shortcuts_dialog(const DialogHost& host, const ManagePresetsTexts& texts,
                                    const std::function<std::vector<PresetRow>()>& rows,
                                    const std::function<void(const std::string&)>& on_edit,
                                    const std::function<void(const std::string&)>& on_delete);

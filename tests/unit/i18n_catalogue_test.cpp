@@ -63,6 +63,7 @@ const std::vector<ExpectedKey> EXPECTED_KEYS = {
     {"status_send_failed", {"error"}},
     {"status_send_auto_enter_failed", {"error"}},
     {"status_hotkey_action_failed", {"error"}},
+    {"status_window_error", {"error"}},
     {"status_send_success", {"text"}},
     {"status_continuous_send_done", {}},
     {"status_continuous_send_stopped", {}},

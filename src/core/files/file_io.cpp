@@ -9,6 +9,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "win32/handles.hpp"
 #else
 #include <cerrno>
 #include <cstring>
@@ -64,27 +66,27 @@ std::string system_message(DWORD code) {
     throw FileError(system_message(code) + " (" + path_to_utf8(path) + ")");
 }
 
-struct Handle {
-    HANDLE h = INVALID_HANDLE_VALUE;
-    ~Handle() {
-        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+// Writes and flushes the temporary file; the error code of the first failure, else 0.
+DWORD write_temporary(const std::filesystem::path& tmp, std::string_view bytes) {
+    const win32::UniqueFileHandle file(
+        CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return GetLastError();
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr)) return GetLastError();
+        done += written;
     }
-};
+    if (!FlushFileBuffers(file.get())) return GetLastError();
+    return ERROR_SUCCESS;
+}
 
 void write_and_replace(const std::filesystem::path& target, const std::filesystem::path& tmp,
                        std::string_view bytes) {
-    {
-        Handle file;
-        file.h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file.h == INVALID_HANDLE_VALUE) fail(tmp, GetLastError());
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-            DWORD written = 0;
-            if (!WriteFile(file.h, bytes.data() + done, chunk, &written, nullptr)) fail(tmp, GetLastError());
-            done += written;
-        }
-        if (!FlushFileBuffers(file.h)) fail(tmp, GetLastError());
+    if (const DWORD error = write_temporary(tmp, bytes); error != ERROR_SUCCESS) {
+        DeleteFileW(tmp.c_str());  // a full disk leaves no half-written copy behind
+        fail(tmp, error);
     }
     // Another program that has the file open for a moment (a virus scanner, a backup tool, an
     // editor reading it) makes the replace fail with a sharing error: try again briefly before

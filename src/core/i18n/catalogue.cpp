@@ -51,6 +51,7 @@ constexpr std::array<CatalogueEntry, STRING_COUNT> STRINGS{{
     {"status_send_failed", "Failed to send: {error}"},
     {"status_send_auto_enter_failed", "Sent, but AUTO ENTER failed: {error}"},
     {"status_hotkey_action_failed", "Unexpected error while handling the hotkey: {error}"},
+    {"status_window_error", "Unexpected error in the window: {error}"},
     {"status_send_success", "Sent: {text}"},
     {"status_continuous_send_done", "Continuous send finished."},
     {"status_continuous_send_stopped", "Continuous send stopped."},
