@@ -11,7 +11,8 @@ set(_relaydesk_resources_dir "${CMAKE_CURRENT_LIST_DIR}/../src/win32/resources")
 function(relaydesk_windows_common target)
   target_compile_definitions(${target} PRIVATE
     UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00 WINVER=0x0A00)
-  target_link_options(${target} PRIVATE -municode -static -static-libgcc -static-libstdc++)
+  # No link time in the PE header: the same sources give the same bytes.
+  target_link_options(${target} PRIVATE -municode -static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
 endfunction()
 
 function(relaydesk_windows_exe target)
