@@ -33,18 +33,19 @@ wine_session_start_xvfb() {
   return 1
 }
 
-# wine_session_prefix <dir> [reg-file]: exports WINEPREFIX and the quiet Wine settings, and creates
-# the prefix (wineboot plus the optional registry file) unless a stamp says it is ready for this
-# Wine version and registry file.
+# wine_session_prefix <dir> [reg-file...]: exports WINEPREFIX and the quiet Wine settings, and creates
+# the prefix (wineboot plus the registry files) unless a stamp says it is ready for this Wine version
+# and these registry files.
 wine_session_prefix() {
-  local dir=$1 reg=${2:-}
+  local dir=$1 reg
+  shift
   export WINEPREFIX="$dir" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   local stamp="$dir/.relaydesk-ready"
   local want
   want="$(wine --version 2>/dev/null)"
-  if [[ -n $reg ]]; then
+  for reg in "$@"; do
     want+=" $(md5sum <"$reg" | cut -d' ' -f1)"
-  fi
+  done
   if [[ -f $stamp && "$(cat "$stamp")" == "$want" ]]; then
     return 0
   fi
@@ -53,10 +54,10 @@ wine_session_prefix() {
   rm -rf "$dir"
   mkdir -p "$dir"
   timeout 300 wineboot --init </dev/null >/dev/null 2>&1 || { echo "[wine] wineboot failed" >&2; return 1; }
-  if [[ -n $reg ]]; then
+  for reg in "$@"; do
     timeout 60 wine regedit /S "$(winepath -w "$reg")" </dev/null >/dev/null 2>&1 ||
-      { echo "[wine] regedit failed" >&2; return 1; }
-  fi
+      { echo "[wine] regedit $reg failed" >&2; return 1; }
+  done
   # Stopping the server writes the registry to disk (-k fails when it has already gone).
   timeout 60 wineserver -k || true
   timeout 60 wineserver -w || { echo "[wine] wineserver did not stop" >&2; return 1; }
