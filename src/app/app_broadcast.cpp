@@ -70,7 +70,7 @@ void TrellyApp::_broadcast_to_targets(std::size_t index, const std::string& row,
     std::size_t delivered = 0, failed = 0;
     for (const auto& [hwnd, title] : targets) {
         try {
-            keyboard_.send_text_to_window(hwnd, text, _delivery_options());
+            delivery_.send_text_to_window(hwnd, text, _delivery_options());
         } catch (const std::exception&) {
             ++failed;
             continue;
@@ -80,7 +80,7 @@ void TrellyApp::_broadcast_to_targets(std::size_t index, const std::string& row,
             logs::SendLogEntry{scheduler_.local_now(), _tab_display_name(tab), index, text, settings.send_method});
         if (settings.auto_enter) {
             try {
-                keyboard_.send_post_send_key(hwnd, settings.post_send_key, settings.post_send_key_delay_ms);
+                delivery_.send_post_send_key(hwnd, settings.post_send_key, settings.post_send_key_delay_ms);
             } catch (const std::exception&) {
                 // A failed AUTO ENTER of one window is neither counted nor shown.
             }
@@ -101,12 +101,12 @@ void TrellyApp::_broadcast_to_targets(std::size_t index, const std::string& row,
     }
     _save_state_quietly();
     if (failed == 0)
-        set_status(tr("status_broadcast_success", {{"count", static_cast<long long>(delivered)}}));
+        set_status(tr("status_broadcast_success", {{"count", delivered}}));
     else if (delivered > 0)
         set_status(tr("status_broadcast_partial",
-                      {{"delivered", static_cast<long long>(delivered)}, {"failed", static_cast<long long>(failed)}}));
+                      {{"delivered", delivered}, {"failed", failed}}));
     else
-        set_status(tr("status_broadcast_all_failed", {{"count", static_cast<long long>(failed)}}));
+        set_status(tr("status_broadcast_all_failed", {{"count", failed}}));
 }
 
 }  // namespace relaydesk

@@ -20,7 +20,6 @@ std::string_view delimiter_for(const std::string& name) {
     return ITEM_DELIMITERS.front().second;
 }
 
-long long count_arg(std::size_t n) { return static_cast<long long>(n); }
 
 }  // namespace
 
@@ -61,18 +60,18 @@ ParseResult TrellyApp::_read_clipboard_lines_with_limits() {
 std::string TrellyApp::_append_capture_warnings(std::string status_text, const ParseResult& result,
                                                 std::size_t capped_count) {
     std::vector<std::string> warnings;
-    if (result.dropped_lines) warnings.push_back(tr("warning_dropped_lines", {{"count", count_arg(result.dropped_lines)}}));
+    if (result.dropped_lines) warnings.push_back(tr("warning_dropped_lines", {{"count", result.dropped_lines}}));
     if (result.truncated_lines)
-        warnings.push_back(tr("warning_truncated_lines", {{"count", count_arg(result.truncated_lines)}}));
+        warnings.push_back(tr("warning_truncated_lines", {{"count", result.truncated_lines}}));
     if (result.over_item_warning)
-        warnings.push_back(tr("warning_over_item", {{"count", count_arg(result.over_item_warning)}}));
+        warnings.push_back(tr("warning_over_item", {{"count", result.over_item_warning}}));
     if (result.over_line_warning)
-        warnings.push_back(tr("warning_over_line", {{"count", count_arg(result.over_line_warning)}}));
+        warnings.push_back(tr("warning_over_line", {{"count", result.over_line_warning}}));
     if (result.json_error) warnings.push_back(tr("warning_invalid_json", {{"error", *result.json_error}}));
-    if (capped_count) warnings.push_back(tr("warning_insert_capacity", {{"count", count_arg(capped_count)}}));
+    if (capped_count) warnings.push_back(tr("warning_insert_capacity", {{"count", capped_count}}));
     if (warnings.empty()) return status_text;
     status_text += tr("status_warning_prefix");
-    for (std::size_t i = 0; i < warnings.size(); ++i) status_text += (i ? " / " : "") + warnings[i];
+    status_text += join_messages(warnings);
     return status_text;
 }
 
@@ -89,7 +88,7 @@ void TrellyApp::capture_active_selection() {
     const std::uint32_t before = desktop_.clipboard_sequence_number();
     try {
         _wait_for_hotkey_modifiers_release();
-        keyboard_.send_copy_shortcut_to_window(source);
+        delivery_.send_copy_shortcut_to_window(source);
     } catch (const SendError& e) {
         set_status(tr("status_capture_copy_failed", {{"error", e.what()}}));
         return;
@@ -113,7 +112,7 @@ void TrellyApp::_capture_result(const ParseResult& result) {
     state.selected_index() = 0;
     _load_items_into_listbox();
     _save_state_quietly();
-    set_status(_append_capture_warnings(tr("status_capture_success", {{"count", count_arg(result.lines.size())}}),
+    set_status(_append_capture_warnings(tr("status_capture_success", {{"count", result.lines.size()}}),
                                         result, 0));
     _resync_clipboard_watch_baseline();
     _record_pair_log_response(result.lines);
@@ -161,7 +160,7 @@ void TrellyApp::_auto_capture_from_clipboard() {
     _select_index(static_cast<std::ptrdiff_t>(at));
     _save_state_quietly();
     set_status(_append_capture_warnings(
-        tr("status_auto_capture_success", {{"count", count_arg(rows.size())}}), result, capped));
+        tr("status_auto_capture_success", {{"count", rows.size()}}), result, capped));
 }
 
 void TrellyApp::_resync_clipboard_watch_baseline() {
@@ -188,7 +187,7 @@ void TrellyApp::_insert_clipboard_lines_at(std::size_t index) {
     _select_index(static_cast<std::ptrdiff_t>(index));
     _save_state_quietly();
     set_status(
-        _append_capture_warnings(tr("status_insert_success", {{"count", count_arg(rows.size())}}), result, capped));
+        _append_capture_warnings(tr("status_insert_success", {{"count", rows.size()}}), result, capped));
     _resync_clipboard_watch_baseline();
 }
 

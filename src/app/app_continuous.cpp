@@ -17,7 +17,6 @@ constexpr std::size_t CONTINUOUS_SEND_LONG_LINE_WARNING_CHARS = 2000;
 constexpr int CONTINUOUS_CLIPBOARD_WAIT_POLL_MS = 300;
 constexpr int WAIT_COUNTDOWN_STEP_MS = 1000;
 
-long long count_arg(std::size_t n) { return static_cast<long long>(n); }
 
 }  // namespace
 
@@ -62,9 +61,9 @@ void TrellyApp::_start_continuous_send() {
     }
     if (too_long > 0) {
         const std::string message = tr("dialog_continuous_line_too_long_message",
-                                       {{"count", count_arg(too_long)},
-                                        {"limit", count_arg(limit)},
-                                        {"max_length", count_arg(longest_too_long)}});
+                                       {{"count", too_long},
+                                        {"limit", limit},
+                                        {"max_length", longest_too_long}});
         ui_.show_error(tr("dialog_continuous_line_too_long_title"), message);
         set_status(message);
         return;
@@ -72,8 +71,8 @@ void TrellyApp::_start_continuous_send() {
     if (long_rows > 0) {
         const auto seconds = static_cast<long long>(std::ceil(_estimate_continuous_send_seconds(considered) - 1e-9));
         if (!ui_.ask_yes_no(tr("dialog_continuous_long_lines_title"),
-                            tr("dialog_continuous_long_lines_message", {{"count", count_arg(long_rows)},
-                                                                        {"max_length", count_arg(longest)},
+                            tr("dialog_continuous_long_lines_message", {{"count", long_rows},
+                                                                        {"max_length", longest},
                                                                         {"seconds", seconds}}))) {
             set_status(tr("status_continuous_send_cancelled"));
             return;

@@ -8,15 +8,6 @@
 
 namespace relaydesk {
 
-namespace {
-
-std::string join_errors(const std::vector<std::string>& errors) {
-    std::string joined;
-    for (const std::string& e : errors) joined += (joined.empty() ? "" : " / ") + e;
-    return joined;
-}
-
-}  // namespace
 
 std::vector<std::string> TrellyApp::_start_hotkeys() { return _restart_hotkey_manager(); }
 
@@ -75,7 +66,7 @@ void TrellyApp::_change_hotkey(const std::string& which) {
     if (const std::vector<std::string> errors = _restart_hotkey_manager(); !errors.empty()) {
         settings.hotkeys[which] = previous;
         _restart_hotkey_manager();
-        set_status(join_errors(errors));
+        set_status(join_messages(errors));
     } else {
         set_status(tr("status_hotkey_changed", {{"value", *combo}}));
     }

@@ -6,10 +6,6 @@
 
 namespace relaydesk {
 
-namespace {
-long long count_arg(std::size_t n) { return static_cast<long long>(n); }
-}  // namespace
-
 bool TrellyApp::_export_log_text(const std::string& text, const SaveFileRequest& request) {
     const auto path = ui_.ask_save_path(request);
     if (!path) return false;
@@ -30,7 +26,7 @@ void TrellyApp::export_send_log() {
     const SaveFileRequest request{".csv", {{tr("dialog_filetype_csv"), "*.csv"}, {tr("dialog_filetype_all"), "*.*"}},
                                   "Relaydesk_send_log.csv"};
     if (_export_log_text(logs::format_send_log_csv(_send_log), request))
-        set_status(tr("status_send_log_export_success", {{"count", count_arg(_send_log.size())}}));
+        set_status(tr("status_send_log_export_success", {{"count", _send_log.size()}}));
 }
 
 void TrellyApp::export_pair_log() {
@@ -42,17 +38,17 @@ void TrellyApp::export_pair_log() {
         ".md", {{tr("dialog_filetype_markdown"), "*.md"}, {tr("dialog_filetype_all"), "*.*"}},
         "Relaydesk_prompt_response_log.md"};
     if (_export_log_text(logs::format_pairs_as_markdown(_pair_log), request))
-        set_status(tr("status_pair_log_export_success", {{"count", count_arg(_pair_log.size())}}));
+        set_status(tr("status_pair_log_export_success", {{"count", _pair_log.size()}}));
 }
 
 void TrellyApp::_clear_pair_log() {
     const std::size_t count = _pair_log.size();
     _pair_log.clear();
-    set_status(tr("status_pair_log_cleared", {{"count", count_arg(count)}}));
+    set_status(tr("status_pair_log_cleared", {{"count", count}}));
 }
 
 void TrellyApp::_clear_secret_mapping() {
-    set_status(tr("status_secret_mapping_cleared", {{"count", count_arg(secret_masker.clear())}}));
+    set_status(tr("status_secret_mapping_cleared", {{"count", secret_masker.clear()}}));
 }
 
 }  // namespace relaydesk

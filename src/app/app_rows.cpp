@@ -53,7 +53,7 @@ void TrellyApp::delete_selected() {
     if (removed.size() == 1)
         set_status(tr("status_delete_success", {{"text", removed.front()}}));
     else
-        set_status(tr("status_delete_multi_success", {{"count", static_cast<long long>(removed.size())}}));
+        set_status(tr("status_delete_multi_success", {{"count", removed.size()}}));
 }
 
 void TrellyApp::cut_selected() {
@@ -65,7 +65,7 @@ void TrellyApp::cut_selected() {
     _push_undo_snapshot();
     _row_clipboard = _remove_items_at(rows);
     _save_state_quietly();
-    set_status(tr("status_cut_success", {{"count", static_cast<long long>(_row_clipboard.size())}}));
+    set_status(tr("status_cut_success", {{"count", _row_clipboard.size()}}));
 }
 
 std::size_t TrellyApp::_insert_index_after_selection() {
@@ -100,10 +100,10 @@ void TrellyApp::paste_rows() {
     state.selected_index() = at;
     _load_items_into_listbox();
     _save_state_quietly();
-    std::string message = tr("status_paste_rows_success", {{"count", static_cast<long long>(rows.size())}});
+    std::string message = tr("status_paste_rows_success", {{"count", rows.size()}});
     if (capped > 0)
         message += tr("status_warning_prefix") +
-                   tr("warning_insert_capacity", {{"count", static_cast<long long>(capped)}});
+                   tr("warning_insert_capacity", {{"count", capped}});
     set_status(message);
 }
 
@@ -131,7 +131,7 @@ void TrellyApp::_remove_rows_where(const std::function<bool(const std::string&)>
     _push_undo_snapshot();
     _remove_items_at(rows);
     _save_state_quietly();
-    set_status(tr(success_key, {{"count", static_cast<long long>(rows.size())}}));
+    set_status(tr(success_key, {{"count", rows.size()}}));
 }
 
 void TrellyApp::clear_items() {

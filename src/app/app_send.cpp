@@ -99,7 +99,7 @@ bool TrellyApp::send_selected() {
     try {
         _wait_for_hotkey_modifiers_release();
         if (_continuous_sending) options.should_cancel = [this] { return _send_cancel_requested; };
-        keyboard_.send_text_to_window(target_hwnd, text, options);
+        delivery_.send_text_to_window(target_hwnd, text, options);
     } catch (const SendCancelledError& e) {
         if (e.delivered) cancelled_after_delivery = true;
         else stopped = true;
@@ -137,7 +137,7 @@ bool TrellyApp::send_selected() {
     std::optional<std::string> auto_enter_failure;
     if (settings.auto_enter && !cancelled_after_delivery) {
         try {
-            keyboard_.send_post_send_key(target_hwnd, settings.post_send_key, settings.post_send_key_delay_ms);
+            delivery_.send_post_send_key(target_hwnd, settings.post_send_key, settings.post_send_key_delay_ms);
         } catch (const std::exception& e) {
             auto_enter_failure = e.what();
         }

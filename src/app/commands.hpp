@@ -1,8 +1,6 @@
 #pragma once
 // The user commands that widgets, keys and menu entries reach, as plain identifiers so the
 // Windows layer can bind them without knowing what they do.
-#include <optional>
-
 namespace relaydesk {
 
 enum class Command {
@@ -32,18 +30,5 @@ enum class Command {
     move_tab_right,
     toggle_dock_panel,
 };
-
-// A key press as the Windows layer sees it.
-struct KeyPress {
-    int virtual_key = 0;
-    bool ctrl = false;
-    bool alt = false;
-    bool shift = false;
-};
-
-// Keys that work in every window of the program, dialogs included.
-std::optional<Command> application_shortcut(const KeyPress& key) noexcept;
-// Keys of the row list (only while it has the keyboard focus).
-std::optional<Command> row_list_key(const KeyPress& key) noexcept;
 
 }  // namespace relaydesk

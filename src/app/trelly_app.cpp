@@ -23,9 +23,9 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths)
       desktop_(ports.desktop),
       scheduler_(ports.scheduler),
       paths_(std::move(paths)),
-      keyboard_(desktop_, scheduler_),
+      delivery_(desktop_, scheduler_),
       window_tracker_(desktop_, scheduler_, [this] { return ui_.window_handle(); }) {
-    // 1. State, then settings. The first-run language follows the user's display language.
+    // State, then settings; a first run takes the language of the user's display language.
     LoadedState loaded_state = load_state_file(paths_.state_path());
     LoadedSettings loaded_settings =
         load_settings_file(paths_.settings_path(), [this] { return first_run_language(desktop_); });
@@ -33,11 +33,11 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths)
     settings = std::move(loaded_settings.settings);
     _keep_unreadable_files_aside(loaded_state.unreadable, loaded_settings.unreadable);
 
-    // 2. The language really in force goes back into the settings.
+    // The language really in force (a missing file falls back to English) goes back into the settings.
     set_language(settings.language);
     settings.language = current_language();
 
-    // 3-4. The window: title, geometry, minimum size, invisible until positioned; its icon.
+    // The window: title, geometry and minimum size, invisible until it is positioned; its icon.
     ui_.set_title(std::string(APP_TITLE));
     if (settings.window_geometry)
         ui_.set_geometry(*settings.window_geometry);
@@ -48,16 +48,16 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths)
     icon_path = app_icon_path(paths_.exe_path);
     ui_.apply_window_icon(icon_path);
 
-    // 5. Observable texts.
+    // The status line and the target label, bound before anything reports.
     status.subscribe([this](const std::string& text) { ui_.set_status(text); });
     status.set(tr("status_ready"));
     target.set(tr("target_not_found"));
     target_lock_text.set(tr("lock_button_unlocked"));
 
-    // 6. Snippets.
+    // Snippets, before the menus that list them.
     _read_snippets();
 
-    // 8. The sixteen observable booleans.
+    // The preferences the menus' check entries bind to.
     chat_mode.set(settings.chat_mode);
     auto_enter.set(settings.auto_enter);
     minimize_to_tray.set(settings.minimize_to_tray);
@@ -75,38 +75,34 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths)
     pair_log_enabled.set(settings.pair_log_enabled);
     update_check_enabled.set(settings.update_check_enabled);
 
-    // 9. User pattern files.
+    // The user's own danger patterns.
     _read_user_patterns();
 
-    // 10. Log, update, clipboard-watch and paste-shortcut members.
+    // The clipboard watch starts from what is on the clipboard now: nothing older is captured.
     _clipboard_watch_baseline_seq = desktop_.clipboard_sequence_number();
     paste_shortcut_var.set(settings.paste_shortcut);
 
-    // 11-12. Menus, then the window content; the edge dock over them.
+    // Menus, then the window content; the edge dock over them.
     _build_menus();
     _build_window_content();
     _create_edge_dock();
 
-    // 13. Start-up positioning and the update check.
+    // Shown once placed (after the window manager settled), and the delayed update check.
     scheduler_.after(STARTUP_POSITIONING_DELAY_MS, [this] { _finish_startup_positioning(); });
     _schedule_update_check();
 
-    // 14-15. Rows on screen; both files written in their normalised form.
+    // Rows on screen; both files written back in their normalised form.
     _load_items_into_listbox();
     _save_state_quietly();
     _save_settings_quietly();
 
-    // 16-18. Tracker, tray icon, hotkeys. A later message replaces an earlier one.
+    // Target tracking, the tray icon and the hotkeys; a later failure message replaces an earlier one.
     _start_window_tracker();
     if (const auto tray_error = _start_tray_icon())
         set_status(tr("status_tray_init_failed", {{"error", *tray_error}}));
-    if (const std::vector<std::string> errors = _start_hotkeys(); !errors.empty()) {
-        std::string joined;
-        for (const std::string& e : errors) joined += (joined.empty() ? "" : " / ") + e;
-        set_status(joined);
-    }
+    if (const std::vector<std::string> errors = _start_hotkeys(); !errors.empty()) set_status(join_messages(errors));
 
-    // 19. Pollers, each run once now and re-armed by itself.
+    // Pollers, each run once now and re-armed by itself.
     _start_target_label_refresh();
     _poll_hotkey_events();
     _poll_tray_events();

@@ -12,7 +12,7 @@
 
 #include "app/commands.hpp"
 #include "app/hotkey_manager.hpp"
-#include "app/keyboard.hpp"
+#include "app/delivery_engine.hpp"
 #include "app/window_tracker.hpp"
 #include "app/event_queue.hpp"
 #include "app/menu_model.hpp"
@@ -30,7 +30,8 @@
 
 namespace relaydesk {
 
-inline constexpr std::string_view APP_VERSION = "1.9.2";
+// The project version in CMakeLists.txt, the one place it is written.
+inline constexpr std::string_view APP_VERSION = RELAYDESK_APP_VERSION;
 inline constexpr std::string_view APP_TITLE = "Relaydesk";
 inline constexpr std::string_view DEFAULT_GEOMETRY = "600x460";
 inline constexpr int MIN_WINDOW_WIDTH = 480;
@@ -418,7 +419,7 @@ private:
     std::optional<Scheduler::TimerId> tray_poll_id_;
     std::optional<Scheduler::TimerId> clipboard_watch_id_;
     std::optional<Scheduler::TimerId> target_label_id_;
-    Keyboard keyboard_;
+    DeliveryEngine delivery_;
     WindowTracker window_tracker_;
     std::unique_ptr<HotkeyManager> hotkeys_;
     // Set while a command started by a hotkey runs: injection then waits for its modifiers.

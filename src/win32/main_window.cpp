@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/commands.hpp"
+#include "app/key_bindings.hpp"
 #include "core/i18n/translator.hpp"
 #include "core/window/geometry.hpp"
 #include "core/window/main_layout.hpp"

@@ -318,7 +318,7 @@ TEST_F(MenuScenario, AboutShowsNameVersionAuthorAndTheIcon) {
     const AboutDialogTexts& about = ui.about_dialogs[0];
     EXPECT_EQ(about.title, "About Relaydesk");
     EXPECT_EQ(about.name, "Relaydesk");
-    EXPECT_EQ(about.version, "Version 1.9.2");
+    EXPECT_EQ(about.version, "Version " RELAYDESK_APP_VERSION);
     EXPECT_EQ(about.author, "Author: Relaydesk contributors");
     EXPECT_EQ(about.close, "Close");
     EXPECT_EQ(about.icon_path, a.icon_path);

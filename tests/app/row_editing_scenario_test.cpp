@@ -2,6 +2,7 @@
 #include <set>
 
 #include "app/commands.hpp"
+#include "app/key_bindings.hpp"
 #include "core/state/state_file.hpp"
 #include "sim/app_fixture.hpp"
 

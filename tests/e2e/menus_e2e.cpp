@@ -99,7 +99,7 @@ TEST_F(MenusE2E, AboutIsModalAndClosesWithEscapeOrItsButton) {
     EXPECT_EQ(GetWindow(about, GW_OWNER), main);
     std::vector<std::string> texts;
     for (HWND child : child_windows(about)) texts.push_back(window_text(child).value_or(""));
-    EXPECT_EQ(texts, (std::vector<std::string>{"Relaydesk", "Version 1.9.2", "Author: Relaydesk contributors", "",
+    EXPECT_EQ(texts, (std::vector<std::string>{"Relaydesk", "Version " RELAYDESK_APP_VERSION, "Author: Relaydesk contributors", "",
                                                "Close"}));
     RECT r{};
     GetClientRect(about, &r);

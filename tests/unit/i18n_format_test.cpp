@@ -66,5 +66,18 @@ TEST(I18nFormat, FailsOnBadFieldsOrBraces) {
     }
 }
 
+TEST(I18nFormat, JoinedMessagesSkipEmptyParts) {
+    const struct {
+        std::vector<std::string> parts;
+        std::string joined;
+    } cases[] = {
+        {{}, ""},
+        {{"one"}, "one"},
+        {{"one", "two", "three"}, "one / two / three"},
+        {{"", "two", ""}, "two"},  // no separator before, between or after nothing
+    };
+    for (const auto& c : cases) EXPECT_EQ(join_messages(c.parts), c.joined);
+}
+
 }  // namespace
 }  // namespace relaydesk

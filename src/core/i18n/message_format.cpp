@@ -56,4 +56,14 @@ std::optional<std::string> format_message(std::string_view text, std::span<const
     return out;
 }
 
+std::string join_messages(std::span<const std::string> parts) {
+    std::string joined;
+    for (const std::string& part : parts) {
+        if (part.empty()) continue;
+        if (!joined.empty()) joined += " / ";
+        joined += part;
+    }
+    return joined;
+}
+
 }  // namespace relaydesk

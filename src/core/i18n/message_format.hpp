@@ -40,4 +40,7 @@ using TrArg = std::pair<std::string_view, TrValue>;
 // brace. Values the text does not name are ignored; of two values with one name the later counts.
 std::optional<std::string> format_message(std::string_view text, std::span<const TrArg> values);
 
+// Several messages on one status line, " / " between them; empty parts are left out.
+std::string join_messages(std::span<const std::string> parts);
+
 }  // namespace relaydesk

@@ -42,9 +42,9 @@ struct DeliveryOptions {
     bool chat_mode = false;
 };
 
-class Keyboard {
+class DeliveryEngine {
 public:
-    Keyboard(Desktop& desktop, Scheduler& scheduler) : desktop_(desktop), scheduler_(scheduler) {}
+    DeliveryEngine(Desktop& desktop, Scheduler& scheduler) : desktop_(desktop), scheduler_(scheduler) {}
 
     // Throws SendError or SendCancelledError.
     void send_text_to_window(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options);

@@ -1,4 +1,4 @@
-#include "app/commands.hpp"
+#include "app/key_bindings.hpp"
 
 #include "core/send/virtual_keys.hpp"
 

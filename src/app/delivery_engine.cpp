@@ -1,4 +1,4 @@
-#include "app/keyboard.hpp"
+#include "app/delivery_engine.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -18,16 +18,16 @@ void raise_if_cancelled(const std::function<bool()>& should_cancel) {
 
 }  // namespace
 
-void Keyboard::_send_inputs(std::span<const send::KeyboardRecord> inputs, std::string_view error_message) {
+void DeliveryEngine::_send_inputs(std::span<const send::KeyboardRecord> inputs, std::string_view error_message) {
     const InjectResult r = desktop_.send_input(inputs);
     if (r.injected != inputs.size()) throw SendError(send::send_input_error_text(r.last_error, error_message));
 }
 
-void Keyboard::send_key_combo(std::span<const std::uint16_t> modifiers, std::uint16_t key) {
+void DeliveryEngine::send_key_combo(std::span<const std::uint16_t> modifiers, std::uint16_t key) {
     _send_inputs(send::key_combo_inputs(modifiers, key), send::SEND_INPUT_KEY_COMBO_FAILED);
 }
 
-void Keyboard::_activate_window(WindowHandle hwnd) {
+void DeliveryEngine::_activate_window(WindowHandle hwnd) {
     // Already in front (the usual case for a hotkey pressed in the target): nothing has to
     // settle, so no time is lost before the first key.
     const bool in_front = desktop_.foreground_window() == hwnd;
@@ -41,7 +41,7 @@ void Keyboard::_activate_window(WindowHandle hwnd) {
     throw SendError(tr("err_foreground_activate_failed"));
 }
 
-void Keyboard::_wait_with_progress(double duration_s, const std::function<void()>& on_progress,
+void DeliveryEngine::_wait_with_progress(double duration_s, const std::function<void()>& on_progress,
                                    const std::function<bool()>& should_cancel) {
     const std::int64_t deadline =
         scheduler_.now_ms() + static_cast<std::int64_t>(std::llround(std::max(0.0, duration_s) * 1000.0));
@@ -56,7 +56,7 @@ void Keyboard::_wait_with_progress(double duration_s, const std::function<void()
     }
 }
 
-void Keyboard::send_text_to_window(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options) {
+void DeliveryEngine::send_text_to_window(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options) {
     if (hwnd == 0 || !desktop_.is_window(hwnd)) throw SendError(tr("err_target_window_not_found"));
     if (options.method == send::SEND_METHOD_TYPING) {
         _activate_window(hwnd);
@@ -66,7 +66,7 @@ void Keyboard::send_text_to_window(WindowHandle hwnd, std::string_view text, con
     }
 }
 
-void Keyboard::_send_text_via_paste(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options) {
+void DeliveryEngine::_send_text_via_paste(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options) {
     // Only text survives a paste: other clipboard content cannot be put back.
     std::optional<std::string> saved;
     if (desktop_.clipboard_has_text()) saved = desktop_.read_clipboard_text();
@@ -94,7 +94,7 @@ void Keyboard::_send_text_via_paste(WindowHandle hwnd, std::string_view text, co
     if (cancelled_after_delivery) throw SendCancelledError(true);
 }
 
-void Keyboard::_send_text_via_typing(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options) {
+void DeliveryEngine::_send_text_via_typing(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options) {
     const std::vector<send::TypingStep> steps = send::typing_steps(text, options.chat_mode);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         raise_if_cancelled(options.should_cancel);
@@ -109,14 +109,14 @@ void Keyboard::_send_text_via_typing(WindowHandle hwnd, std::string_view text, c
     }
 }
 
-void Keyboard::send_copy_shortcut_to_window(WindowHandle hwnd) {
+void DeliveryEngine::send_copy_shortcut_to_window(WindowHandle hwnd) {
     if (hwnd == 0 || !desktop_.is_window(hwnd)) throw SendError(tr("err_source_window_not_found"));
     _activate_window(hwnd);
     const std::uint16_t ctrl[] = {send::VK_CONTROL};
     send_key_combo(ctrl, send::VK_C);
 }
 
-void Keyboard::send_post_send_key(WindowHandle hwnd, std::string_view key, int settle_delay_ms) {
+void DeliveryEngine::send_post_send_key(WindowHandle hwnd, std::string_view key, int settle_delay_ms) {
     if (hwnd == 0 || !desktop_.is_window(hwnd)) throw SendError(tr("err_target_window_not_found"));
     if (settle_delay_ms > 0) scheduler_.sleep_ms(settle_delay_ms);
     _activate_window(hwnd);
