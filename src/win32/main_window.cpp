@@ -86,7 +86,7 @@ LRESULT MainWindow::on_message(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_GETMINMAXINFO: {
             auto* info = reinterpret_cast<MINMAXINFO*>(lp);
-            RECT r{0, 0, scale(min_width_), scale(min_height_)};
+            RECT r{0, 0, std::max(scale(min_width_), toolbar_client_width_), scale(min_height_)};
             AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_STYLE)), FALSE,
                                static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE)));
             info->ptMinTrackSize.x = r.right - r.left;
@@ -198,6 +198,16 @@ void MainWindow::layout() {
     }
     const layout::MainLayout l =
         layout::compute_main_layout(controls_.measure(client.right, client.bottom, scale_factor()));
+    toolbar_client_width_ = l.toolbar_client_width;
+    // A normal window too narrow for this language's captions grows until the whole toolbar shows
+    // (the resize lays out again). A window below the minimum width (the collapsed edge dock) and a
+    // minimised or maximised one keep their size.
+    if (client.right >= scale(min_width_) && client.right < toolbar_client_width_ && !IsIconic(hwnd()) &&
+        !IsZoomed(hwnd())) {
+        resize_client(toolbar_client_width_, client.bottom);
+        RECT now{};
+        if (GetClientRect(hwnd(), &now) && now.right >= toolbar_client_width_) return;  // laid out on its WM_SIZE
+    }
     controls_.apply(l);
     rows_.move(l.rows.x, l.rows.y, l.rows.width, l.rows.height);
     MoveWindow(status_, l.status.x, l.status.y, l.status.width, l.status.height, TRUE);

@@ -120,6 +120,7 @@ private:
     UniqueIcon icon_big_;
     UniqueIcon icon_small_;
     int min_width_ = 0;
+    int toolbar_client_width_ = 0;  // from the last layout: the client width the toolbar needs
     int min_height_ = 0;
     MainWindowEvents events_;
     UiHandlers handlers_;

@@ -1,5 +1,7 @@
 #include "core/window/main_layout.hpp"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace relaydesk::layout {
@@ -45,6 +47,24 @@ TEST(MainLayout, SectionsStackWithTheirGapsAndTheRowListTakesTheRest) {
         EXPECT_EQ(l.lock.y + l.lock.height + static_cast<int>(4 * scale), l.status.y);
         EXPECT_EQ(l.rows.y + l.rows.height + static_cast<int>(8 * scale), l.lock.y);
         EXPECT_EQ(l.target.x, l.lock.x + l.lock.width + static_cast<int>(6 * scale));
+    }
+}
+
+TEST(MainLayout, TheToolbarClientWidthCoversTheWidestRowOfCells) {
+    for (const double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        MainLayoutInput in = sample(scale);
+        // Captions longer than the window is wide, as German ones are.
+        in.natural[REMOVE_SKIPPED].width = static_cast<int>(190 * scale);
+        in.natural[PASTE_COMBO].width = static_cast<int>(120 * scale);
+        const MainLayout l = compute_main_layout(in);
+        int right = 0;
+        for (const Rect& cell : l.toolbar) right = std::max(right, cell.x + cell.width);
+        EXPECT_EQ(l.toolbar_client_width, right + static_cast<int>(12 * scale));
+        EXPECT_GT(l.toolbar_client_width, in.client_width);
+        // It depends on the captions only, never on the window's size.
+        in.client_width *= 2;
+        EXPECT_EQ(compute_main_layout(in).toolbar_client_width, l.toolbar_client_width);
     }
 }
 

@@ -68,6 +68,7 @@ MainLayout compute_main_layout(const MainLayoutInput& in) noexcept {
     out.toolbar[PASTE_LABEL] = {column_x[4], label_y, n[PASTE_LABEL].width, n[PASTE_LABEL].height};
     out.toolbar[PASTE_COMBO] = {column_x[4] + n[PASTE_LABEL].width, y1, n[PASTE_COMBO].width, row1_height};
     y = y1 + row1_height + px(s, SECTION_GAP);
+    out.toolbar_client_width = column_x[4] + column_width[4] + margin;
 
     out.tabs = {left, y, width, in.tab_height};
     y += in.tab_height + px(s, SECTION_GAP);

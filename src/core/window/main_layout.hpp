@@ -40,6 +40,9 @@ struct MainLayout {
     Rect lock;
     Rect target;
     Rect status;
+    // The client width at which the whole toolbar shows: its right end plus the margin. Long
+    // captions (German, or large fonts) need more than the default window width.
+    int toolbar_client_width = 0;
 };
 
 // Width of column 0: Capture, or twice the wider of Back and Skip when that is more.
