@@ -19,47 +19,33 @@ void restore(AppState& state, UndoSnapshot snapshot) {
 
 void TrellyApp::_push_undo_snapshot() {
     _note_rows_about_to_change();
-    const std::size_t tab = state.active_tab;
-    std::vector<UndoSnapshot>& stack = _undo_stacks[tab];
-    stack.push_back(snapshot_of(state));
-    if (stack.size() > UNDO_HISTORY_LIMIT)
-        stack.erase(stack.begin(), stack.begin() + static_cast<std::ptrdiff_t>(stack.size() - UNDO_HISTORY_LIMIT));
-    _redo_stacks[tab].clear();
+    undo_history_.record(state.active_tab, snapshot_of(state));
     _refresh_undo_redo_menu_state();
 }
 
-void TrellyApp::undo() { _step_history(_undo_stacks, _redo_stacks, "status_undo_success"); }
+void TrellyApp::undo() { _step_history(true); }
 
-void TrellyApp::redo() { _step_history(_redo_stacks, _undo_stacks, "status_redo_success"); }
+void TrellyApp::redo() { _step_history(false); }
 
-// Undo and redo are the same move between the two stacks of the active tab.
-void TrellyApp::_step_history(std::map<std::size_t, std::vector<UndoSnapshot>>& from,
-                              std::map<std::size_t, std::vector<UndoSnapshot>>& to, std::string_view status_key) {
+void TrellyApp::_step_history(bool back) {
     const std::size_t tab = state.active_tab;
-    std::vector<UndoSnapshot>& stack = from[tab];
-    if (stack.empty()) return;
+    if ((back ? undo_history_.undo_depth(tab) : undo_history_.redo_depth(tab)) == 0) return;
     _note_rows_about_to_change();
-    to[tab].push_back(snapshot_of(state));
-    UndoSnapshot snapshot = std::move(stack.back());
-    stack.pop_back();
-    restore(state, std::move(snapshot));
+    std::optional<UndoSnapshot> snapshot =
+        back ? undo_history_.undo(tab, snapshot_of(state)) : undo_history_.redo(tab, snapshot_of(state));
+    if (!snapshot) return;
+    restore(state, std::move(*snapshot));
     _load_items_into_listbox();
     _save_state_quietly();
     _refresh_undo_redo_menu_state();
-    set_status(tr(status_key));
+    set_status(tr(back ? "status_undo_success" : "status_redo_success"));
 }
 
-bool TrellyApp::can_undo() const { return undo_depth(state.active_tab) > 0; }
-bool TrellyApp::can_redo() const { return redo_depth(state.active_tab) > 0; }
+bool TrellyApp::can_undo() const { return undo_history_.undo_depth(state.active_tab) > 0; }
+bool TrellyApp::can_redo() const { return undo_history_.redo_depth(state.active_tab) > 0; }
 
-std::size_t TrellyApp::undo_depth(std::size_t tab) const {
-    const auto it = _undo_stacks.find(tab);
-    return it == _undo_stacks.end() ? 0 : it->second.size();
-}
+std::size_t TrellyApp::undo_depth(std::size_t tab) const { return undo_history_.undo_depth(tab); }
 
-std::size_t TrellyApp::redo_depth(std::size_t tab) const {
-    const auto it = _redo_stacks.find(tab);
-    return it == _redo_stacks.end() ? 0 : it->second.size();
-}
+std::size_t TrellyApp::redo_depth(std::size_t tab) const { return undo_history_.redo_depth(tab); }
 
 }  // namespace relaydesk

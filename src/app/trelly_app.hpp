@@ -17,6 +17,7 @@
 #include "app/event_queue.hpp"
 #include "app/menu_model.hpp"
 #include "app/observable.hpp"
+#include "app/undo_history.hpp"
 #include "app/ports/desktop.hpp"
 #include "app/ports/scheduler.hpp"
 #include "app/ports/ui.hpp"
@@ -65,12 +66,6 @@ struct AppPorts {
 // The interface language for a first start: the user's display language when a language file
 // for it exists, else "en".
 std::string first_run_language(Desktop& desktop);
-
-// A tab's rows and sent marks as they were before a change.
-struct UndoSnapshot {
-    std::vector<std::string> items;
-    std::vector<std::size_t> sent_indices;
-};
 
 // Visible, ownerless, titled windows of other processes can receive a broadcast.
 bool is_broadcastable_window(bool is_visible, bool has_owner, std::string_view title, std::uint32_t pid,
@@ -339,8 +334,6 @@ public:
     bool _send_cancel_requested = false;
     std::size_t _context_insert_index = 0;
     std::vector<std::string> _row_clipboard;
-    std::map<std::size_t, std::vector<UndoSnapshot>> _undo_stacks;
-    std::map<std::size_t, std::vector<UndoSnapshot>> _redo_stacks;
     std::optional<std::size_t> _find_last_index;
     EventQueue hotkey_events;
     EventQueue tray_events;
@@ -400,8 +393,9 @@ private:
     std::size_t row_count() const override;
     std::string_view row_text(std::size_t index) const override;
     RowStyle row_style(std::size_t index) const override;
-    void _step_history(std::map<std::size_t, std::vector<UndoSnapshot>>& from,
-                       std::map<std::size_t, std::vector<UndoSnapshot>>& to, std::string_view status_key);
+    // Undo (back) or redo of the active tab's last change.
+    void _step_history(bool back);
+    UndoHistory undo_history_{UNDO_HISTORY_LIMIT};
     void _keep_unreadable_files_aside(bool state_unreadable, bool settings_unreadable);
     // True when the file may be written: nothing unreadable is waiting to be moved aside.
     bool _ready_to_replace(const std::filesystem::path& path, bool& aside_pending);
