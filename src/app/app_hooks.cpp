@@ -10,9 +10,6 @@ void TrellyApp::_initialize_edge_dock() {}
 void TrellyApp::_schedule_update_check() {}
 std::optional<std::string> TrellyApp::_start_tray_icon() { return std::nullopt; }
 void TrellyApp::_stop_tray_icon() {}
-void TrellyApp::open_find_dialog() {}
-void TrellyApp::open_replace_dialog() {}
-void TrellyApp::open_tab_editor() {}
 void TrellyApp::move_current_tab_left() {}
 void TrellyApp::move_current_tab_right() {}
 void TrellyApp::_toggle_dock_panel() {}
@@ -24,14 +21,12 @@ void TrellyApp::export_all_tabs() {}
 void TrellyApp::import_all_tabs() {}
 void TrellyApp::reset_all_tabs() {}
 void TrellyApp::_rebuild_snippets_menu() {}
-void TrellyApp::open_fill_template_dialog() {}
 void TrellyApp::_open_update_page() {}
 void TrellyApp::_toggle_startup() {}
 bool TrellyApp::_is_startup_registered() { return false; }
 void TrellyApp::_toggle_edge_dock() {}
 void TrellyApp::_save_settings_to_file() {}
 void TrellyApp::_load_settings_from_file() {}
-void TrellyApp::show_token_estimate() {}
 void TrellyApp::_rename_current_tab() {}
 void TrellyApp::_apply_tray_menu_labels() {}
 

@@ -233,6 +233,26 @@ public:
     void _refresh_skip_line_prefix_menu();
     void _refresh_hotkey_menu_labels();
 
+    // ===== find and replace, template variables, token estimate, tab text editor
+    // (app_find_replace.cpp, app_templates.cpp, app_token_estimate.cpp, app_tab_editor.cpp) =====
+    void open_find_dialog();
+    void open_replace_dialog();
+    void _find_next(const std::string& query, bool use_regex);
+    void _replace_all(const std::string& query, const std::string& replacement, bool use_regex);
+    void open_fill_template_dialog();
+    // The fields' texts, in the order of the names the dialog was opened with.
+    void _apply_template_variables(const std::vector<std::string>& values);
+    void show_token_estimate();
+    void open_tab_editor();
+    // True when the tab changed.
+    bool _apply_tab_editor_text(const std::string& text);
+    void _on_tab_editor_apply(const std::string& text, bool close);
+    void _reload_tab_editor();
+    std::vector<std::string> _template_names;
+    std::size_t _template_dialog_tab_index = 0;
+    // The position of the tab the open editor belongs to.
+    std::optional<std::size_t> _tab_editor_tab;
+
     // ===== menus, language switching and About (menu_model.hpp; app_menus.cpp, app_language.cpp) =====
     // Menu bar, context menus and the entries other features reach again (relabel, enable, refill).
     void _build_item_context_menu();
@@ -288,14 +308,12 @@ private:
     void import_all_tabs();
     void reset_all_tabs();
     void _rebuild_snippets_menu();
-    void open_fill_template_dialog();
     void _open_update_page();
     void _toggle_startup();
     bool _is_startup_registered();
     void _toggle_edge_dock();
     void _save_settings_to_file();
     void _load_settings_from_file();
-    void show_token_estimate();
     void _rename_current_tab();
 
     MenuEntry _check_entry(const char* key, Observable<bool>& value, void (TrellyApp::*store)());
@@ -364,9 +382,6 @@ private:
     void _jump_to_next_sendable();
     void _toggle_continuous_send();
     void _toggle_target_lock();
-    void open_find_dialog();
-    void open_replace_dialog();
-    void open_tab_editor();
     void move_current_tab_left();
     void move_current_tab_right();
     void _toggle_dock_panel();

@@ -9,6 +9,8 @@
 #include "app/ports/ui.hpp"
 #include "win32/about_dialog.hpp"
 #include "win32/broadcast_dialog.hpp"
+#include "win32/form_dialog.hpp"
+#include "win32/tab_editor_window.hpp"
 #include "win32/content_controls.hpp"
 #include "win32/menu_bar.hpp"
 #include "win32/handles.hpp"
@@ -98,6 +100,20 @@ public:
     void show_context_menu(ContextMenu which, int x, int y) override;
     void show_about_dialog(const AboutDialogTexts& texts) override;
 
+    // Find, Find & Replace, template variables, the tab editor (main_window_edit_dialogs.cpp).
+    void show_find_dialog(const FindDialogTexts& texts, OnFind on_find) override;
+    void show_replace_dialog(const ReplaceDialogTexts& texts, OnReplace on_replace) override;
+    void show_template_dialog(const TemplateDialogTexts& texts, OnTemplateApply on_apply) override;
+    void show_tab_editor(const TabEditorTexts& texts, const std::string& text, TabEditorHandlers handlers) override;
+    bool edit_dialog_open(EditDialog which) override;
+    void raise_edit_dialog(EditDialog which) override;
+    void close_edit_dialog(EditDialog which) override;
+    void set_edit_dialog_message(EditDialog which, const std::string& text) override;
+    void set_tab_editor_text(const std::string& text) override;
+    void reset_tab_editor_history() override;
+    void set_tab_editor_count(const std::string& label) override;
+    void show_info(const std::string& title, const std::string& message) override;
+
     // Keys handled before any window of the program sees them: the application-wide shortcuts
     // everywhere, the row list's keys while it has the focus. True when the message was used.
     bool pre_translate(MSG& msg);
@@ -131,6 +147,11 @@ private:
     MenuBar menus_;
     AboutDialog about_;
     BroadcastDialog broadcast_;
+    FormDialog find_;
+    FormDialog replace_;
+    FormDialog template_;
+    TabEditorWindow tab_editor_;
+    FormDialog* form_dialog(EditDialog which);
     std::function<void(int)> menu_handler_;
 };
 

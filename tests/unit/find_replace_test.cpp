@@ -138,5 +138,24 @@ TEST(FindReplace, ReplaceReportsARunawayExpressionAndChangesNothing) {
     EXPECT_EQ(result.changed_count, 0u);
 }
 
+TEST(FindReplace, APassedDeadlineStopsTheSearchAndChangesNothing) {
+    // The clock is read every few dozen rows, so the guard needs more rows than that.
+    const Rows rows(200, "row");
+    const Deadline gone = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    for (const bool regex : {false, true}) {
+        const FindResult found = find_next_index(rows, "missing", 0, regex, gone);
+        EXPECT_TRUE(found.timed_out);
+        EXPECT_EQ(found.index, std::nullopt);
+        const ReplaceAllResult replaced = replace_all(rows, "row", "x", regex, gone);
+        EXPECT_TRUE(replaced.timed_out);
+        EXPECT_EQ(replaced.items, rows);
+        EXPECT_EQ(replaced.changed_count + replaced.occurrence_count, 0u);
+        // A hit before the first check is still found, and a future deadline changes nothing.
+        EXPECT_EQ(find_next_index(rows, "row", 0, regex, gone).index, std::optional<std::size_t>{0});
+        const Deadline later = std::chrono::steady_clock::now() + std::chrono::hours(1);
+        EXPECT_EQ(replace_all(rows, "row", "x", regex, later).changed_count, 200u);
+    }
+}
+
 }  // namespace
 }  // namespace relaydesk::find

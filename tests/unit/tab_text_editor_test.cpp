@@ -36,6 +36,7 @@ TEST(TabTextEditor, SplitsAtEveryLineBoundary) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(split_editor_lines(c.text), c.lines) << '"' << c.text << '"';
+        EXPECT_EQ(editor_line_count(c.text), c.lines.size()) << '"' << c.text << '"';
     }
 }
 

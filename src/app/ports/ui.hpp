@@ -12,6 +12,7 @@
 #include "app/commands.hpp"
 #include "app/menu_model.hpp"
 #include "app/ports/desktop.hpp"
+#include "app/ports/edit_dialogs.hpp"
 
 namespace relaydesk {
 
@@ -210,6 +211,28 @@ public:
     virtual void show_context_menu(ContextMenu which, int x, int y) = 0;
     // Opens the About dialog: modal to the program, returns at once; it lives on until closed.
     virtual void show_about_dialog(const AboutDialogTexts& texts) = 0;
+
+    // --- editing dialogs over the active tab (app/ports/edit_dialogs.hpp): owned by the main
+    // window, not modal, one of each kind; showing one that is open is the caller's to avoid ---
+    virtual void show_find_dialog(const FindDialogTexts& texts, OnFind on_find) = 0;
+    virtual void show_replace_dialog(const ReplaceDialogTexts& texts, OnReplace on_replace) = 0;
+    virtual void show_template_dialog(const TemplateDialogTexts& texts, OnTemplateApply on_apply) = 0;
+    // The editor opens with `text` loaded, its undo history empty and the focus in the text.
+    virtual void show_tab_editor(const TabEditorTexts& texts, const std::string& text, TabEditorHandlers handlers) = 0;
+    virtual bool edit_dialog_open(EditDialog which) = 0;
+    // Brings the open dialog to the front with the focus in its first field (Find selects the
+    // field's text).
+    virtual void raise_edit_dialog(EditDialog which) = 0;
+    virtual void close_edit_dialog(EditDialog which) = 0;
+    // A line inside the Find or Replace dialog for what went wrong (a bad expression); empty hides it.
+    virtual void set_edit_dialog_message(EditDialog which, const std::string& text) = 0;
+    // Replaces the editor's text and forgets its undo history and modified state.
+    virtual void set_tab_editor_text(const std::string& text) = 0;
+    // Forgets the editor's undo history and modified state (after an Apply that changed the tab).
+    virtual void reset_tab_editor_history() = 0;
+    virtual void set_tab_editor_count(const std::string& label) = 0;
+    // An information box with an OK button (modal, owned by the main window).
+    virtual void show_info(const std::string& title, const std::string& message) = 0;
 };
 
 }  // namespace relaydesk

@@ -15,6 +15,7 @@ constexpr std::array<CatalogueEntry, STRING_COUNT> STRINGS{{
     {"status_find_found", "Found ({index}/{count})"},
     {"status_replace_success", "Replaced {occurrences} occurrence(s) in {count} item(s)."},
     {"status_regex_error", "Invalid regular expression: {error}"},
+    {"status_search_stopped", "The search took longer than {seconds} seconds and was stopped. Nothing was changed."},
     {"status_paste_shortcut_invalid", "Invalid key combo: {value}"},
     {"status_paste_shortcut_registered", "Registered new paste shortcut: {value}"},
     {"status_paste_shortcut_selected", "Paste shortcut set to: {value}"},

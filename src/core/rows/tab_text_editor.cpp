@@ -23,8 +23,10 @@ std::size_t line_break_length(std::string_view text, std::size_t pos) noexcept {
 
 }  // namespace
 
-std::vector<std::string_view> split_editor_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
+namespace {
+// Calls `line` with each line of `text` in order; the one place the break rules are walked.
+template <typename Line>
+void for_each_editor_line(std::string_view text, Line&& line) {
     std::size_t start = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t brk = line_break_length(text, pos);
@@ -32,12 +34,24 @@ std::vector<std::string_view> split_editor_lines(std::string_view text) {
             ++pos;
             continue;
         }
-        lines.push_back(text.substr(start, pos - start));
+        line(text.substr(start, pos - start));
         pos += brk;
         start = pos;
     }
-    if (start < text.size()) lines.push_back(text.substr(start));
+    if (start < text.size()) line(text.substr(start));
+}
+}  // namespace
+
+std::vector<std::string_view> split_editor_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for_each_editor_line(text, [&](std::string_view line) { lines.push_back(line); });
     return lines;
+}
+
+std::size_t editor_line_count(std::string_view text) {
+    std::size_t count = 0;
+    for_each_editor_line(text, [&](std::string_view) { ++count; });
+    return count;
 }
 
 EditorTextConversion convert_editor_text(std::string_view text, std::size_t max_items, std::size_t max_line_chars) {

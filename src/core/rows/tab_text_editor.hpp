@@ -12,6 +12,8 @@ namespace relaydesk {
 // The lines of `text`, cut at LF, CR, CR LF, VT, FF, U+001C..U+001E, NEL, U+2028 and U+2029.
 // A break at the very end starts no further line; an empty text has no lines.
 std::vector<std::string_view> split_editor_lines(std::string_view text);
+// How many lines split_editor_lines would give, without building them (the live count).
+std::size_t editor_line_count(std::string_view text);
 
 struct EditorTextConversion {
     std::vector<std::string> items;    // the rows the text gives

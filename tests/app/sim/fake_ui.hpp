@@ -169,6 +169,75 @@ public:
         return save_answer;
     }
 
+    // --- editing dialogs: the fake keeps each open dialog's handler and what it shows ---
+    void show_find_dialog(const FindDialogTexts& texts, OnFind on_find) override {
+        find_texts = texts, on_find_ = std::move(on_find), ++edit_dialogs_opened[EditDialog::find];
+    }
+    void show_replace_dialog(const ReplaceDialogTexts& texts, OnReplace on_replace) override {
+        replace_texts = texts, on_replace_ = std::move(on_replace), ++edit_dialogs_opened[EditDialog::replace];
+    }
+    void show_template_dialog(const TemplateDialogTexts& texts, OnTemplateApply on_apply) override {
+        template_texts = texts, on_template_apply_ = std::move(on_apply);
+        ++edit_dialogs_opened[EditDialog::template_variables];
+    }
+    void show_tab_editor(const TabEditorTexts& texts, const std::string& text, TabEditorHandlers h) override {
+        editor_texts = texts, editor_text = text, editor_handlers = std::move(h), editor_history_resets = 0;
+        ++edit_dialogs_opened[EditDialog::tab_editor];
+    }
+    bool edit_dialog_open(EditDialog which) override {
+        switch (which) {
+            case EditDialog::find: return static_cast<bool>(on_find_);
+            case EditDialog::replace: return static_cast<bool>(on_replace_);
+            case EditDialog::template_variables: return static_cast<bool>(on_template_apply_);
+            case EditDialog::tab_editor: return static_cast<bool>(editor_handlers.apply);
+        }
+        return false;
+    }
+    void raise_edit_dialog(EditDialog which) override { raised_edit_dialogs.push_back(which); }
+    void close_edit_dialog(EditDialog which) override {
+        switch (which) {
+            case EditDialog::find: on_find_ = nullptr; break;
+            case EditDialog::replace: on_replace_ = nullptr; break;
+            case EditDialog::template_variables: on_template_apply_ = nullptr; break;
+            case EditDialog::tab_editor: editor_handlers = {}; break;
+        }
+    }
+    void set_edit_dialog_message(EditDialog which, const std::string& text) override { edit_dialog_message[which] = text; }
+    void set_tab_editor_text(const std::string& text) override { editor_text = text, ++editor_history_resets; }
+    void reset_tab_editor_history() override { ++editor_history_resets; }
+    void set_tab_editor_count(const std::string& label) override { editor_count = label; }
+    void show_info(const std::string& t, const std::string& message) override { infos.push_back(t + "|" + message); }
+
+    // The user presses the dialogs' buttons.
+    void find_next(const std::string& query, bool use_regex = false) { on_find_(query, use_regex); }
+    void replace_all(const std::string& query, const std::string& with, bool use_regex = false) {
+        on_replace_(query, with, use_regex);
+    }
+    void apply_template(const std::vector<std::string>& values) { on_template_apply_(values); }
+    // Types a new text into the editor: the count follows, as the real window refreshes it.
+    void edit_editor_text(const std::string& text) {
+        editor_text = text;
+        editor_count = editor_handlers.count_label(text);
+    }
+    void editor_apply(bool close = false) { editor_handlers.apply(editor_text, close); }
+    void editor_reload() { editor_handlers.reload(); }
+
+    std::map<EditDialog, int> edit_dialogs_opened;
+    std::vector<EditDialog> raised_edit_dialogs;
+    std::map<EditDialog, std::string> edit_dialog_message;
+    FindDialogTexts find_texts;
+    ReplaceDialogTexts replace_texts;
+    TemplateDialogTexts template_texts;
+    TabEditorTexts editor_texts;
+    std::string editor_text;
+    std::string editor_count;
+    TabEditorHandlers editor_handlers;
+    int editor_history_resets = 0;
+    std::vector<std::string> infos;
+    OnFind on_find_;
+    OnReplace on_replace_;
+    OnTemplateApply on_template_apply_;
+
     // --- what a user does ---
     void click_rows(std::set<std::size_t> rows) {
         selection = std::move(rows);
