@@ -110,17 +110,17 @@ TEST_F(EditDialogs, OpeningAnOpenDialogBringsItForwardInsteadOfAnotherOne) {
 // ---------- Replace ----------
 
 TEST_F(EditDialogs, ReplaceAllIsOneUndoableChangeThatKeepsMarks) {
-    start_with_rows({"a-a", "b", "c-d"}, {1, 2});
+    start_with_rows({"a-a-a", "b", "c-d"}, {1, 2});
     ui.press(Command::open_replace);
     EXPECT_EQ(ui.replace_texts.title, "Find & Replace");
     ui.replace_all("-", "+");
     EXPECT_EQ(ui.status(), "Replaced 3 occurrence(s) in 2 item(s).");
-    EXPECT_EQ(ui.shown_rows(), (Rows{"a+a", "b", "c+d"}));
-    EXPECT_EQ(saved_state().tabs[0].items, (Rows{"a+a", "b", "c+d"}));
+    EXPECT_EQ(ui.shown_rows(), (Rows{"a+a+a", "b", "c+d"}));
+    EXPECT_EQ(saved_state().tabs[0].items, (Rows{"a+a+a", "b", "c+d"}));
     EXPECT_EQ(saved_state().tabs[0].sent_indices, (Marks{1, 2}));
     EXPECT_EQ(app->undo_depth(0), 1u);
     app->undo();
-    EXPECT_EQ(ui.shown_rows(), (Rows{"a-a", "b", "c-d"}));
+    EXPECT_EQ(ui.shown_rows(), (Rows{"a-a-a", "b", "c-d"}));
 }
 
 TEST_F(EditDialogs, ReplaceRulesAndRefusals) {
@@ -204,7 +204,7 @@ TEST_F(EditDialogs, TokenEstimateShowsTheTabAndTheSelectedRow) {
     app->show_token_estimate();
     EXPECT_TRUE(ui.infos[1].starts_with("Token Estimate|This tab: ~5 tokens across 2 row(s). This is a rough"));
     reset_world();
-    start();
+    start_with_rows({});
     app->show_token_estimate();
     EXPECT_TRUE(ui.infos[0].starts_with("Token Estimate|This tab: ~0 tokens across 0 row(s)."));
 }
@@ -334,7 +334,9 @@ TEST_F(EditDialogs, EditMenuAndContextMenuEntriesOpenTheDialogs) {
         EXPECT_TRUE(ui.edit_dialog_open(d));
     ui.click_rows({0});
     for (const MenuEntry& e : ui.context_menus[ContextMenu::item])
-        if (e.label == "Token estimate...") EXPECT_TRUE(ui.choose_menu_entry(e.id));
+        if (e.label == "Token estimate...") {
+            EXPECT_TRUE(ui.choose_menu_entry(e.id));
+        }
     EXPECT_EQ(ui.infos.size(), 1u);
 }
 
