@@ -27,6 +27,7 @@ const std::vector<ExpectedKey> EXPECTED_KEYS = {
     {"status_find_found", {"index", "count"}},
     {"status_replace_success", {"occurrences", "count"}},
     {"status_regex_error", {"error"}},
+    {"status_search_stopped", {"seconds"}},
     {"status_paste_shortcut_invalid", {"value"}},
     {"status_paste_shortcut_registered", {"value"}},
     {"status_paste_shortcut_selected", {"value"}},
