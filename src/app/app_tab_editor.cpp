@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/trelly_app.hpp"
+#include "core/i18n/message_format.hpp"
 #include "core/i18n/translator.hpp"
 #include "core/rows/tab_text_editor.hpp"
 
@@ -84,10 +85,7 @@ bool TrellyApp::_apply_tab_editor_text(const std::string& text) {
                                {"max", static_cast<long long>(max_items)}}));
     if (converted.truncated_count > 0)
         warnings.push_back(tr("warning_truncated_lines", {{"count", static_cast<long long>(converted.truncated_count)}}));
-    if (!warnings.empty()) {
-        report += tr("status_warning_prefix");
-        for (std::size_t n = 0; n < warnings.size(); ++n) report += (n > 0 ? " / " : "") + warnings[n];
-    }
+    if (!warnings.empty()) report += tr("status_warning_prefix") + join_messages(warnings);
     set_status(report);
     return true;
 }

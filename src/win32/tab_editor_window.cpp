@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/commands.hpp"
+#include "app/key_bindings.hpp"
 #include "core/window/edit_dialog_layout.hpp"
 #include "win32/dialog_support.hpp"
 #include "win32/system_dll.hpp"
