@@ -10,8 +10,6 @@ void TrellyApp::_initialize_edge_dock() {}
 void TrellyApp::_schedule_update_check() {}
 std::optional<std::string> TrellyApp::_start_tray_icon() { return std::nullopt; }
 void TrellyApp::_stop_tray_icon() {}
-void TrellyApp::move_current_tab_left() {}
-void TrellyApp::move_current_tab_right() {}
 void TrellyApp::_toggle_dock_panel() {}
 
 // Menu entries whose features arrive later.
@@ -27,7 +25,6 @@ bool TrellyApp::_is_startup_registered() { return false; }
 void TrellyApp::_toggle_edge_dock() {}
 void TrellyApp::_save_settings_to_file() {}
 void TrellyApp::_load_settings_from_file() {}
-void TrellyApp::_rename_current_tab() {}
 void TrellyApp::_apply_tray_menu_labels() {}
 
 }  // namespace relaydesk

@@ -5,6 +5,7 @@
 #include "app/trelly_app.hpp"
 #include "core/i18n/translator.hpp"
 #include "core/send/line_filter.hpp"
+#include "core/tabs/tab_names.hpp"
 
 namespace relaydesk {
 
@@ -26,6 +27,13 @@ UiHandlers TrellyApp::_ui_handlers() {
             },
         .row_context_menu = [this](std::optional<std::size_t> row, int x, int y) { _show_item_context_menu(row, x, y); },
         .tab_context_menu = [this](std::size_t tab, int x, int y) { _show_tab_context_menu(tab, x, y); },
+        .row_press = [this](int y) { _on_listbox_button1_press(y); },
+        .row_drag_motion = [this](int y) { _on_listbox_drag_motion(y); },
+        .row_drag_release = [this] { _on_root_button1_release(); },
+        .tab_press = [this](std::optional<std::size_t> tab, ScreenPoint at) { _on_notebook_tab_drag_press(tab, at); },
+        .tab_drag_motion = [this](ScreenPoint at) { _on_notebook_tab_drag_motion(at); },
+        .tab_release = [this](std::optional<std::size_t> tab) { _on_notebook_tab_drag_release(tab); },
+        .tab_double_click = [this](std::optional<std::size_t> tab) { _on_notebook_double_click(tab); },
     };
 }
 
@@ -61,10 +69,7 @@ void TrellyApp::_apply_toolbar_labels() {
     ui_.set_widget_text(Widget::paste_shortcut_label, tr("toolbar_paste_shortcut_label"));
 }
 
-std::string TrellyApp::_tab_display_name(std::size_t index) const {
-    const std::string& name = state.tabs.at(index).name;
-    return name.empty() ? "TAB_" + std::to_string(index + 1) : name;
-}
+std::string TrellyApp::_tab_display_name(std::size_t index) const { return tab_display_name(state, index); }
 
 void TrellyApp::_refresh_tab_labels() {
     std::vector<std::string> labels;
@@ -74,16 +79,30 @@ void TrellyApp::_refresh_tab_labels() {
 
 std::size_t TrellyApp::row_count() const { return active_tab_of(state).items.size(); }
 
+// During a row drag the list shows the order a drop would give, with the dragged rows as gaps.
 std::string_view TrellyApp::row_text(std::size_t index) const {
     const TabState& tab = active_tab_of(state);
-    return index < tab.items.size() ? std::string_view(tab.items[index]) : std::string_view();
+    if (index >= tab.items.size()) return {};
+    const auto& preview = _row_drag.preview;
+    if (preview && preview->size() == tab.items.size()) {
+        if (preview->is_dragged_at(index)) return {};
+        index = preview->old_position(index);
+    }
+    return tab.items[index];
 }
 
 RowStyle TrellyApp::row_style(std::size_t index) const {
     const TabState& tab = active_tab_of(state);
     if (index >= tab.items.size()) return {};
+    const auto& preview = _row_drag.preview;
+    const bool previewing = preview && preview->size() == tab.items.size();
+    if (previewing) {
+        if (preview->is_dragged_at(index)) return RowStyle{.preview = true};
+        index = preview->old_position(index);
+    }
     return RowStyle{.sent = std::binary_search(tab.sent_indices.begin(), tab.sent_indices.end(), index),
-                    .skip = send::should_skip_line(tab.items[index], settings.skip_line_prefix)};
+                    .skip = send::should_skip_line(tab.items[index], settings.skip_line_prefix),
+                    .preview = previewing};
 }
 
 void TrellyApp::_load_items_into_listbox(bool scroll) {
@@ -133,6 +152,7 @@ void TrellyApp::_on_select() {
 }
 
 void TrellyApp::_on_tab_changed(std::size_t index) {
+    _cancel_row_drag();
     state.active_tab = std::min(index, TAB_COUNT - 1);
     _load_items_into_listbox(true);
     _save_state_quietly();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/commands.hpp"
+#include "app/drag_state.hpp"
 #include "app/hotkey_manager.hpp"
 #include "app/delivery_engine.hpp"
 #include "app/window_tracker.hpp"
@@ -227,6 +228,31 @@ public:
     void _refresh_hotkey_widgets();
     void _resync_clipboard_watch_baseline();
 
+    // ===== dragging rows, tab names and tab order (app_row_drag.cpp, app_tabs.cpp) =====
+    // Pointer events of the row list; a release anywhere in the main window ends a row drag.
+    void _on_listbox_button1_press(int y);
+    void _on_listbox_drag_motion(int y);
+    void _on_listbox_drag_release();
+    void _on_root_button1_release();
+    // Moves the rows at `dragged` to insertion slot `slot` as one undoable change; false when the
+    // order stays as it was.
+    bool _reorder_items(const std::vector<std::size_t>& dragged, std::size_t slot);
+    bool _row_drag_active() const noexcept { return _row_drag.indices.has_value(); }
+    // Ends a row drag without moving anything (the rows it showed are about to change).
+    void _cancel_row_drag();
+    std::string _default_tab_name(std::size_t index) const;
+    void _rename_tab(std::size_t index);
+    bool _move_tab(std::size_t position, int delta);
+    bool _can_move_tab(std::size_t position, int delta) const;
+    bool _reorder_tab(std::ptrdiff_t source, std::ptrdiff_t destination);
+    void _reorder_tab_history(std::size_t source, std::size_t destination);
+    void _on_notebook_tab_drag_press(std::optional<std::size_t> tab, ScreenPoint at);
+    void _on_notebook_tab_drag_motion(ScreenPoint at);
+    void _on_notebook_tab_drag_release(std::optional<std::size_t> tab_under_pointer);
+    void _on_notebook_double_click(std::optional<std::size_t> tab);
+    const RowDragState& row_drag_state() const noexcept { return _row_drag; }
+    const TabDragState& tab_drag_state() const noexcept { return _tab_drag; }
+
     // --- menus (labels the menus show; relabelled on a language switch) ---
     std::string _hotkey_menu_label(const std::string& which) const;
     std::string _skip_line_prefix_menu_label() const;
@@ -403,6 +429,27 @@ private:
     UiHandlers _ui_handlers();
     void _refresh_tab_labels();
     void _apply_toolbar_labels();
+
+    // Row and tab drags (app_row_drag.cpp, app_tabs.cpp).
+    std::size_t _drop_target_for_y(int y);
+    void _update_drag_target(bool force);
+    void _render_drag_preview(std::size_t slot);
+    void _start_drag_floating_label();
+    void _position_drag_floating_label();
+    void _maybe_start_drag_autoscroll();
+    void _drag_autoscroll_tick();
+    void _stop_drag_autoscroll();
+    void _capture_drag_mouse();
+    void _release_drag_mouse_capture();
+    bool _left_mouse_button_is_down();
+    void _start_tab_drag_floating(std::size_t source);
+    void _position_tab_drag_floating();
+    void _animate_tab_drag_floating();
+    void _stop_tab_drag_floating();
+    RowDragState _row_drag;
+    TabDragState _tab_drag;
+    // The tab a rename dialog is asking about; follows its tab if tabs move meanwhile.
+    std::optional<std::size_t> _renaming_tab;
 
     // RowSource: what the list draws.
     std::size_t row_count() const override;

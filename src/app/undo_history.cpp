@@ -1,5 +1,7 @@
 #include "app/undo_history.hpp"
 
+#include "core/tabs/tab_names.hpp"
+
 #include <utility>
 
 namespace relaydesk {
@@ -33,6 +35,11 @@ std::optional<UndoSnapshot> UndoHistory::step(Stacks& from, Stacks& to, std::siz
     it->second.pop_back();
     to[tab].push_back(std::move(current));
     return restored;
+}
+
+void UndoHistory::move_tab(std::size_t source, std::size_t destination) {
+    undo_ = rekey_after_tab_reorder(std::move(undo_), source, destination);
+    redo_ = rekey_after_tab_reorder(std::move(redo_), source, destination);
 }
 
 }  // namespace relaydesk

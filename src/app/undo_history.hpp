@@ -27,6 +27,9 @@ public:
     std::optional<UndoSnapshot> undo(std::size_t tab, UndoSnapshot current);
     std::optional<UndoSnapshot> redo(std::size_t tab, UndoSnapshot current);
 
+    // The tab at `source` moved to `destination`: every tab's steps stay with that tab.
+    void move_tab(std::size_t source, std::size_t destination);
+
     std::size_t undo_depth(std::size_t tab) const { return depth(undo_, tab); }
     std::size_t redo_depth(std::size_t tab) const { return depth(redo_, tab); }
 

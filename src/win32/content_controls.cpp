@@ -1,11 +1,14 @@
 #include "win32/content_controls.hpp"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "win32/control_ids.hpp"
 #include "win32/wide.hpp"
+#include "win32/window_base.hpp"
 
 namespace relaydesk::win32 {
 
@@ -66,7 +69,90 @@ bool ContentControls::create(HWND parent, HFONT font) {
     }
     paste_combo_ = make(WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, IDC_PASTE_COMBO);
     tabs_ = make(WC_TABCONTROLW, WS_CLIPSIBLINGS | WS_TABSTOP, IDC_TABS);
-    return dock_button_ != nullptr && paste_combo_ != nullptr && tabs_ != nullptr;
+    if (dock_button_ == nullptr || paste_combo_ == nullptr || tabs_ == nullptr) return false;
+    tab_class_has_double_clicks_ = (GetClassLongPtrW(tabs_, GCL_STYLE) & CS_DBLCLKS) != 0;
+    return SetWindowSubclass(tabs_, &ContentControls::tab_strip_proc, 1, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
+}
+
+LRESULT CALLBACK ContentControls::tab_strip_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
+                                                 DWORD_PTR data) {
+    auto* self = reinterpret_cast<ContentControls*>(data);
+    try {
+        if (self != nullptr)
+            if (const auto handled = self->on_tab_pointer(msg, wp, lp)) return *handled;
+    } catch (...) {
+        // Nothing crosses into the control's own procedure; the user learns what failed.
+        report_current_exception();
+    }
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &ContentControls::tab_strip_proc, 1);
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+std::optional<std::size_t> ContentControls::tab_at(POINT client) const {
+    TCHITTESTINFO hit{};
+    hit.pt = client;
+    const auto tab = SendMessageW(tabs_, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    if (tab < 0) return std::nullopt;
+    return static_cast<std::size_t>(tab);
+}
+
+std::optional<LRESULT> ContentControls::on_tab_pointer(UINT msg, WPARAM wp, LPARAM lp) {
+    if (tab_handlers_ == nullptr) return std::nullopt;
+    const UiHandlers& h = *tab_handlers_;
+    const POINT client{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    const auto screen_point = [&] {
+        POINT p = client;
+        ClientToScreen(tabs_, &p);
+        return ScreenPoint{p.x, p.y};
+    };
+    switch (msg) {
+        case WM_LBUTTONDOWN: {
+            const std::optional<std::size_t> tab = tab_at(client);
+            if (!tab_class_has_double_clicks_) {
+                const DWORD now = static_cast<DWORD>(GetMessageTime());
+                const bool twice = tab && last_tab_pressed_ == tab && now - last_tab_press_time_ <= GetDoubleClickTime() &&
+                                   std::abs(client.x - last_tab_press_.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                                   std::abs(client.y - last_tab_press_.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+                last_tab_press_time_ = now;
+                last_tab_press_ = client;
+                last_tab_pressed_ = twice ? std::nullopt : tab;
+                if (twice) {
+                    if (h.tab_double_click) h.tab_double_click(tab);
+                    return 0;
+                }
+            }
+            if (h.tab_press) h.tab_press(tab, screen_point());
+            // The strip selects the pressed tab as usual, then follows the pointer for the drag.
+            const LRESULT result = DefSubclassProc(tabs_, msg, wp, lp);
+            if (tab) {
+                tab_pressed_ = true;
+                SetCapture(tabs_);
+            }
+            return result;
+        }
+        case WM_MOUSEMOVE:
+            if (tab_pressed_ && (wp & MK_LBUTTON) != 0 && h.tab_drag_motion) h.tab_drag_motion(screen_point());
+            return std::nullopt;
+        case WM_LBUTTONUP: {
+            if (!tab_pressed_) return std::nullopt;
+            tab_pressed_ = false;
+            if (GetCapture() == tabs_) ReleaseCapture();
+            if (h.tab_release) h.tab_release(tab_at(client));
+            return std::nullopt;
+        }
+        case WM_CAPTURECHANGED:
+            // Another window took the pointer (a menu, a dialog): the drag ends where it is.
+            if (tab_pressed_ && reinterpret_cast<HWND>(lp) != tabs_) {
+                tab_pressed_ = false;
+                if (h.tab_release) h.tab_release(std::nullopt);
+            }
+            return std::nullopt;
+        case WM_LBUTTONDBLCLK:
+            if (h.tab_double_click) h.tab_double_click(tab_at(client));
+            return 0;
+        default:
+            return std::nullopt;
+    }
 }
 
 void ContentControls::set_font(HFONT font) {
@@ -116,7 +202,12 @@ void ContentControls::set_paste_shortcuts(const std::vector<std::string>& preset
 void ContentControls::set_tab_labels(const std::vector<std::string>& labels) {
     const int existing = static_cast<int>(SendMessageW(tabs_, TCM_GETITEMCOUNT, 0, 0));
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        std::wstring text = to_wide(labels[i]);
+        // The strip reads "&" as a mnemonic marker: a name with one shows it as it is.
+        std::wstring text;
+        for (const wchar_t c : to_wide(labels[i])) {
+            if (c == L'&') text += L'&';
+            text += c;
+        }
         TCITEMW item{};
         item.mask = TCIF_TEXT;
         item.pszText = text.data();

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,16 @@ public:
     bool on_notify(const NMHDR& header, const UiHandlers& handlers);
     bool on_draw_item(const DRAWITEMSTRUCT& item);
 
+    // Dragging tabs and double clicks on them: the tab strip's pointer events go to these
+    // handlers (its own handling still selects the pressed tab).
+    void set_tab_handlers(const UiHandlers* handlers) { tab_handlers_ = handlers; }
+    HWND tab_strip() const noexcept { return tabs_; }
+
 private:
+    static LRESULT CALLBACK tab_strip_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data);
+    std::optional<LRESULT> on_tab_pointer(UINT msg, WPARAM wp, LPARAM lp);
+    // The tab under a point of the tab strip's client area.
+    std::optional<std::size_t> tab_at(POINT client) const;
     HWND make(const wchar_t* cls, DWORD style, int id);
     std::size_t widget_index(Widget w) const { return static_cast<std::size_t>(w); }
 
@@ -45,6 +55,13 @@ private:
     HWND tabs_ = nullptr;
     bool auto_enter_on_ = false;
     std::vector<std::string> presets_;
+    const UiHandlers* tab_handlers_ = nullptr;
+    bool tab_pressed_ = false;
+    // Double clicks found by hand where the tab strip's class does not report them.
+    bool tab_class_has_double_clicks_ = true;
+    DWORD last_tab_press_time_ = 0;
+    POINT last_tab_press_{};
+    std::optional<std::size_t> last_tab_pressed_;
 };
 
 }  // namespace relaydesk::win32

@@ -219,6 +219,8 @@ void MainWindow::build_content(UiHandlers handlers, const RowSource& rows) {
     if (!controls_.create(hwnd(), font_.get())) return;
     rows_.set_source(&rows);
     if (!rows_.create(hwnd(), IDC_ROW_LIST, font_.get())) return;
+    rows_.set_drag_handlers(&handlers_);
+    controls_.set_tab_handlers(&handlers_);
     content_built_ = true;
     layout();
 }
@@ -304,6 +306,10 @@ bool MainWindow::run_application_shortcut(const MSG& msg) {
 }
 
 bool MainWindow::pre_translate(MSG& msg) {
+    // A row drag ends with a release anywhere in the window, even where the list did not see it.
+    if (msg.message == WM_LBUTTONUP && handlers_.row_drag_release && hwnd() != nullptr && msg.hwnd != rows_.hwnd() &&
+        (msg.hwnd == hwnd() || IsChild(hwnd(), msg.hwnd)))
+        handlers_.row_drag_release();
     // A dialog's keys are its own; the application's shortcuts run there only when it asks.
     if (DialogWindow::of(msg.hwnd) != nullptr)
         return translate_dialog_message(msg, [this](const MSG& m) { return run_application_shortcut(m); });

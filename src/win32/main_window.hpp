@@ -12,6 +12,7 @@
 #include "win32/form_dialog.hpp"
 #include "win32/tab_editor_window.hpp"
 #include "win32/content_controls.hpp"
+#include "win32/floating_label.hpp"
 #include "win32/menu_bar.hpp"
 #include "win32/handles.hpp"
 #include "win32/row_list.hpp"
@@ -90,6 +91,19 @@ public:
         const KeyComboDialogTexts& texts,
         const std::function<std::optional<std::string>(const std::string&)>& check) override;
 
+    // Dragging rows and tabs (main_window_drag.cpp).
+    RowListGeometry row_list_geometry() override;
+    void select_rows(const std::vector<std::size_t>& rows) override;
+    void scroll_rows(int rows) override;
+    bool capture_row_pointer() override;
+    void release_row_pointer() override;
+    void show_row_drag_label(const std::string& text, int top, int height) override;
+    void move_row_drag_label(int top, int height) override;
+    void hide_row_drag_label() override;
+    void show_tab_drag_label(const std::string& text) override;
+    void place_tab_drag_label(ScreenPoint top_left, double opacity) override;
+    void hide_tab_drag_label() override;
+
     // Menus and the About dialog.
     void set_menu_handler(std::function<void(int id)> chosen) override;
     void set_menu_bar(const Menu& bar) override;
@@ -153,6 +167,12 @@ private:
     TabEditorWindow tab_editor_;
     FormDialog* form_dialog(EditDialog which);
     std::function<void(int)> menu_handler_;
+    // The dragged rows: the selection's colours, a darker frame that lifts it off the list.
+    FloatingLabel row_drag_label_{FloatingLabelStyle{.frame = RGB(0x00, 0x4C, 0x8C), .background = RGB(0x00, 0x78, 0xD7),
+                                                     .text = RGB(0xFF, 0xFF, 0xFF), .frame_px = 1, .padding_x = 4}};
+    FloatingLabel tab_drag_label_{FloatingLabelStyle{.frame = RGB(0x6B, 0x72, 0x80), .background = RGB(0xFF, 0xFF, 0xFF),
+                                                     .text = RGB(0x1F, 0x29, 0x37), .frame_px = 1, .padding_x = 12,
+                                                     .padding_y = 4, .bold_segoe_9pt = true}};
 };
 
 }  // namespace relaydesk::win32

@@ -2,10 +2,13 @@
 
 #include <commctrl.h>
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <string>
 
 #include "win32/wide.hpp"
+#include "win32/window_base.hpp"
 
 namespace relaydesk::win32 {
 
@@ -52,7 +55,95 @@ bool RowList::create(HWND parent, int id, HFONT font) {
     SendMessageW(hwnd_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER,
                  LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     set_font(font);
-    return true;
+    return SetWindowSubclass(hwnd_, &RowList::subclass_proc, 1, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
+}
+
+LRESULT CALLBACK RowList::subclass_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+    auto* self = reinterpret_cast<RowList*>(data);
+    try {
+        if (self != nullptr)
+            if (const auto handled = self->on_pointer(msg, wp, lp)) return *handled;
+    } catch (...) {
+        // Nothing crosses into the control's own procedure; the user learns what failed.
+        report_current_exception();
+    }
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &RowList::subclass_proc, 1);
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+std::optional<LRESULT> RowList::on_pointer(UINT msg, WPARAM wp, LPARAM lp) {
+    if (handlers_ == nullptr) return std::nullopt;
+    switch (msg) {
+        case WM_LBUTTONDOWN:
+            if ((wp & (MK_CONTROL | MK_SHIFT)) != 0) return std::nullopt;
+            SetFocus(hwnd_);
+            pressed_ = true;
+            if (handlers_->row_press) handlers_->row_press(GET_Y_LPARAM(lp));
+            return 0;
+        case WM_MOUSEMOVE:
+            if (!pressed_ || (wp & MK_LBUTTON) == 0) return std::nullopt;
+            if (handlers_->row_drag_motion) handlers_->row_drag_motion(GET_Y_LPARAM(lp));
+            return 0;
+        case WM_LBUTTONUP:
+            if (!pressed_) return std::nullopt;
+            pressed_ = false;
+            if (handlers_->row_drag_release) handlers_->row_drag_release();
+            return 0;
+        case WM_CANCELMODE:
+            pressed_ = false;
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+RowListGeometry RowList::geometry() const {
+    RowListGeometry g;
+    if (hwnd_ == nullptr) return g;
+    RECT client{};
+    if (GetClientRect(hwnd_, &client)) g.height = client.bottom;
+    const auto top = SendMessageW(hwnd_, LVM_GETTOPINDEX, 0, 0);
+    g.top_row = top > 0 ? static_cast<std::size_t>(top) : 0;
+    const std::size_t count = source_ != nullptr ? source_->row_count() : 0;
+    RECT rc{LVIR_BOUNDS, 0, 0, 0};
+    if (count > 0 && SendMessageW(hwnd_, LVM_GETITEMRECT, static_cast<WPARAM>(g.top_row), reinterpret_cast<LPARAM>(&rc)) != 0 &&
+        rc.bottom > rc.top) {
+        g.top_row_y = rc.top;
+        g.row_height = rc.bottom - rc.top;
+    }
+    return g;
+}
+
+void RowList::select_rows(const std::vector<std::size_t>& rows) {
+    if (hwnd_ == nullptr) return;
+    Guard guard(programmatic_);
+    LVITEMW none{};
+    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    LVITEMW selected{};
+    selected.state = selected.stateMask = LVIS_SELECTED;
+    for (const std::size_t row : rows) SendMessageW(hwnd_, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&selected));
+    if (rows.empty()) return;
+    LVITEMW focused{};
+    focused.state = focused.stateMask = LVIS_FOCUSED;
+    SendMessageW(hwnd_, LVM_SETITEMSTATE, rows.front(), reinterpret_cast<LPARAM>(&focused));
+    SendMessageW(hwnd_, LVM_SETSELECTIONMARK, 0, static_cast<LPARAM>(rows.front()));
+}
+
+void RowList::scroll_rows(int rows) {
+    const RowListGeometry g = geometry();
+    if (hwnd_ == nullptr || g.row_height <= 0) return;
+    SendMessageW(hwnd_, LVM_SCROLL, 0, static_cast<LPARAM>(rows * g.row_height));
+}
+
+bool RowList::capture_pointer() {
+    if (hwnd_ == nullptr) return false;
+    SetCapture(hwnd_);
+    return GetCapture() == hwnd_;
+}
+
+void RowList::release_pointer() {
+    if (hwnd_ != nullptr && GetCapture() == hwnd_) ReleaseCapture();
 }
 
 void RowList::set_font(HFONT font) {
@@ -182,7 +273,8 @@ bool RowList::on_draw_item(const DRAWITEMSTRUCT& item) {
     const auto index = static_cast<std::size_t>(item.itemID);
     if (index >= source_->row_count()) return true;
     const RowStyle style = source_->row_style(index);
-    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    // A drag preview shows the order a drop would give; the selection belongs to the old one.
+    const bool selected = (item.itemState & ODS_SELECTED) != 0 && !style.preview;
     const COLORREF back = selected ? SELECTED_ROW_BACKGROUND : style.skip ? SKIP_ROW_BACKGROUND : NORMAL_ROW_BACKGROUND;
     const COLORREF fore = selected ? SELECTED_ROW_FOREGROUND : style.sent ? SENT_ROW_FOREGROUND : UNSENT_ROW_FOREGROUND;
     RECT rc = item.rcItem;
@@ -196,7 +288,7 @@ bool RowList::on_draw_item(const DRAWITEMSTRUCT& item) {
     text_rc.right -= 2;
     DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &text_rc,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-    if ((item.itemState & ODS_FOCUS) != 0) DrawFocusRect(item.hDC, &rc);
+    if ((item.itemState & ODS_FOCUS) != 0 && !style.preview) DrawFocusRect(item.hDC, &rc);
     return true;
 }
 

@@ -39,10 +39,25 @@ public:
     std::optional<std::size_t> row_nearest(POINT client) const;
     bool on_draw_item(const DRAWITEMSTRUCT& item);
 
+    // Dragging rows: plain left presses, the motion and the release go to these handlers
+    // instead of the list's own handling (which would run a drag loop of its own); Ctrl and
+    // Shift presses keep the list's toggle and range selection.
+    void set_drag_handlers(const UiHandlers* handlers) { handlers_ = handlers; }
+    RowListGeometry geometry() const;
+    void select_rows(const std::vector<std::size_t>& rows);
+    void scroll_rows(int rows);
+    bool capture_pointer();
+    void release_pointer();
+
 private:
+    static LRESULT CALLBACK subclass_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data);
+    std::optional<LRESULT> on_pointer(UINT msg, WPARAM wp, LPARAM lp);
+
     HWND hwnd_ = nullptr;
     const RowSource* source_ = nullptr;
     bool programmatic_ = false;
+    const UiHandlers* handlers_ = nullptr;
+    bool pressed_ = false;  // a plain left press is being followed
 };
 
 }  // namespace relaydesk::win32

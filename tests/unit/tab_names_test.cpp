@@ -25,6 +25,11 @@ TEST(TabNames, DefaultAndDisplayNames) {
     EXPECT_EQ(tab_display_name(state, 3), "Deploy");
     EXPECT_EQ(tab_display_name(state, 4), "TAB_5");
     EXPECT_EQ(tab_display_name("", 2), "TAB_3");
+    // Names from a hand-edited state file still give a one-line label of a sane length.
+    EXPECT_EQ(tab_display_name("\x01\x02", 0), "TAB_1");
+    EXPECT_EQ(tab_display_name("   ", 1), "TAB_2");
+    EXPECT_EQ(tab_display_name("a\r\nb", 1), "a  b");
+    EXPECT_EQ(tab_display_name(std::string(500, 'x'), 1), std::string(20, 'x'));
 }
 
 TEST(TabNames, RenameNormalisation) {
@@ -43,6 +48,9 @@ TEST(TabNames, RenameNormalisation) {
         {"\u3000\u00a0 ", 4, ""},         // white space only, ideographic and no-break spaces included
         {"\u3000Name\u3000", 1, "Name"},
         {"日本語のタブ名前はとても長いですよね本当に長い", 0, "日本語のタブ名前はとても長いですよね本当"},
+        {"\x01\x02\x7f", 3, ""},           // control characters only: the default name again
+        {"\x1bTAB_4\x07", 3, ""},
+        {"two\nlines\u2028here", 0, "two lines here"},  // never a label on two lines
     };
     for (const Case& c : cases) {
         EXPECT_EQ(normalized_tab_name(c.entered, c.position), c.stored) << c.entered;

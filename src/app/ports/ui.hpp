@@ -13,6 +13,8 @@
 #include "app/menu_model.hpp"
 #include "app/ports/desktop.hpp"
 #include "app/ports/edit_dialogs.hpp"
+#include "core/rows/drag_slots.hpp"
+#include "core/tabs/tab_drag_float.hpp"
 
 namespace relaydesk {
 
@@ -20,6 +22,7 @@ namespace relaydesk {
 struct RowStyle {
     bool sent = false;  // grey text
     bool skip = false;  // light grey background
+    bool preview = false;  // shown by a drag preview: drawn without the selection
 };
 
 // The rows the list shows, read on demand: the list asks only for the rows it draws, so a
@@ -60,6 +63,19 @@ struct UiHandlers {
     std::function<void(std::optional<std::size_t>, int, int)> row_context_menu;
     // Right click on a tab: its position and the pointer's screen position.
     std::function<void(std::size_t, int, int)> tab_context_menu;
+    // Dragging rows: a plain left press on the list (Ctrl and Shift presses keep the list's own
+    // toggle and range selection), motion with the button held, and the release anywhere in the
+    // main window. Heights are in the list's client coordinates; the list has the focus.
+    std::function<void(int y)> row_press;
+    std::function<void(int y)> row_drag_motion;
+    std::function<void()> row_drag_release;
+    // Dragging tabs: a left press with the tab under it (absent beside the tabs) before the tab
+    // strip selects it, motion with the button held, the release with the tab under the pointer
+    // (absent off the strip) and a double click. Points are on the screen.
+    std::function<void(std::optional<std::size_t>, ScreenPoint)> tab_press;
+    std::function<void(ScreenPoint)> tab_drag_motion;
+    std::function<void(std::optional<std::size_t>)> tab_release;
+    std::function<void(std::optional<std::size_t>)> tab_double_click;
 };
 
 // The texts of the key-combination capture dialog, already translated.
@@ -164,6 +180,26 @@ public:
     // Scrolls the least amount that shows the whole row.
     virtual void ensure_row_visible(std::size_t index) = 0;
     virtual bool is_row_visible(std::size_t index) = 0;
+
+    // --- dragging rows and tabs ---
+    // What the row list shows now, for placing a drop.
+    virtual RowListGeometry row_list_geometry() = 0;
+    // Exactly these rows selected (ascending), the first one keyboard-active; nothing scrolls.
+    virtual void select_rows(const std::vector<std::size_t>& rows) = 0;
+    // Scrolls the list by whole rows (negative: up), as far as it goes.
+    virtual void scroll_rows(int rows) = 0;
+    // The list gets the pointer's events until released, wherever the pointer goes; false when
+    // the capture was refused.
+    virtual bool capture_row_pointer() = 0;
+    virtual void release_row_pointer() = 0;
+    // The floating label of a row drag: across the list's width, `top` in list coordinates.
+    virtual void show_row_drag_label(const std::string& text, int top, int height) = 0;
+    virtual void move_row_drag_label(int top, int height) = 0;
+    virtual void hide_row_drag_label() = 0;
+    // The floating label of a tab drag: a small window above all others, hidden until placed.
+    virtual void show_tab_drag_label(const std::string& text) = 0;
+    virtual void place_tab_drag_label(ScreenPoint top_left, double opacity) = 0;
+    virtual void hide_tab_drag_label() = 0;
 
     // Enables or disables a button (the Send button while a delivery runs).
     virtual void set_widget_enabled(Widget widget, bool enabled) = 0;

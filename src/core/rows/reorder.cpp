@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/rows/reorder_view.hpp"
+
 namespace relaydesk {
 
 std::vector<std::size_t> compute_reorder(std::size_t count, std::span<const std::size_t> dragged, std::size_t slot) {
@@ -54,6 +56,32 @@ std::optional<ReorderedRows> reorder_rows(std::span<const std::string> items, st
     result.sent_indices = moved_to(sent_indices);
     result.moved_indices = moved_to(dragged);
     return result;
+}
+
+std::optional<std::vector<std::size_t>> reorder_rows_in_place(std::vector<std::string>& items,
+                                                              std::vector<std::size_t>& sent_indices,
+                                                              std::span<const std::size_t> dragged, std::size_t slot) {
+    const ReorderView view(items.size(), dragged, slot);
+    if (view.is_identity()) return std::nullopt;
+    std::vector<std::string> arranged;
+    arranged.reserve(items.size());
+    std::vector<std::size_t> new_position(items.size());
+    for (std::size_t n = 0; n < items.size(); ++n) {
+        const std::size_t old = view.old_position(n);
+        new_position[old] = n;
+        arranged.push_back(std::move(items[old]));
+    }
+    items = std::move(arranged);
+    const auto moved_to = [&](std::span<const std::size_t> old_positions) {
+        std::vector<std::size_t> out;
+        for (const std::size_t p : old_positions)
+            if (p < new_position.size()) out.push_back(new_position[p]);
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    };
+    sent_indices = moved_to(sent_indices);
+    return moved_to(dragged);
 }
 
 }  // namespace relaydesk

@@ -25,4 +25,11 @@ struct ReorderedRows {
 std::optional<ReorderedRows> reorder_rows(std::span<const std::string> items, std::span<const std::size_t> sent_indices,
                                           std::span<const std::size_t> dragged, std::size_t slot);
 
+// The same drop done in place, moving the texts rather than copying them: the rows and marks
+// are rearranged and the dragged rows' new positions returned, ascending. Nothing changes and
+// nothing is returned when the order stays as it was.
+std::optional<std::vector<std::size_t>> reorder_rows_in_place(std::vector<std::string>& items,
+                                                              std::vector<std::size_t>& sent_indices,
+                                                              std::span<const std::size_t> dragged, std::size_t slot);
+
 }  // namespace relaydesk

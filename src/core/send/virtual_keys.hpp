@@ -19,6 +19,9 @@ inline constexpr std::uint32_t KEYEVENTF_UNICODE = 0x0004;
 inline constexpr int SW_RESTORE = 9;
 #endif
 
+#ifndef VK_LBUTTON
+inline constexpr std::uint16_t VK_LBUTTON = 0x01;
+#endif
 #ifndef VK_TAB
 inline constexpr std::uint16_t VK_TAB = 0x09;
 #endif

@@ -8,8 +8,26 @@ namespace relaydesk {
 
 std::string default_tab_name(std::size_t position) { return "TAB_" + std::to_string(position + 1); }
 
+namespace {
+// Characters that would break a one-line label (line and paragraph breaks, other controls).
+bool breaks_label(char32_t c) noexcept { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
+
+std::string one_line(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        const char32_t c = text::decode_next(s, pos);
+        text::append_utf8(out, breaks_label(c) ? U' ' : c);
+    }
+    return out;
+}
+}  // namespace
+
 std::string tab_display_name(std::string_view stored_name, std::size_t position) {
-    return stored_name.empty() ? default_tab_name(position) : std::string(stored_name);
+    // A name from a hand-edited state file may be anything: the label stays one short line.
+    const std::string label = one_line(text::cp_prefix(stored_name, MAX_TAB_NAME_LENGTH));
+    return text::is_blank(label) ? default_tab_name(position) : label;
 }
 
 std::string tab_display_name(const AppState& state, std::size_t position) {
@@ -17,7 +35,8 @@ std::string tab_display_name(const AppState& state, std::size_t position) {
 }
 
 std::string normalized_tab_name(std::string_view entered, std::size_t position) {
-    const std::string_view name = text::cp_prefix(text::trim(entered), MAX_TAB_NAME_LENGTH);
+    const std::string cleaned = one_line(entered);
+    const std::string_view name = text::cp_prefix(text::trim(cleaned), MAX_TAB_NAME_LENGTH);
     if (name == default_tab_name(position)) return {};
     return std::string(name);
 }

@@ -17,12 +17,15 @@ inline constexpr std::size_t MAX_TAB_NAME_LENGTH = 20;  // code points
 // "TAB_" and the 1-based position: TAB_1 .. TAB_10.
 std::string default_tab_name(std::size_t position);
 
-// The stored name, or the default name of the position when none is stored.
+// The stored name, or the default name of the position when none is stored. A stored name is
+// shown on one line (control characters and line breaks as spaces) and at most
+// MAX_TAB_NAME_LENGTH long; one that shows nothing gives the default name.
 std::string tab_display_name(std::string_view stored_name, std::size_t position);
 std::string tab_display_name(const AppState& state, std::size_t position);
 
-// The name to store after the user entered `entered` for the tab at `position`: trimmed, cut to
-// MAX_TAB_NAME_LENGTH, and empty when that is the position's own default name.
+// The name to store after the user entered `entered` for the tab at `position`: control
+// characters and line breaks made spaces, trimmed, cut to MAX_TAB_NAME_LENGTH, and empty when
+// that is the position's own default name (so a name of nothing visible restores the default).
 std::string normalized_tab_name(std::string_view entered, std::size_t position);
 
 // Both positions name a tab. Signed, so a move left of the first tab is simply refused.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ports/ui.hpp"
@@ -58,6 +59,37 @@ public:
     }
     bool is_row_visible(std::size_t index) override { return index >= top && index < top + visible_rows; }
 
+    // Rows are ROW_HEIGHT pixels high, the first shown one at the top edge.
+    static constexpr int ROW_HEIGHT = 20;
+    RowListGeometry row_list_geometry() override {
+        return RowListGeometry{.top_row = top, .top_row_y = 0, .row_height = ROW_HEIGHT,
+                               .height = static_cast<int>(visible_rows) * ROW_HEIGHT};
+    }
+    void select_rows(const std::vector<std::size_t>& rows) override { selection = {rows.begin(), rows.end()}; }
+    void scroll_rows(int rows) override {
+        const long long moved = static_cast<long long>(top) + rows;
+        top = static_cast<std::size_t>(std::clamp<long long>(moved, 0, static_cast<long long>(max_top())));
+    }
+    bool capture_row_pointer() override { return pointer_captured = capture_allowed; }
+    void release_row_pointer() override { pointer_captured = false; }
+    void show_row_drag_label(const std::string& text, int label_top, int height) override {
+        row_drag_label = text, row_drag_label_top = label_top, row_drag_label_height = height;
+        row_drag_label_shown = true;
+    }
+    void move_row_drag_label(int label_top, int height) override {
+        row_drag_label_top = label_top, row_drag_label_height = height;
+    }
+    void hide_row_drag_label() override { row_drag_label_shown = false; }
+    void show_tab_drag_label(const std::string& text) override {
+        tab_drag_label = text;
+        tab_drag_label_shown = true;
+        tab_drag_placements.clear();
+    }
+    void place_tab_drag_label(ScreenPoint top_left, double alpha) override {
+        tab_drag_placements.push_back({top_left, alpha});
+    }
+    void hide_tab_drag_label() override { tab_drag_label_shown = false; }
+
     bool ask_yes_no(const std::string& t, const std::string& message) override {
         questions.push_back(t + "|" + message);
         return yes_no_answer;
@@ -66,6 +98,8 @@ public:
     std::optional<std::string> ask_wide_text(const std::string& t, const std::string& prompt,
                                              const std::string& initial) override {
         prompts.push_back(t + "|" + prompt + "|" + initial);
+        // The prompt pumps messages: whatever the user does meanwhile happens here.
+        if (auto meanwhile = std::exchange(during_prompt, nullptr)) meanwhile();
         if (text_answers.empty()) return std::nullopt;
         std::optional<std::string> answer = text_answers.front();
         text_answers.pop_front();
@@ -248,6 +282,22 @@ public:
         if (handlers.tab_changed) handlers.tab_changed(index);
     }
     void press(Command c) { handlers.command(c); }
+    // Row drags: the pointer at a row's vertical middle, and at any height of the list.
+    static int row_middle_y(std::size_t row, std::size_t top_row) {
+        return (static_cast<int>(row) - static_cast<int>(top_row)) * ROW_HEIGHT + ROW_HEIGHT / 2;
+    }
+    void press_row_at(int y) { handlers.row_press(y); }
+    void drag_row_to(int y) { handlers.row_drag_motion(y); }
+    void release_row_drag() { handlers.row_drag_release(); }
+    // Tab drags: tabs are 60 px wide side by side from x = 0 at y = 10 on the screen.
+    static ScreenPoint tab_point(std::size_t tab, int dx = 0) { return {static_cast<std::int64_t>(tab) * 60 + 30 + dx, 10}; }
+    void press_tab(std::optional<std::size_t> tab, ScreenPoint at) {
+        handlers.tab_press(tab, at);
+        if (tab && *tab != selected_tab) click_tab(*tab);  // the strip selects it after the press handler
+    }
+    void drag_tab_to(ScreenPoint at) { handlers.tab_drag_motion(at); }
+    void release_tab(std::optional<std::size_t> under) { handlers.tab_release(under); }
+    void double_click_tab(std::optional<std::size_t> tab) { handlers.tab_double_click(tab); }
 
     std::vector<std::string> shown_rows() const {
         std::vector<std::string> out;
@@ -281,6 +331,7 @@ public:
     bool yes_no_answer = true;
     std::vector<std::string> prompts;
     std::deque<std::optional<std::string>> text_answers;
+    std::function<void()> during_prompt;
     std::map<Widget, bool> widget_enabled;
     std::vector<std::string> errors;
     int broadcast_dialogs_opened = 0;
@@ -308,6 +359,17 @@ public:
     std::vector<ShownContextMenu> shown_context_menus;
     std::vector<AboutDialogTexts> about_dialogs;
     int menu_updates = 0;
+    bool capture_allowed = true, pointer_captured = false;
+    std::string row_drag_label;
+    int row_drag_label_top = 0, row_drag_label_height = 0;
+    bool row_drag_label_shown = false;
+    std::string tab_drag_label;
+    bool tab_drag_label_shown = false;
+    struct TabLabelPlacement {
+        ScreenPoint top_left;
+        double opacity;
+    };
+    std::vector<TabLabelPlacement> tab_drag_placements;
 
 private:
     std::size_t max_top() const {

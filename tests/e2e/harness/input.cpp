@@ -1,6 +1,8 @@
 #include "harness/input.hpp"
 
 #include <cctype>
+#include <initializer_list>
+#include <vector>
 #include <string>
 
 #include "harness/text.hpp"
@@ -160,6 +162,50 @@ InputResult click_window(HWND window, std::optional<POINT> client_point, MouseBu
     POINT p = client_point.value_or(POINT{(client.right - client.left) / 2, (client.bottom - client.top) / 2});
     if (!ClientToScreen(window, &p)) return InputResult{0, 0, ERROR_INVALID_WINDOW_HANDLE};
     return click_at(p, button);
+}
+
+namespace {
+// Mouse records at an absolute point of the virtual desktop, one per flag.
+InputResult mouse_at(POINT screen, std::initializer_list<DWORD> flags) {
+    const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    if (width <= 1 || height <= 1) return InputResult{0, 0, ERROR_INVALID_PARAMETER};
+    std::vector<INPUT> records;
+    for (const DWORD flag : flags) {
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        in.mi.dx = static_cast<LONG>((static_cast<long long>(screen.x - left) * 65535) / (width - 1));
+        in.mi.dy = static_cast<LONG>((static_cast<long long>(screen.y - top) * 65535) / (height - 1));
+        in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK | flag;
+        records.push_back(in);
+    }
+    return send(records);
+}
+}  // namespace
+
+InputResult key_down(WORD vk) {
+    std::vector<INPUT> records{key_record(vk, false)};
+    return send(records);
+}
+
+InputResult key_up(WORD vk) {
+    std::vector<INPUT> records{key_record(vk, true)};
+    return send(records);
+}
+
+InputResult left_down_at(POINT screen) { return mouse_at(screen, {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN}); }
+InputResult move_to(POINT screen) { return mouse_at(screen, {MOUSEEVENTF_MOVE}); }
+InputResult left_up_at(POINT screen) { return mouse_at(screen, {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTUP}); }
+InputResult double_click_at(POINT screen) {
+    return mouse_at(screen, {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN,
+                             MOUSEEVENTF_LEFTUP});
+}
+
+POINT screen_point(HWND window, POINT client) {
+    ClientToScreen(window, &client);
+    return client;
 }
 
 }  // namespace relaydesk::e2e

@@ -33,4 +33,16 @@ InputResult click_at(POINT screen, MouseButton button);
 InputResult click_window(HWND window, std::optional<POINT> client_point = std::nullopt);
 InputResult click_window(HWND window, std::optional<POINT> client_point, MouseButton button);
 
+// One key pressed (down) or let go (up), to hold a modifier around clicks.
+InputResult key_down(WORD vk);
+InputResult key_up(WORD vk);
+// The left button's parts of a drag, each at a screen point: press, move (button held), release.
+InputResult left_down_at(POINT screen);
+InputResult move_to(POINT screen);
+InputResult left_up_at(POINT screen);
+// Two left clicks in one SendInput call (a double click).
+InputResult double_click_at(POINT screen);
+// A screen point from a point in the window's client area.
+POINT screen_point(HWND window, POINT client);
+
 }  // namespace relaydesk::e2e

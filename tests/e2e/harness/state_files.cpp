@@ -76,4 +76,52 @@ std::vector<int> first_tab_sent(const std::string& state) {
     return marks;
 }
 
+std::string state_with_one_row_per_tab(int active_tab) {
+    std::string tabs;
+    for (int t = 1; t <= 10; ++t) {
+        if (t > 1) tabs += ',';
+        tabs += R"({"items": ["tab )" + std::to_string(t) + R"("], "sent_indices": [], "selected_index": 0})";
+    }
+    return R"({"tabs": [)" + tabs + R"(], "active_tab": )" + std::to_string(active_tab) + "}";
+}
+
+namespace {
+// The string values of every `"key": "..."` in order (the program writes one per line).
+std::vector<std::string> string_values(const std::string& state, const std::string& key) {
+    std::vector<std::string> out;
+    const std::string marker = "\"" + key + "\": \"";
+    for (std::size_t at = state.find(marker); at != std::string::npos; at = state.find(marker, at + 1)) {
+        const std::size_t start = at + marker.size();
+        const std::size_t end = state.find("\r\n", start);
+        const std::size_t last = state.rfind('"', end);
+        out.push_back(last > start ? state.substr(start, last - start) : std::string());
+    }
+    return out;
+}
+}  // namespace
+
+std::vector<std::string> tab_names(const std::string& state) { return string_values(state, "name"); }
+
+std::vector<std::string> tab_first_rows(const std::string& state) {
+    std::vector<std::string> out;
+    const std::string marker = "\"items\": [";
+    for (std::size_t at = state.find(marker); at != std::string::npos; at = state.find(marker, at + 1)) {
+        const std::size_t line = state.find("\r\n", at) + 2;
+        const std::size_t q = state.find('"', line);
+        const std::size_t end = state.find("\r\n", line);
+        if (state.compare(at + marker.size(), 1, "]") == 0 || q > end) {
+            out.emplace_back();
+            continue;
+        }
+        const std::size_t last = state.rfind('"', end);
+        out.push_back(state.substr(q + 1, last - q - 1));
+    }
+    return out;
+}
+
+int active_tab(const std::string& state) {
+    const std::size_t at = state.find("\"active_tab\": ");
+    return at == std::string::npos ? -1 : std::stoi(state.substr(at + 14));
+}
+
 }  // namespace relaydesk::e2e

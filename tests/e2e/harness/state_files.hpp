@@ -23,4 +23,12 @@ int first_tab_selected(const std::string& state);
 // The first tab's sent marks.
 std::vector<int> first_tab_sent(const std::string& state);
 
+// A state file with one row per tab ("tab 1" .. "tab 10") and the given active tab.
+std::string state_with_one_row_per_tab(int active_tab = 0);
+
+// Each tab's "name" and first row, in tab order, and the active tab (-1 when absent).
+std::vector<std::string> tab_names(const std::string& state);
+std::vector<std::string> tab_first_rows(const std::string& state);
+int active_tab(const std::string& state);
+
 }  // namespace relaydesk::e2e

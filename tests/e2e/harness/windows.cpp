@@ -107,6 +107,27 @@ std::optional<LRESULT> send_message(HWND window, UINT message, WPARAM wparam, LP
     return static_cast<LRESULT>(result);
 }
 
+std::optional<RECT> remote_rect(HWND window, UINT message, WPARAM wparam, RECT initial) {
+    DWORD pid = 0;
+    if (GetWindowThreadProcessId(window, &pid) == 0) return std::nullopt;
+    const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (process == nullptr) return std::nullopt;
+    std::optional<RECT> out;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (remote != nullptr) {
+        RECT rect = initial;
+        SIZE_T done = 0;
+        if (WriteProcessMemory(process, remote, &rect, sizeof rect, &done) && done == sizeof rect) {
+            const auto ok = send_message(window, message, wparam, reinterpret_cast<LPARAM>(remote));
+            if (ok && *ok != 0 && ReadProcessMemory(process, remote, &rect, sizeof rect, &done) && done == sizeof rect)
+                out = rect;
+        }
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return out;
+}
+
 std::optional<std::string> window_text(HWND window) {
     if (!IsWindow(window)) return std::nullopt;
     const std::optional<LRESULT> length = send_message(window, WM_GETTEXTLENGTH);

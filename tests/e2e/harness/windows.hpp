@@ -49,6 +49,10 @@ bool wait_for_text(HWND window, std::string_view expected, Millis timeout, std::
 // Sends a message with a timeout; nothing when it failed or timed out.
 std::optional<LRESULT> send_message(HWND window, UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
 
+// A control message of another process that fills a RECT (LVM_GETITEMRECT, TCM_GETITEMRECT): the
+// RECT lives in that process's memory, starting as `initial`, and is read back.
+std::optional<RECT> remote_rect(HWND window, UINT message, WPARAM wparam, RECT initial = {});
+
 // Brings a top-level window to the foreground and waits until it is.
 bool bring_to_foreground(HWND window, Millis timeout = 3s);
 HWND foreground_window();

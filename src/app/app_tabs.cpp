@@ -1,0 +1,152 @@
+// Tab names and tab order: rename, Move tab left/right, and dragging a tab along the strip with
+// a small label that follows the pointer. A tab carries its rows, marks, selection, transform
+// and undo history wherever it goes; the active tab stays active.
+#include "app/trelly_app.hpp"
+#include "core/i18n/translator.hpp"
+#include "core/tabs/tab_names.hpp"
+
+namespace relaydesk {
+
+std::string TrellyApp::_default_tab_name(std::size_t index) const { return default_tab_name(index); }
+
+void TrellyApp::_rename_current_tab() { _rename_tab(state.active_tab); }
+
+void TrellyApp::_rename_tab(std::size_t index) {
+    // The prompt pumps messages: a second rename would ask about a tab the first may still change.
+    if (index >= state.tabs.size() || _renaming_tab) return;
+    _renaming_tab = index;
+    std::optional<std::string> answer;
+    try {
+        answer = ui_.ask_wide_text(tr("dialog_rename_tab_title"), tr("dialog_rename_tab_prompt"),
+                                   _tab_display_name(index));
+    } catch (...) {
+        _renaming_tab.reset();
+        throw;
+    }
+    // Tabs may have moved while the prompt was open: the name goes to the tab it was asked for.
+    const std::size_t position = *_renaming_tab;
+    _renaming_tab.reset();
+    if (!answer || closed_) return;
+    state.tabs.at(position).name = normalized_tab_name(*answer, position);
+    _refresh_tab_labels();
+    _save_state_quietly();
+    set_status(tr("status_rename_tab_success", {{"name", _tab_display_name(position)}}));
+}
+
+void TrellyApp::move_current_tab_left() { _move_tab(state.active_tab, -1); }
+void TrellyApp::move_current_tab_right() { _move_tab(state.active_tab, +1); }
+
+bool TrellyApp::_move_tab(std::size_t position, int delta) {
+    const auto source = static_cast<std::ptrdiff_t>(position);
+    return _reorder_tab(source, source + delta);
+}
+
+bool TrellyApp::_can_move_tab(std::size_t position, int delta) const {
+    const auto source = static_cast<std::ptrdiff_t>(position);
+    return can_reorder_tab(source, source + delta);
+}
+
+bool TrellyApp::_reorder_tab(std::ptrdiff_t source, std::ptrdiff_t destination) {
+    if (!can_reorder_tab(source, destination)) {
+        set_status(tr("status_move_tab_unavailable"));
+        return false;
+    }
+    if (source == destination) return true;
+    if (_continuous_sending) _stop_continuous_send(tr("status_continuous_send_stopped"));
+    const auto from = static_cast<std::size_t>(source);
+    const auto to = static_cast<std::size_t>(destination);
+    if (move_tab(state, source, destination) != TabMoveOutcome::Moved) return false;
+    _reorder_tab_history(from, to);
+
+    _refresh_tab_labels();
+    ui_.select_tab(state.active_tab);
+    // The active tab is the same tab with the same rows: its list stays where it was scrolled.
+    _load_items_into_listbox(false);
+    _refresh_undo_redo_menu_state();
+    _rebuild_transform_menu();
+    _save_state_quietly();
+    set_status(tr("status_move_tab_success", {{"name", _tab_display_name(state.active_tab)}}));
+    return true;
+}
+
+void TrellyApp::_reorder_tab_history(std::size_t source, std::size_t destination) {
+    undo_history_.move_tab(source, destination);
+    // Whatever else points at a tab by position follows it too.
+    if (_delivery) _delivery->tab = tab_index_after_reorder(_delivery->tab, source, destination);
+    if (_renaming_tab) _renaming_tab = tab_index_after_reorder(*_renaming_tab, source, destination);
+    _continuous_send_tab = tab_index_after_reorder(_continuous_send_tab, source, destination);
+}
+
+// --- dragging a tab ---
+
+void TrellyApp::_on_notebook_tab_drag_press(std::optional<std::size_t> tab, ScreenPoint at) {
+    _stop_tab_drag_floating();
+    if (!tab || *tab >= state.tabs.size()) {
+        _tab_drag.source_index.reset();
+        _tab_drag.origin_root_xy.reset();
+        return;
+    }
+    _tab_drag.source_index = *tab;
+    _tab_drag.origin_root_xy = at;
+}
+
+void TrellyApp::_on_notebook_tab_drag_motion(ScreenPoint at) {
+    if (!_tab_drag.source_index || !_tab_drag.origin_root_xy) return;
+    _tab_drag.pointer_root_xy = at;
+    if (!_tab_drag.floating_shown) {
+        if (!tab_drag_has_started(*_tab_drag.origin_root_xy, at)) return;
+        _start_tab_drag_floating(*_tab_drag.source_index);
+    }
+    _position_tab_drag_floating();
+}
+
+void TrellyApp::_on_notebook_tab_drag_release(std::optional<std::size_t> tab_under_pointer) {
+    const std::optional<std::size_t> source = _tab_drag.source_index;
+    _tab_drag.source_index.reset();
+    _tab_drag.origin_root_xy.reset();
+    _stop_tab_drag_floating();
+    // Only where the pointer is at release counts, not whether the label was ever shown.
+    if (!source || !tab_under_pointer || *tab_under_pointer == *source) return;
+    _reorder_tab(static_cast<std::ptrdiff_t>(*source), static_cast<std::ptrdiff_t>(*tab_under_pointer));
+}
+
+void TrellyApp::_on_notebook_double_click(std::optional<std::size_t> tab) {
+    if (tab) _rename_tab(*tab);
+}
+
+void TrellyApp::_start_tab_drag_floating(std::size_t source) {
+    if (_tab_drag.floating_shown) return;
+    ui_.show_tab_drag_label(_tab_display_name(source));
+    _tab_drag.floating_shown = true;
+    _tab_drag.animation_progress = 0.0;
+    _position_tab_drag_floating();
+    _animate_tab_drag_floating();
+}
+
+void TrellyApp::_animate_tab_drag_floating() {
+    _tab_drag.animation_after_id.reset();
+    if (!_tab_drag.floating_shown) return;
+    _tab_drag.animation_progress = next_tab_drag_float_progress(_tab_drag.animation_progress);
+    _position_tab_drag_floating();
+    if (_tab_drag.animation_progress < 1.0)
+        _tab_drag.animation_after_id =
+            scheduler_.after(TAB_DRAG_FLOAT_ANIMATION_MS, [this] { _animate_tab_drag_floating(); });
+}
+
+void TrellyApp::_position_tab_drag_floating() {
+    if (!_tab_drag.floating_shown || !_tab_drag.pointer_root_xy) return;
+    const double progress = _tab_drag.animation_progress;
+    ui_.place_tab_drag_label(tab_drag_float_position(*_tab_drag.pointer_root_xy, progress),
+                             tab_drag_float_opacity(progress));
+}
+
+void TrellyApp::_stop_tab_drag_floating() {
+    if (_tab_drag.animation_after_id) scheduler_.cancel(*_tab_drag.animation_after_id);
+    _tab_drag.animation_after_id.reset();
+    if (_tab_drag.floating_shown) ui_.hide_tab_drag_label();
+    _tab_drag.floating_shown = false;
+    _tab_drag.animation_progress = 0.0;
+    _tab_drag.pointer_root_xy.reset();
+}
+
+}  // namespace relaydesk
