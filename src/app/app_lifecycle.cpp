@@ -8,6 +8,7 @@ namespace relaydesk {
 
 void TrellyApp::_poll_hotkey_events() {
     hotkey_poll_id_.reset();
+    _drain_save_failures();
     _drain_hotkey_events();
     if (!closed_) hotkey_poll_id_ = scheduler_.after(HOTKEY_POLL_MS, [this] { _poll_hotkey_events(); });
 }
@@ -78,8 +79,8 @@ void TrellyApp::restore_from_tray() {
 void TrellyApp::close() {
     if (closed_) return;
     _remember_window_geometry();
-    _save_state_quietly();
-    _save_settings_quietly();
+    // The last change must be on disk before the process may end.
+    _flush_saves();
     _stop_window_tracker();
     _stop_hotkeys();
     _stop_tray_icon();

@@ -42,6 +42,8 @@ void TrellyApp::_wait_for_hotkey_modifiers_release() {
 void TrellyApp::_note_rows_about_to_change() {
     // A drag shows the rows as they are now; once they change its positions mean nothing.
     _cancel_row_drag();
+    // The state file keeps each tab's serialised rows until they change.
+    state_file_cache_.rows_changed(state.active_tab);
     // A delivery pumps the event loop; if the user edits the delivered row's tab meanwhile, keep
     // its rows as they were so the row can be found again when the delivery ends.
     if (_delivery && _delivery->tab == state.active_tab && !_delivery->rows_before_edit)

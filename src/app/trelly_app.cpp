@@ -1,5 +1,7 @@
 #include "app/trelly_app.hpp"
 
+#include "app/save_writers.hpp"
+
 #include "core/files/file_io.hpp"
 #include "core/i18n/translator.hpp"
 #include "core/i18n/ui_language.hpp"
@@ -23,6 +25,8 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths)
       desktop_(ports.desktop),
       scheduler_(ports.scheduler),
       paths_(std::move(paths)),
+      own_writer_(ports.writer == nullptr ? std::make_unique<InlineSaveWriter>() : nullptr),
+      writer_(ports.writer == nullptr ? *own_writer_ : *ports.writer),
       delivery_(desktop_, scheduler_),
       window_tracker_(desktop_, scheduler_, [this] { return ui_.window_handle(); }) {
     // State, then settings; a first run takes the language of the user's display language.
@@ -116,43 +120,70 @@ TrellyApp::~TrellyApp() {
         _stop_hotkeys();
         _stop_tray_icon();
     }
+    // Jobs hold their own copies of what they write; waiting only keeps the order of exits.
+    writer_.wait_idle(SHUTDOWN_SAVE_WAIT_MS);
 }
 
 void TrellyApp::_keep_unreadable_files_aside(bool state_unreadable, bool settings_unreadable) {
     // The start-up save replaces these files; keep what the user had under another name.
-    state_aside_pending_ = state_unreadable;
-    settings_aside_pending_ = settings_unreadable;
-}
-
-bool TrellyApp::_ready_to_replace(const std::filesystem::path& path, bool& aside_pending) {
-    if (!aside_pending) return true;
-    std::error_code ec;
-    if (files::keep_aside(path) || !std::filesystem::exists(path, ec)) {
-        aside_pending = false;
-        return true;
-    }
-    // Neither readable nor movable (held open by another program): leave it untouched.
-    throw files::FileError("The existing file could not be read or moved aside, so it was left unchanged (" +
-                           files::path_to_utf8(path) + ")");
+    state_aside_pending_->store(state_unreadable);
+    settings_aside_pending_->store(settings_unreadable);
 }
 
 void TrellyApp::set_status(const std::string& text) { status.set(text); }
 
+void TrellyApp::_submit_save(SaveFile file, std::filesystem::path path, std::function<std::string()> bytes,
+                             std::shared_ptr<std::atomic<bool>> aside_pending) {
+    writer_.submit(file, [path = std::move(path), bytes = std::move(bytes), aside_pending = std::move(aside_pending)] {
+        if (aside_pending->load()) {
+            std::error_code ec;
+            if (!files::keep_aside(path) && std::filesystem::exists(path, ec))
+                // Neither readable nor movable (held open by another program): leave it untouched.
+                throw files::FileError("The existing file could not be read or moved aside, so it was left unchanged (" +
+                                       files::path_to_utf8(path) + ")");
+            aside_pending->store(false);
+        }
+        files::write_file_atomic(path, bytes());
+    });
+    // An inline writer has finished already: its failure shows now, as it always did.
+    _drain_save_failures();
+}
+
 void TrellyApp::_save_state_quietly() {
-    try {
-        if (_ready_to_replace(paths_.state_path(), state_aside_pending_)) save_state(state, paths_.state_path());
-    } catch (const files::FileError& e) {
-        set_status(tr("status_state_save_failed", {{"error", e.what()}}));
-    }
+    // Only the pieces of the state that changed are serialised here; the writer joins them.
+    auto image = std::make_shared<const StateFileImage>(state_file_cache_.prepare(state));
+    _submit_save(SaveFile::state, paths_.state_path(), [image] { return image->bytes(); }, state_aside_pending_);
 }
 
 void TrellyApp::_save_settings_quietly() {
-    try {
-        if (_ready_to_replace(paths_.settings_path(), settings_aside_pending_))
-            save_settings(settings, paths_.settings_path());
-    } catch (const files::FileError& e) {
-        set_status(tr("status_settings_save_failed", {{"error", e.what()}}));
-    }
+    auto bytes = std::make_shared<const std::string>(settings_to_bytes(settings));
+    _submit_save(SaveFile::settings, paths_.settings_path(), [bytes] { return *bytes; }, settings_aside_pending_);
+}
+
+void TrellyApp::_drain_save_failures() {
+    for (const SaveFailure& failure : writer_.take_failures())
+        set_status(tr(failure.file == SaveFile::state ? "status_state_save_failed" : "status_settings_save_failed",
+                      {{"error", failure.error}}));
+}
+
+void TrellyApp::_flush_saves() {
+    _save_state_quietly();
+    _save_settings_quietly();
+    writer_.wait_idle(SHUTDOWN_SAVE_WAIT_MS);
+    _drain_save_failures();
+}
+
+void TrellyApp::_on_query_end_session() {
+    if (!closed_) _flush_saves();
+}
+
+void TrellyApp::_on_end_session(bool ending) {
+    if (ending) close();
+}
+
+void TrellyApp::_on_wake() {
+    _drain_save_failures();
+    _drain_hotkey_events();
 }
 
 void TrellyApp::_finish_startup_positioning() {

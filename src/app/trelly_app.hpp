@@ -1,6 +1,7 @@
 #pragma once
 // The application object: owns the tabs, the settings, the logs and every user command. All of
 // it runs on the UI thread; workers reach it only through the two event queues.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "app/observable.hpp"
 #include "app/undo_history.hpp"
 #include "app/ports/desktop.hpp"
+#include "app/ports/save_writer.hpp"
 #include "app/ports/scheduler.hpp"
 #include "app/ports/ui.hpp"
 #include "core/danger/danger_check.hpp"
@@ -29,6 +31,7 @@
 #include "core/parsing/clipboard_parser.hpp"
 #include "core/settings/app_settings.hpp"
 #include "core/state/app_state.hpp"
+#include "core/state/state_file_image.hpp"
 
 namespace relaydesk {
 
@@ -47,6 +50,8 @@ inline constexpr std::size_t SCROLL_LOOKAHEAD_ROWS = 2;
 // How long a hotkey command waits for the hotkey's modifiers to be let go before injecting.
 inline constexpr int HOTKEY_RELEASE_WAIT_MS = 1500;
 inline constexpr int HOTKEY_RELEASE_POLL_MS = 10;
+// How long closing (or the end of the Windows session) waits for the last save to reach the disk.
+inline constexpr int SHUTDOWN_SAVE_WAIT_MS = 30000;
 
 // Where the program's files live; fixed for the run.
 struct AppPaths {
@@ -62,6 +67,8 @@ struct AppPorts {
     Ui& ui;
     Desktop& desktop;
     Scheduler& scheduler;
+    // The background writer for the state and settings files; none: saves are written at once.
+    SaveWriter* writer = nullptr;
 };
 
 // The interface language for a first start: the user's display language when a language file
@@ -96,8 +103,19 @@ public:
     void _toggle_minimize_to_tray();
     void _toggle_close_to_tray();
 
+    // Hand the newest state or settings to the writer; a failure comes back later to the status
+    // line through _drain_save_failures.
     void _save_state_quietly();
     void _save_settings_quietly();
+    void _drain_save_failures();
+    // Saves both files and waits until they are on disk (the session is ending).
+    void _flush_saves();
+    // WM_QUERYENDSESSION: everything is saved before Windows asks the question of the next program.
+    void _on_query_end_session();
+    // WM_ENDSESSION: the process may end as soon as this returns.
+    void _on_end_session(bool ending);
+    // A worker rang: drain every queue that may have something.
+    void _on_wake();
 
     void _poll_hotkey_events();
     void _poll_tray_events();
@@ -459,8 +477,6 @@ private:
     void _step_history(bool back);
     UndoHistory undo_history_{UNDO_HISTORY_LIMIT};
     void _keep_unreadable_files_aside(bool state_unreadable, bool settings_unreadable);
-    // True when the file may be written: nothing unreadable is waiting to be moved aside.
-    bool _ready_to_replace(const std::filesystem::path& path, bool& aside_pending);
 
     Ui& ui_;
     Desktop& desktop_;
@@ -468,9 +484,16 @@ private:
     AppPaths paths_;
     bool closed_ = false;
     bool tray_polling_ = true;
-    // A file that could not be read nor moved aside is never overwritten: saves retry the move.
-    bool state_aside_pending_ = false;
-    bool settings_aside_pending_ = false;
+    // Saves: the writer (ours, or the one passed in), the state's serialised pieces, and for each
+    // file whether an unreadable original still has to be moved aside (only the writer reads
+    // and clears it once saves run: a file neither readable nor movable is never overwritten).
+    std::unique_ptr<SaveWriter> own_writer_;
+    SaveWriter& writer_;
+    StateFileCache state_file_cache_;
+    std::shared_ptr<std::atomic<bool>> state_aside_pending_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> settings_aside_pending_ = std::make_shared<std::atomic<bool>>(false);
+    void _submit_save(SaveFile file, std::filesystem::path path, std::function<std::string()> bytes,
+                      std::shared_ptr<std::atomic<bool>> aside_pending);
     std::optional<Scheduler::TimerId> hotkey_poll_id_;
     std::optional<Scheduler::TimerId> tray_poll_id_;
     std::optional<Scheduler::TimerId> clipboard_watch_id_;
@@ -483,8 +506,9 @@ private:
 
     // The row being delivered, so the outcome lands on it even if the user switched tabs or
     // edited rows while the delivery pumped the event loop. Every change of a tab's rows passes
-    // `_note_rows_about_to_change` (through the undo snapshot); a command that moves tabs must
-    // also move `tab`.
+    // `_note_rows_about_to_change` (through the undo snapshot), which also drops the tab's cached
+    // serialised rows; a change of another tab's rows calls state_file_cache_.rows_changed(tab).
+    // A command that moves tabs must also move `tab`.
     struct Delivery {
         std::size_t tab = 0;
         std::size_t index = 0;

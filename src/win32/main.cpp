@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/save_writers.hpp"
 #include "app/trelly_app.hpp"
 #include "core/i18n/translator.hpp"
 #include "core/settings/data_dir.hpp"
@@ -71,17 +72,23 @@ int run_application(const AppPaths& paths, Win32Desktop& desktop) {
     if (!window.alive()) return 1;
     set_window_error_report(
         [&window](const std::string& error) { window.set_status(tr("status_window_error", {{"error", error}})); });
-    TrellyApp app(AppPorts{window, desktop, scheduler}, paths);
+    // Outlives the application object, and finishes the queued saves before it ends. Its wake-up
+    // runs on the writer thread: it may only post.
+    ThreadedSaveWriter writer([&window] { window.post_wake(); });
+    TrellyApp app(AppPorts{window, desktop, scheduler, &writer}, paths);
     window.set_events(MainWindowEvents{
         .close_request = [&app] { app._on_close_request(); },
         .unmap = [&app] { app._on_unmap(); },
         .configure = [&app] { app._on_configure(); },
-        .wake = [&app] { app._drain_hotkey_events(); },
+        .wake = [&app] { app._on_wake(); },
+        .query_end_session = [&app] { app._on_query_end_session(); },
+        .end_session = [&app](bool ending) { app._on_end_session(ending); },
     });
     // Runs on the hotkey thread: it may only post.
     app.hotkey_events.set_wake([&window] { window.post_wake(); });
     const int code = run_event_loop(window);
     app.hotkey_events.set_wake({});
+    writer.set_wake({});
     scheduler.cancel_all();
     set_window_error_report({});
     return code;

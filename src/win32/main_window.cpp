@@ -134,6 +134,13 @@ LRESULT MainWindow::on_message(UINT msg, WPARAM wp, LPARAM lp) {
             selection_change_posted_ = false;
             if (handlers_.row_selection_changed) handlers_.row_selection_changed();
             return 0;
+        case WM_QUERYENDSESSION:
+            // Saves reach the disk before we agree: the process may be ended soon after.
+            if (events_.query_end_session) events_.query_end_session();
+            return TRUE;
+        case WM_ENDSESSION:
+            if (events_.end_session) events_.end_session(wp != FALSE);
+            return 0;
         case WM_CLOSE:
             if (events_.close_request)
                 events_.close_request();

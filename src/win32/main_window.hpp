@@ -29,6 +29,8 @@ struct MainWindowEvents {
     std::function<void()> unmap;          // minimised or hidden
     std::function<void()> configure;      // moved or resized
     std::function<void()> wake;           // a worker posted WM_APP_WAKE
+    std::function<void()> query_end_session;  // Windows asks whether the session may end
+    std::function<void(bool)> end_session;    // the session ends (true) or goes on (false)
 };
 
 class MainWindow final : public WindowBase, public Ui {

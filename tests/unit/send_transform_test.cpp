@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+
+#include "core/text/unicode.hpp"
+#include "core/text/utf8.hpp"
+#include "core/transform/width_conversion.hpp"
 
 namespace relaydesk::transform {
 namespace {
@@ -73,6 +78,61 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& param_info) {
         return std::string(param_info.param.name);
     });
+
+
+// Every combination of options gives what running each switched-on step in order gives, on text
+// where white space, wide and narrow forms and line breaks fall on every offset of an 8-byte word.
+TEST(SendTransformCombinations, MatchTheStepByStepChain) {
+    std::string text;
+    const char* pieces[] = {"abcdefg ", "hijklmno", "\r\n", "ｌｓ　－ｌａ", "ﾊﾟ", " \t ", "x\x1f", "straße",
+                            "\u3000", "Σ.", "\xff", "long-run-of-plain-ascii-text"};
+    for (int i = 0; i < 120; ++i) text += pieces[(i * 7 + i / 5) % std::size(pieces)];
+    const auto chain = [](std::string out, const TextTransform& t) {
+        if (t.fullwidth_ascii_to_halfwidth) out = fullwidth_ascii_to_halfwidth(out);
+        if (t.halfwidth_kana_to_fullwidth) out = halfwidth_kana_to_fullwidth(out);
+        if (t.remove_line_breaks) out = remove_line_breaks(out);
+        if (t.collapse_whitespace) out = collapse_white_space(out);
+        if (t.trim) out = std::string(text::trim(out));
+        if (t.case_ == "upper") out = text::to_upper(out);
+        if (t.case_ == "lower") out = text::to_lower(out);
+        return out;
+    };
+    for (int mask = 0; mask < 32; ++mask) {
+        for (const char* mode : {"none", "upper", "lower"}) {
+            const TextTransform t = with(mask & 1, mask & 2, mask & 4, mask & 8, mask & 16, mode);
+            for (std::size_t start : {0u, 1u, 3u, 7u}) {
+                const std::string input = text.substr(start);
+                EXPECT_EQ(apply_transform(input, t), chain(input, t)) << "options " << mask << " " << mode << " from " << start;
+            }
+        }
+    }
+}
+
+// Collapsing against a plain code-point loop, white space at every offset around word edges.
+TEST(SendTransformCollapse, WordAtATimeCopyMissesNoWhiteSpace) {
+    const auto reference = [](std::string_view s) {
+        std::string out;
+        bool pending = false;
+        for (std::size_t pos = 0; pos < s.size();) {
+            const std::size_t at = pos;
+            const char32_t c = text::decode_next(s, pos);
+            if (c != text::REPLACEMENT_CHARACTER && text::is_white_space(c)) {
+                pending = !out.empty();
+                continue;
+            }
+            if (pending) out.push_back(' ');
+            pending = false;
+            out.append(s.substr(at, pos - at));
+        }
+        return out;
+    };
+    for (const char* space : {" ", "\t", "\r\n", "\x1c", "\u00a0", "\u3000", "\u0085"}) {
+        for (std::size_t at = 0; at < 18; ++at) {
+            const std::string s = std::string(at, 'a') + space + std::string(17 - at, 'b') + space + space + "cdefghijk";
+            EXPECT_EQ(collapse_white_space(s), reference(s)) << "at " << at;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace relaydesk::transform

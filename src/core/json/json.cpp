@@ -394,6 +394,19 @@ void append_u_escape(std::string& out, unsigned unit) {
     out.push_back(HEX_DIGITS[unit & 0xF]);
 }
 
+// True when none of the eight bytes needs a look of its own: no control character, quote,
+// backslash, DEL or non-ASCII byte. Large states are mostly such bytes.
+bool plain_ascii_word(const char* p) noexcept {
+    constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+    constexpr std::uint64_t HIGHS = 0x8080808080808080ULL;
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    const auto has_zero = [](std::uint64_t v) { return (v - ONES) & ~v & HIGHS; };
+    const std::uint64_t below_space = (w - ONES * 0x20) & ~w & HIGHS;
+    return ((w & HIGHS) | below_space | has_zero(w ^ (ONES * '"')) | has_zero(w ^ (ONES * '\\')) |
+            has_zero(w ^ (ONES * 0x7F))) == 0;
+}
+
 void append_string(std::string& out, std::string_view s, bool ensure_ascii) {
     out.push_back('"');
     std::size_t i = 0;
@@ -402,6 +415,8 @@ void append_string(std::string& out, std::string_view s, bool ensure_ascii) {
         // Copy the run of characters that need no escape in one go.
         std::size_t run = i;
         while (run < n) {
+            while (run + 8 <= n && plain_ascii_word(s.data() + run)) run += 8;
+            if (run >= n) break;
             const auto b = static_cast<unsigned char>(s[run]);
             if (b >= 0x20 && b != '"' && b != '\\' && b < 0x7F) {
                 ++run;
@@ -652,6 +667,10 @@ ParseResult parse(std::string_view text) {
         result.error = make_error(text, 0, "Out of memory");
     }
     return result;
+}
+
+void append_string_literal(std::string& out, std::string_view s, bool ensure_ascii) {
+    append_string(out, s, ensure_ascii);
 }
 
 std::string format_float(double v) {

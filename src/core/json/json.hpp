@@ -109,6 +109,10 @@ struct DumpOptions {
 // ": " between key and value, empty containers as [] and {}, no final line break.
 std::string dump(const Value& v, const DumpOptions& options = {});
 
+// Appends `s` as a quoted JSON string exactly as dump writes it (for writers that lay out a
+// large document themselves without building values).
+void append_string_literal(std::string& out, std::string_view s, bool ensure_ascii = false);
+
 // A float as Python's repr writes it: shortest round-trip digits, "1.0" for whole values,
 // exponent form ("1e+16", "1e-05") outside 1e-4 <= |v| < 1e16; NaN, Infinity, -Infinity.
 std::string format_float(double v);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/files/file_io.hpp"
+#include "core/state/state_file_image.hpp"
 #include "core/text/utf8.hpp"
 
 namespace relaydesk {
@@ -84,28 +85,8 @@ LoadedState load_state_file(const std::filesystem::path& path) {
 AppState load_state(const std::filesystem::path& path) { return load_state_file(path).state; }
 
 std::string state_to_bytes(const AppState& state) {
-    json::Array tabs;
-    tabs.reserve(state.tabs.size());
-    for (const TabState& tab : state.tabs) {
-        json::Array items;
-        items.reserve(tab.items.size());
-        for (const std::string& item : tab.items) items.emplace_back(item);
-        json::Array sent;
-        sent.reserve(tab.sent_indices.size());
-        for (std::size_t i : tab.sent_indices) sent.emplace_back(static_cast<std::int64_t>(i));
-        tabs.emplace_back(json::Object{
-            {"items", std::move(items)},
-            {"sent_indices", std::move(sent)},
-            {"selected_index", static_cast<std::int64_t>(tab.selected_index)},
-            {"name", tab.name},
-            {"transform", tab.transform.to_json()},
-        });
-    }
-    const json::Value doc(json::Object{
-        {"tabs", std::move(tabs)},
-        {"active_tab", static_cast<std::int64_t>(state.active_tab)},
-    });
-    return json::dump(doc, json::DumpOptions{.indent = 2, .newline = "\r\n", .ensure_ascii = false});
+    // Laid out directly rather than through a JSON tree: a full state is megabytes of rows.
+    return StateFileCache{}.prepare(state).bytes();
 }
 
 void save_state(const AppState& state, const std::filesystem::path& path) {

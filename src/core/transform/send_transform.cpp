@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "core/text/unicode.hpp"
 #include "core/text/utf8.hpp"
@@ -21,6 +23,18 @@ constexpr std::array<unsigned char, 256> LEAD_CLASS = [] {
     table[0xC2] = table[0xE1] = table[0xE2] = table[0xE3] = MAYBE_SPACE;
     return table;
 }();
+
+constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+constexpr std::uint64_t HIGHS = 0x8080808080808080ULL;
+
+// True when none of the eight bytes at `p` can be or start white space: all ASCII above the
+// space character. Most of a large text is such words and is copied without a look per byte.
+bool word_without_space(const char* p) noexcept {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    const std::uint64_t space_or_below = (w - ONES * 0x21) & ~w & HIGHS;
+    return ((w & HIGHS) | space_or_below) == 0;
+}
 
 // Byte length of the white-space character at `pos`, or 0.
 std::size_t white_space_length(std::string_view s, std::size_t pos) {
@@ -66,6 +80,18 @@ std::string collapse_white_space(std::string_view text) {
     bool pending_space = false;
     std::size_t pos = 0;
     while (pos < text.size()) {
+        if (pos + 8 <= text.size() && word_without_space(text.data() + pos)) {
+            if (pending_space) {
+                *write++ = ' ';
+                pending_space = false;
+            }
+            do {
+                std::memcpy(write, text.data() + pos, 8);
+                write += 8;
+                pos += 8;
+            } while (pos + 8 <= text.size() && word_without_space(text.data() + pos));
+            continue;
+        }
         const std::size_t ws = white_space_length(text, pos);
         if (ws != 0) {
             pending_space = write != begin;
@@ -87,9 +113,15 @@ std::string apply_transform(std::string_view text, const TextTransform& transfor
     if (transform.is_identity()) return out;
     if (transform.fullwidth_ascii_to_halfwidth) out = fullwidth_ascii_to_halfwidth(out);
     if (transform.halfwidth_kana_to_fullwidth) out = halfwidth_kana_to_fullwidth(out);
-    if (transform.remove_line_breaks) out = remove_line_breaks(out);
-    if (transform.collapse_whitespace) out = collapse_white_space(out);
-    if (transform.trim) out = std::string(text::trim(out));
+    // Collapsing already turns every line break into one space and leaves nothing to trim (line
+    // breaks are white space, and no run is kept at either end): those passes would change
+    // nothing after it.
+    if (transform.collapse_whitespace) {
+        out = collapse_white_space(out);
+    } else {
+        if (transform.remove_line_breaks) out = remove_line_breaks(out);
+        if (transform.trim) out = std::string(text::trim(out));
+    }
     if (transform.case_ == "upper") {
         out = text::to_upper(out);
     } else if (transform.case_ == "lower") {

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "core/text/utf8.hpp"
 
@@ -38,6 +40,12 @@ char32_t combine(char32_t base, std::u32string_view bases, std::u32string_view f
 // bytes are copied in runs without decoding.
 constexpr bool may_start_target(unsigned char b) { return b == 0xE3 || b == 0xEF; }
 
+bool ascii_word(const char* p) noexcept {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return (w & 0x8080808080808080ULL) == 0;
+}
+
 // The code point of the three-byte sequence at `pos`, or 0 when there is none.
 char32_t three_byte_at(std::string_view s, std::size_t pos) {
     if (pos + 2 >= s.size() || (static_cast<unsigned char>(s[pos]) & 0xF0) != 0xE0) return 0;
@@ -56,6 +64,9 @@ std::string fullwidth_ascii_to_halfwidth(std::string_view text) {
     out.reserve(text.size());
     std::size_t copied = 0;
     for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        // Runs of ASCII, eight bytes at a time.
+        while (pos + 8 <= text.size() && ascii_word(text.data() + pos)) pos += 8;
+        if (pos >= text.size()) break;
         if (!may_start_target(static_cast<unsigned char>(text[pos]))) continue;
         const char32_t cp = three_byte_at(text, pos);
         char ascii = 0;

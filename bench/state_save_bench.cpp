@@ -1,0 +1,94 @@
+// Preparing a state save with 10 tabs x 10,000 rows of 100 characters (an 11 MB file), against a
+// plain memcpy of the serialised state: after a selection change (cached rows re-used), after a
+// one-row edit (one tab serialised again), and the full serialisation.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/state/state_file.hpp"
+#include "core/state/state_file_image.hpp"
+
+namespace {
+
+const relaydesk::AppState& big_state() {
+    static const relaydesk::AppState state = [] {
+        relaydesk::AppState s;
+        for (std::size_t t = 0; t < relaydesk::TAB_COUNT; ++t) {
+            s.tabs[t].items.reserve(10000);
+            for (std::size_t i = 0; i < 10000; ++i) {
+                std::string row = "tab " + std::to_string(t) + " row " + std::to_string(i) + " ";
+                while (row.size() < 100) row += "echo --flag value | grep pattern; ";
+                row.resize(100);
+                s.tabs[t].items.push_back(std::move(row));
+            }
+            for (std::size_t i = 0; i < 10000; i += 3) s.tabs[t].sent_indices.push_back(i);
+        }
+        return s;
+    }();
+    return state;
+}
+
+void BM_Baseline_MemcpySerialisedState(benchmark::State& st) {
+    const std::string bytes = relaydesk::state_to_bytes(big_state());
+    std::string copy(bytes.size(), '\0');
+    for (auto _ : st) {
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * bytes.size()));
+}
+BENCHMARK(BM_Baseline_MemcpySerialisedState)->Unit(benchmark::kMicrosecond);
+
+void BM_FullSerialisation(benchmark::State& st) {
+    std::size_t size = 0;
+    for (auto _ : st) {
+        std::string bytes = relaydesk::state_to_bytes(big_state());
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * size));
+}
+BENCHMARK(BM_FullSerialisation)->Unit(benchmark::kMicrosecond);
+
+void BM_PrepareSave_AfterSelectionChange(benchmark::State& st) {
+    relaydesk::AppState state = big_state();
+    relaydesk::StateFileCache cache;
+    cache.prepare(state);
+    std::size_t i = 0;
+    for (auto _ : st) {
+        state.tabs[4].selected_index = ++i % 10000;
+        relaydesk::StateFileImage image = cache.prepare(state);
+        benchmark::DoNotOptimize(image.pieces.data());
+    }
+}
+BENCHMARK(BM_PrepareSave_AfterSelectionChange)->Unit(benchmark::kMicrosecond);
+
+void BM_PrepareSave_AfterOneRowEdit(benchmark::State& st) {
+    relaydesk::AppState state = big_state();
+    relaydesk::StateFileCache cache;
+    cache.prepare(state);
+    std::size_t i = 0;
+    for (auto _ : st) {
+        state.tabs[4].items[++i % 10000][0] = static_cast<char>('a' + i % 26);
+        cache.rows_changed(4);
+        relaydesk::StateFileImage image = cache.prepare(state);
+        benchmark::DoNotOptimize(image.pieces.data());
+    }
+}
+BENCHMARK(BM_PrepareSave_AfterOneRowEdit)->Unit(benchmark::kMicrosecond);
+
+// What the writer thread does with a prepared save before writing it.
+void BM_WriterJoinsPreparedPieces(benchmark::State& st) {
+    relaydesk::StateFileCache cache;
+    const relaydesk::StateFileImage image = cache.prepare(big_state());
+    for (auto _ : st) {
+        std::string bytes = image.bytes();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * image.size()));
+}
+BENCHMARK(BM_WriterJoinsPreparedPieces)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,64 @@
+#pragma once
+// The two writers the program uses: one thread of its own for the running program, and an inline
+// writer that writes at once on the caller's thread (the default where no thread is wanted).
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/ports/save_writer.hpp"
+
+namespace relaydesk {
+
+// Runs `job` and turns any exception into a failure text; empty on success.
+std::string run_save_job(const SaveWriter::Job& job) noexcept;
+
+class InlineSaveWriter final : public SaveWriter {
+public:
+    void submit(SaveFile file, Job job) override;
+    std::vector<SaveFailure> take_failures() override;
+    bool wait_idle(int) override { return true; }
+
+private:
+    std::vector<SaveFailure> failures_;
+};
+
+class ThreadedSaveWriter final : public SaveWriter {
+public:
+    // `wake` runs on the writer thread after a failure is queued; it may only post a message.
+    explicit ThreadedSaveWriter(std::function<void()> wake = {});
+    // Finishes every queued job before the thread ends: leaving never drops the last save.
+    ~ThreadedSaveWriter() override;
+    ThreadedSaveWriter(const ThreadedSaveWriter&) = delete;
+    ThreadedSaveWriter& operator=(const ThreadedSaveWriter&) = delete;
+
+    void submit(SaveFile file, Job job) override;
+    std::vector<SaveFailure> take_failures() override;
+    bool wait_idle(int timeout_ms) override;
+    void set_wake(std::function<void()> wake);
+
+private:
+    struct Pending {
+        Job job;
+        std::uint64_t order = 0;
+    };
+    void run();
+
+    std::mutex mutex_;
+    std::condition_variable work_ready_;
+    std::condition_variable idle_;
+    std::array<std::optional<Pending>, SAVE_FILE_COUNT> pending_;
+    std::uint64_t next_order_ = 0;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::vector<SaveFailure> failures_;
+    std::function<void()> wake_;
+    std::thread thread_;  // last: starts once everything above exists
+};
+
+}  // namespace relaydesk

@@ -1,0 +1,149 @@
+#include "core/state/state_file_image.hpp"
+
+#include <charconv>
+
+#include "core/json/json.hpp"
+
+namespace relaydesk {
+
+namespace {
+
+// The layout json::dump gives the state document with an indent of two and CR LF line ends:
+// tabs at depth 2 (4 spaces), their members at depth 3, rows and sent marks at depth 4.
+constexpr std::string_view NL_ROW = "\r\n        ";
+constexpr std::string_view NL_MEMBER = "\r\n      ";
+constexpr std::string_view NL_TAB = "\r\n    ";
+
+void append_number(std::string& out, std::size_t n) {
+    char buf[24];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+}
+
+std::string items_block(const std::vector<std::string>& items) {
+    if (items.empty()) return "[]";
+    std::size_t reserve = 16;
+    for (const std::string& item : items) reserve += item.size() + NL_ROW.size() + 4;
+    std::string out;
+    out.reserve(reserve + reserve / 16);
+    out.push_back('[');
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out.push_back(',');
+        out.append(NL_ROW);
+        json::append_string_literal(out, items[i]);
+    }
+    out.append(NL_MEMBER);
+    out.push_back(']');
+    return out;
+}
+
+std::string sent_block(const std::vector<std::size_t>& sent) {
+    if (sent.empty()) return "[]";
+    std::string out;
+    out.reserve(sent.size() * (NL_ROW.size() + 8) + 16);
+    out.push_back('[');
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        if (i > 0) out.push_back(',');
+        out.append(NL_ROW);
+        append_number(out, sent[i]);
+    }
+    out.append(NL_MEMBER);
+    out.push_back(']');
+    return out;
+}
+
+// The transform object as dump writes it at the depth of a tab member.
+void append_transform(std::string& out, const TextTransform& transform) {
+    const std::string flat = json::dump(transform.to_json(), json::DumpOptions{.indent = 2, .newline = "\r\n"});
+    std::size_t pos = 0;
+    for (std::size_t br; (br = flat.find("\r\n", pos)) != std::string::npos; pos = br + 2) {
+        out.append(flat, pos, br - pos);
+        out.append(NL_MEMBER);
+    }
+    out.append(flat, pos);
+}
+
+}  // namespace
+
+std::size_t StateFileImage::size() const noexcept {
+    std::size_t n = 0;
+    for (const auto& piece : pieces) n += piece->size();
+    return n;
+}
+
+std::string StateFileImage::bytes() const {
+    std::string out;
+    out.reserve(size());
+    for (const auto& piece : pieces) out += *piece;
+    return out;
+}
+
+void StateFileCache::rows_changed(std::size_t tab) {
+    if (tab < tabs_.size()) tabs_[tab].items.reset();
+}
+
+void StateFileCache::clear() { tabs_.clear(); }
+
+StateFileImage StateFileCache::prepare(const AppState& state) {
+    tabs_.resize(state.tabs.size());
+    StateFileImage image;
+    image.pieces.reserve(state.tabs.size() * 4 + 2);
+    std::string glue = "{\r\n  \"tabs\": [";
+    if (state.tabs.empty()) glue += ']';
+    for (std::size_t t = 0; t < state.tabs.size(); ++t) {
+        const TabState& tab = state.tabs[t];
+        TabBlocks& blocks = tabs_[t];
+        // The storage address, count and total length catch replaced or resized row vectors, most
+        // edits and tabs that swapped places even when nobody said the rows changed.
+        std::size_t items_bytes = 0;
+        for (const std::string& item : tab.items) items_bytes += item.size();
+        if (!blocks.items || blocks.items_storage != tab.items.data() || blocks.items_count != tab.items.size() ||
+            blocks.items_bytes != items_bytes) {
+            blocks.items = std::make_shared<const std::string>(items_block(tab.items));
+            blocks.items_storage = tab.items.data();
+            blocks.items_count = tab.items.size();
+            blocks.items_bytes = items_bytes;
+        }
+        if (!blocks.sent || blocks.sent_key != tab.sent_indices) {
+            blocks.sent = std::make_shared<const std::string>(sent_block(tab.sent_indices));
+            blocks.sent_key = tab.sent_indices;
+        }
+
+        if (t > 0) glue += ',';
+        glue += NL_TAB;
+        glue += '{';
+        glue += NL_MEMBER;
+        glue += "\"items\": ";
+        image.pieces.push_back(std::make_shared<const std::string>(std::move(glue)));
+        image.pieces.push_back(blocks.items);
+
+        std::string mid(",");
+        mid += NL_MEMBER;
+        mid += "\"sent_indices\": ";
+        image.pieces.push_back(std::make_shared<const std::string>(std::move(mid)));
+        image.pieces.push_back(blocks.sent);
+
+        glue.clear();
+        glue += ',';
+        glue += NL_MEMBER;
+        glue += "\"selected_index\": ";
+        append_number(glue, tab.selected_index);
+        glue += ',';
+        glue += NL_MEMBER;
+        glue += "\"name\": ";
+        json::append_string_literal(glue, tab.name);
+        glue += ',';
+        glue += NL_MEMBER;
+        glue += "\"transform\": ";
+        append_transform(glue, tab.transform);
+        glue += NL_TAB;
+        glue += '}';
+    }
+    if (!state.tabs.empty()) glue += "\r\n  ]";
+    glue += ",\r\n  \"active_tab\": ";
+    append_number(glue, state.active_tab);
+    glue += "\r\n}";
+    image.pieces.push_back(std::make_shared<const std::string>(std::move(glue)));
+    return image;
+}
+
+}  // namespace relaydesk

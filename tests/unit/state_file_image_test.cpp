@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/json/json.hpp"
+#include "core/state/state_file.hpp"
+#include "core/state/state_file_image.hpp"
+
+namespace relaydesk {
+namespace {
+
+// The state document built as a JSON tree and dumped: the layout the file has always had.
+std::string tree_bytes(const AppState& state) {
+    json::Array tabs;
+    for (const TabState& tab : state.tabs) {
+        json::Array items(tab.items.begin(), tab.items.end());
+        json::Array sent;
+        for (std::size_t i : tab.sent_indices) sent.emplace_back(static_cast<std::int64_t>(i));
+        tabs.emplace_back(json::Object{
+            {"items", std::move(items)},
+            {"sent_indices", std::move(sent)},
+            {"selected_index", static_cast<std::int64_t>(tab.selected_index)},
+            {"name", tab.name},
+            {"transform", tab.transform.to_json()},
+        });
+    }
+    return json::dump(json::Value(json::Object{{"tabs", std::move(tabs)},
+                                               {"active_tab", static_cast<std::int64_t>(state.active_tab)}}),
+                      json::DumpOptions{.indent = 2, .newline = "\r\n"});
+}
+
+AppState awkward_state() {
+    AppState s;
+    s.tabs[0].items = {"", "plain", "12345678", "1234567\"", "quote \" and back \\ slash", "tab\there\r\nnew",
+                       "\x01\x1f\x7f del", "日本語 テキスト", "emoji 😀 x", "bad \xff\xfe byte \xe3\x81", "\xef\xbf\xbd"};
+    s.tabs[0].sent_indices = {0, 3, 10};
+    s.tabs[0].selected_index = 4;
+    s.tabs[0].name = "Ops \"main\"";
+    s.tabs[0].transform.trim = true;
+    s.tabs[0].transform.case_ = "lower";
+    s.tabs[3].items = std::vector<std::string>(50, "echo row with enough text to span words");
+    s.tabs[3].selected_index = 49;
+    s.tabs[9].name = "名前";
+    s.tabs[9].items = {"last"};
+    s.active_tab = 3;
+    return s;
+}
+
+TEST(StateFileImage, FullSerialisationMatchesTheJsonTreeLayout) {
+    for (const AppState& state : {AppState{}, awkward_state(), AppState{.tabs = {}, .active_tab = 0}}) {
+        EXPECT_EQ(state_to_bytes(state), tree_bytes(state));
+    }
+}
+
+TEST(StateFileImage, CachedSaveIsByteIdenticalAfterEveryKindOfChange) {
+    struct Change {
+        const char* name;
+        std::function<void(AppState&, StateFileCache&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"selection", [](AppState& s, StateFileCache&) { s.tabs[3].selected_index = 7; }},
+        {"edit in place",
+         [](AppState& s, StateFileCache& c) {
+             s.tabs[3].items[5] = "edited row with enough text to span words";  // same length, same storage
+             c.rows_changed(3);
+         }},
+        {"edit to longer",
+         [](AppState& s, StateFileCache& c) {
+             s.tabs[0].items[1] = "a much longer replacement text \"quoted\"";
+             c.rows_changed(0);
+         }},
+        {"insert", [](AppState& s, StateFileCache&) { s.tabs[0].items.insert(s.tabs[0].items.begin() + 2, "new"); }},
+        {"remove", [](AppState& s, StateFileCache&) { s.tabs[3].items.pop_back(); }},
+        {"replace all rows, same count",
+         [](AppState& s, StateFileCache& c) {
+             s.tabs[9].items = {"other"};
+             c.rows_changed(9);
+         }},
+        {"sent mark", [](AppState& s, StateFileCache&) { s.tabs[3].sent_indices = {1, 2, 48}; }},
+        {"unsent", [](AppState& s, StateFileCache&) { s.tabs[3].sent_indices.clear(); }},
+        {"tabs swapped", [](AppState& s, StateFileCache&) { std::swap(s.tabs[0], s.tabs[3]); }},
+        {"rename", [](AppState& s, StateFileCache&) { s.tabs[2].name = "renamed \\ tab"; }},
+        {"transform", [](AppState& s, StateFileCache&) { s.tabs[2].transform.collapse_whitespace = true; }},
+        {"active tab", [](AppState& s, StateFileCache&) { s.active_tab = 9; }},
+        {"capture into empty tab", [](AppState& s, StateFileCache&) { s.tabs[5].items = {"a", "b"}; }},
+        {"clear tab", [](AppState& s, StateFileCache&) { s.tabs[5].items.clear(); }},
+        {"reset", [](AppState& s, StateFileCache& c) {
+             s = AppState{};
+             c.clear();
+         }},
+    };
+    AppState state = awkward_state();
+    StateFileCache cache;
+    ASSERT_EQ(cache.prepare(state).bytes(), tree_bytes(state));
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply(state, cache);
+        const StateFileImage image = cache.prepare(state);
+        EXPECT_EQ(image.bytes(), tree_bytes(state));
+        EXPECT_EQ(image.size(), image.bytes().size());
+    }
+}
+
+TEST(StateFileImage, UnchangedRowsAreSharedNotCopied) {
+    AppState state = awkward_state();
+    StateFileCache cache;
+    const StateFileImage before = cache.prepare(state);
+    state.tabs[3].selected_index = 1;
+    state.tabs[0].items[1] = "x";
+    cache.rows_changed(0);
+    const StateFileImage after = cache.prepare(state);
+    ASSERT_EQ(before.pieces.size(), after.pieces.size());
+    std::size_t shared = 0;
+    for (std::size_t i = 0; i < after.pieces.size(); ++i) shared += before.pieces[i] == after.pieces[i];
+    // Of the ten tabs' rows and sent marks only the first tab's rows were made again.
+    EXPECT_EQ(shared, 19u);
+    EXPECT_EQ(*before.pieces[1], tree_bytes(awkward_state()).substr(before.pieces[0]->size(), before.pieces[1]->size()));
+}
+
+// The word-at-a-time scan of string escaping: every special byte at every position around the
+// eight-byte boundaries is still escaped or checked.
+TEST(StateFileImage, StringEscapingSeesSpecialBytesAtEveryPosition) {
+    struct Special {
+        std::string raw;
+        std::string written;
+    };
+    const std::vector<Special> specials = {{"\"", "\\\""}, {"\\", "\\\\"}, {"\n", "\\n"}, {"\x01", "\\u0001"},
+                                           {"\x1f", "\\u001f"}, {"\x7f", "\x7f"}, {"é", "é"}, {"\xff", "\xef\xbf\xbd"},
+                                           {"\xe3\x81", "\xef\xbf\xbd\xef\xbf\xbd"}, {" ", " "}, {"~", "~"}};
+    for (const Special& special : specials) {
+        for (std::size_t at = 0; at < 20; ++at) {
+            const std::string raw = std::string(at, 'a') + special.raw + std::string(19 - at, 'b');
+            std::string out;
+            json::append_string_literal(out, raw);
+            EXPECT_EQ(out, "\"" + std::string(at, 'a') + special.written + std::string(19 - at, 'b') + "\"")
+                << "special " << special.written << " at " << at;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace relaydesk
