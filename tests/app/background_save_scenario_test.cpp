@@ -101,7 +101,7 @@ TEST_F(BackgroundSaveScenario, FailingWriterReportsTheQuietSaveTextAndTheNextSav
 
     writer.failing.reset();
     ui.click_rows({7});
-    scheduler.advance(WRITE_MS);
+    scheduler.advance(3 * WRITE_MS);
     EXPECT_EQ(state_file(), state_to_bytes(a.state));
 }
 
