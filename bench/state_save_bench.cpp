@@ -41,6 +41,17 @@ void BM_Baseline_MemcpySerialisedState(benchmark::State& st) {
 }
 BENCHMARK(BM_Baseline_MemcpySerialisedState)->Unit(benchmark::kMicrosecond);
 
+// The same copy into a new buffer, as a serialisation must produce one.
+void BM_Baseline_MemcpyIntoNewBuffer(benchmark::State& st) {
+    const std::string bytes = relaydesk::state_to_bytes(big_state());
+    for (auto _ : st) {
+        std::string copy(bytes);
+        benchmark::DoNotOptimize(copy.data());
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * bytes.size()));
+}
+BENCHMARK(BM_Baseline_MemcpyIntoNewBuffer)->Unit(benchmark::kMicrosecond);
+
 void BM_FullSerialisation(benchmark::State& st) {
     std::size_t size = 0;
     for (auto _ : st) {

@@ -86,7 +86,7 @@ AppState load_state(const std::filesystem::path& path) { return load_state_file(
 
 std::string state_to_bytes(const AppState& state) {
     // Laid out directly rather than through a JSON tree: a full state is megabytes of rows.
-    return StateFileCache{}.prepare(state).bytes();
+    return serialise_state(state);
 }
 
 void save_state(const AppState& state, const std::filesystem::path& path) {

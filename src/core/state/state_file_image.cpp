@@ -19,12 +19,11 @@ void append_number(std::string& out, std::size_t n) {
     out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
 }
 
-std::string items_block(const std::vector<std::string>& items) {
-    if (items.empty()) return "[]";
-    std::size_t reserve = 16;
-    for (const std::string& item : items) reserve += item.size() + NL_ROW.size() + 4;
-    std::string out;
-    out.reserve(reserve + reserve / 16);
+void append_items(std::string& out, const std::vector<std::string>& items) {
+    if (items.empty()) {
+        out += "[]";
+        return;
+    }
     out.push_back('[');
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0) out.push_back(',');
@@ -33,13 +32,27 @@ std::string items_block(const std::vector<std::string>& items) {
     }
     out.append(NL_MEMBER);
     out.push_back(']');
+}
+
+// Room for the rows as written when nothing needs escaping (escapes only grow the string).
+std::size_t items_size_hint(const std::vector<std::string>& items) {
+    std::size_t n = 16;
+    for (const std::string& item : items) n += item.size() + NL_ROW.size() + 3;
+    return n;
+}
+
+std::string items_block(const std::vector<std::string>& items) {
+    std::string out;
+    out.reserve(items_size_hint(items));
+    append_items(out, items);
     return out;
 }
 
-std::string sent_block(const std::vector<std::size_t>& sent) {
-    if (sent.empty()) return "[]";
-    std::string out;
-    out.reserve(sent.size() * (NL_ROW.size() + 8) + 16);
+void append_sent(std::string& out, const std::vector<std::size_t>& sent) {
+    if (sent.empty()) {
+        out += "[]";
+        return;
+    }
     out.push_back('[');
     for (std::size_t i = 0; i < sent.size(); ++i) {
         if (i > 0) out.push_back(',');
@@ -48,6 +61,12 @@ std::string sent_block(const std::vector<std::size_t>& sent) {
     }
     out.append(NL_MEMBER);
     out.push_back(']');
+}
+
+std::string sent_block(const std::vector<std::size_t>& sent) {
+    std::string out;
+    out.reserve(sent.size() * (NL_ROW.size() + 8) + 16);
+    append_sent(out, sent);
     return out;
 }
 
@@ -60,6 +79,48 @@ void append_transform(std::string& out, const TextTransform& transform) {
         out.append(NL_MEMBER);
     }
     out.append(flat, pos);
+}
+
+// The document around the rows and sent marks: `glue` gets the text between them, `items(t)`
+// and `sent(t)` stand for tab t's two arrays.
+template <class Glue, class Items, class Sent>
+void lay_out(const AppState& state, Glue&& glue_out, Items&& items, Sent&& sent) {
+    std::string glue = "{\r\n  \"tabs\": [";
+    if (state.tabs.empty()) glue += ']';
+    for (std::size_t t = 0; t < state.tabs.size(); ++t) {
+        const TabState& tab = state.tabs[t];
+        if (t > 0) glue += ',';
+        glue += NL_TAB;
+        glue += '{';
+        glue += NL_MEMBER;
+        glue += "\"items\": ";
+        glue_out(std::move(glue));
+        items(t);
+        glue = ",";
+        glue += NL_MEMBER;
+        glue += "\"sent_indices\": ";
+        glue_out(std::move(glue));
+        sent(t);
+        glue = ",";
+        glue += NL_MEMBER;
+        glue += "\"selected_index\": ";
+        append_number(glue, tab.selected_index);
+        glue += ',';
+        glue += NL_MEMBER;
+        glue += "\"name\": ";
+        json::append_string_literal(glue, tab.name);
+        glue += ',';
+        glue += NL_MEMBER;
+        glue += "\"transform\": ";
+        append_transform(glue, tab.transform);
+        glue += NL_TAB;
+        glue += '}';
+    }
+    if (!state.tabs.empty()) glue += "\r\n  ]";
+    glue += ",\r\n  \"active_tab\": ";
+    append_number(glue, state.active_tab);
+    glue += "\r\n}";
+    glue_out(std::move(glue));
 }
 
 }  // namespace
@@ -85,10 +146,6 @@ void StateFileCache::clear() { tabs_.clear(); }
 
 StateFileImage StateFileCache::prepare(const AppState& state) {
     tabs_.resize(state.tabs.size());
-    StateFileImage image;
-    image.pieces.reserve(state.tabs.size() * 4 + 2);
-    std::string glue = "{\r\n  \"tabs\": [";
-    if (state.tabs.empty()) glue += ']';
     for (std::size_t t = 0; t < state.tabs.size(); ++t) {
         const TabState& tab = state.tabs[t];
         TabBlocks& blocks = tabs_[t];
@@ -107,43 +164,25 @@ StateFileImage StateFileCache::prepare(const AppState& state) {
             blocks.sent = std::make_shared<const std::string>(sent_block(tab.sent_indices));
             blocks.sent_key = tab.sent_indices;
         }
-
-        if (t > 0) glue += ',';
-        glue += NL_TAB;
-        glue += '{';
-        glue += NL_MEMBER;
-        glue += "\"items\": ";
-        image.pieces.push_back(std::make_shared<const std::string>(std::move(glue)));
-        image.pieces.push_back(blocks.items);
-
-        std::string mid(",");
-        mid += NL_MEMBER;
-        mid += "\"sent_indices\": ";
-        image.pieces.push_back(std::make_shared<const std::string>(std::move(mid)));
-        image.pieces.push_back(blocks.sent);
-
-        glue.clear();
-        glue += ',';
-        glue += NL_MEMBER;
-        glue += "\"selected_index\": ";
-        append_number(glue, tab.selected_index);
-        glue += ',';
-        glue += NL_MEMBER;
-        glue += "\"name\": ";
-        json::append_string_literal(glue, tab.name);
-        glue += ',';
-        glue += NL_MEMBER;
-        glue += "\"transform\": ";
-        append_transform(glue, tab.transform);
-        glue += NL_TAB;
-        glue += '}';
     }
-    if (!state.tabs.empty()) glue += "\r\n  ]";
-    glue += ",\r\n  \"active_tab\": ";
-    append_number(glue, state.active_tab);
-    glue += "\r\n}";
-    image.pieces.push_back(std::make_shared<const std::string>(std::move(glue)));
+    StateFileImage image;
+    image.pieces.reserve(state.tabs.size() * 4 + 1);
+    lay_out(
+        state, [&](std::string&& glue) { image.pieces.push_back(std::make_shared<const std::string>(std::move(glue))); },
+        [&](std::size_t t) { image.pieces.push_back(tabs_[t].items); },
+        [&](std::size_t t) { image.pieces.push_back(tabs_[t].sent); });
     return image;
+}
+
+std::string serialise_state(const AppState& state) {
+    std::size_t hint = 4096;
+    for (const TabState& tab : state.tabs) hint += items_size_hint(tab.items) + tab.sent_indices.size() * 16 + 512;
+    std::string out;
+    out.reserve(hint);
+    lay_out(
+        state, [&](std::string&& glue) { out += glue; }, [&](std::size_t t) { append_items(out, state.tabs[t].items); },
+        [&](std::size_t t) { append_sent(out, state.tabs[t].sent_indices); });
+    return out;
 }
 
 }  // namespace relaydesk

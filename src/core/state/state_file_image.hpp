@@ -43,4 +43,7 @@ private:
     std::vector<TabBlocks> tabs_;
 };
 
+// The whole state file in one go, into one buffer (no cache).
+std::string serialise_state(const AppState& state);
+
 }  // namespace relaydesk
