@@ -15,13 +15,11 @@ function(relaydesk_windows_common target)
   target_link_options(${target} PRIVATE -municode -static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
 endfunction()
 
-function(relaydesk_windows_exe target)
+# relaydesk_windows_program(<target>): a GUI program with Relaydesk's resources (icons, version,
+# manifest), wherever it is built.
+function(relaydesk_windows_program target)
   relaydesk_windows_common(${target})
   target_link_options(${target} PRIVATE -mwindows)
-  set_property(GLOBAL PROPERTY RELAYDESK_EXE_TARGET ${target})
-  set_target_properties(${target} PROPERTIES
-    OUTPUT_NAME Relaydesk
-    RUNTIME_OUTPUT_DIRECTORY "${RELAYDESK_APP_DIR}")
 
   get_filename_component(res_dir "${_relaydesk_resources_dir}" ABSOLUTE)
   set(gen_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_resources")
@@ -42,6 +40,15 @@ function(relaydesk_windows_exe target)
     INCLUDE_DIRECTORIES "${res_dir};${gen_dir}"
     OBJECT_DEPENDS "${RELAYDESK_MANIFEST_PATH};${gen_dir}/relaydesk_version.h;${res_dir}/resource_ids.h;${RELAYDESK_APP_ICON_PATH};${RELAYDESK_TRAY_ICON_PATH}")
   target_include_directories(${target} PRIVATE "${res_dir}")
+endfunction()
+
+function(relaydesk_windows_exe target)
+  relaydesk_windows_program(${target})
+  set_property(GLOBAL PROPERTY RELAYDESK_EXE_TARGET ${target})
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME Relaydesk
+    RUNTIME_OUTPUT_DIRECTORY "${RELAYDESK_APP_DIR}")
+  set(gen_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_resources")
 
   # Data beside the exe, replaced as a whole so that files removed from the sources go too. The
   # stamp name carries the file list, so that adding or removing a file also copies again.

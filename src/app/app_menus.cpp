@@ -211,11 +211,7 @@ void TrellyApp::_build_menus() {
     // The update entry stays disabled until the update check found a newer version.
     MenuEntry update = menu_command(
         ids, "menu_check_for_updates",
-        [this] {
-            return _available_update_tag ? tr("menu_update_available", {{"version", *_available_update_tag}})
-                                         : tr("menu_check_for_updates");
-        },
-        [this] { _open_update_page(); });
+        [this] { return _update_available_menu_label(); }, [this] { _open_update_page(); });
     update.enabled_source = [this] { return _available_update_tag.has_value(); };
     refresh_menu_entry(update);
     _menu_entry_ids["update"] = update.id;

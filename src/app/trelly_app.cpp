@@ -20,7 +20,7 @@ std::string first_run_language(Desktop& desktop) {
     return resolve_ui_language(desktop.ui_locale(), codes);
 }
 
-TrellyApp::TrellyApp(AppPorts ports, AppPaths paths)
+TrellyApp::TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endpoints)
     : ui_(ports.ui),
       desktop_(ports.desktop),
       scheduler_(ports.scheduler),
@@ -28,7 +28,8 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths)
       own_writer_(ports.writer == nullptr ? std::make_unique<InlineSaveWriter>() : nullptr),
       writer_(ports.writer == nullptr ? *own_writer_ : *ports.writer),
       delivery_(desktop_, scheduler_),
-      window_tracker_(desktop_, scheduler_, [this] { return ui_.window_handle(); }) {
+      window_tracker_(desktop_, scheduler_, [this] { return ui_.window_handle(); }),
+      update_endpoints_(std::move(update_endpoints)) {
     // State, then settings; a first run takes the language of the user's display language.
     LoadedState loaded_state = load_state_file(paths_.state_path());
     LoadedSettings loaded_settings =
@@ -82,6 +83,8 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths)
     // The user's own danger patterns.
     _read_user_patterns();
 
+    // The update page until a manifest names another.
+    _update_page_url = update_endpoints_.page_url;
     // The clipboard watch starts from what is on the clipboard now: nothing older is captured.
     _clipboard_watch_baseline_seq = desktop_.clipboard_sequence_number();
     paste_shortcut_var.set(settings.paste_shortcut);

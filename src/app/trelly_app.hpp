@@ -15,6 +15,7 @@
 #include "app/drag_state.hpp"
 #include "app/hotkey_manager.hpp"
 #include "app/delivery_engine.hpp"
+#include "app/update_check.hpp"
 #include "app/window_tracker.hpp"
 #include "app/event_queue.hpp"
 #include "app/menu_model.hpp"
@@ -83,7 +84,7 @@ std::vector<std::pair<WindowHandle, std::string>> list_broadcastable_windows(Des
 
 class TrellyApp : private RowSource {
 public:
-    TrellyApp(AppPorts ports, AppPaths paths);
+    TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endpoints = {});
     TrellyApp(const TrellyApp&) = delete;
     TrellyApp& operator=(const TrellyApp&) = delete;
     ~TrellyApp();
@@ -356,8 +357,6 @@ private:
     void _toggle_startup();
     bool _is_startup_registered();
     void _toggle_edge_dock();
-    void _save_settings_to_file();
-    void _load_settings_from_file();
     void _rename_current_tab();
 
     MenuEntry _check_entry(const char* key, Observable<bool>& value, void (TrellyApp::*store)());
@@ -373,6 +372,20 @@ private:
 
 public:
     // ===== end of menus, language switching and About =====
+
+    // --- start at sign-in, settings profiles, update check (app_startup.cpp,
+    //     app_settings_profile.cpp, app_update.cpp) ---
+    // Labels the start-at-sign-in entry from what the Run key holds now.
+    void _refresh_startup_menu();
+    void _save_settings_to_file();
+    void _load_settings_from_file();
+    // Applies a loaded profile as if each value had been chosen in the menus; the hotkey errors.
+    std::vector<std::string> _apply_settings_snapshot(const AppSettings& loaded);
+    // The dock takes over `edge_dock_enabled` at once (docking or expanding the window).
+    void _apply_edge_dock_enabled();
+    void _maybe_check_for_update();
+    void _on_update_check_result(const std::optional<update::LatestVersion>& latest);
+    std::string _update_available_menu_label() const;
 
     bool is_closed() const noexcept { return closed_; }
     const AppPaths& paths() const noexcept { return paths_; }
@@ -503,6 +516,10 @@ private:
     std::unique_ptr<HotkeyManager> hotkeys_;
     // Set while a command started by a hotkey runs: injection then waits for its modifiers.
     bool _handling_hotkey = false;
+    UpdateEndpoints update_endpoints_;
+    bool update_check_started_ = false;
+    // Callbacks posted from workers run only while this object lives.
+    std::shared_ptr<int> life_token_ = std::make_shared<int>(0);
 
     // The row being delivered, so the outcome lands on it even if the user switched tabs or
     // edited rows while the delivery pumped the event loop. Every change of a tab's rows passes

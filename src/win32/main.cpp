@@ -16,6 +16,7 @@
 #include "win32/dpi.hpp"
 #include "win32/main_window.hpp"
 #include "win32/single_instance.hpp"
+#include "win32/wide.hpp"
 #include "win32/system_dll.hpp"
 #include "win32/win32_desktop.hpp"
 #include "win32/win32_scheduler.hpp"
@@ -47,6 +48,25 @@ std::optional<std::filesystem::path> environment_path(const wchar_t* name) {
     return std::filesystem::path(value);
 }
 
+#ifdef RELAYDESK_UPDATE_ENDPOINTS_FROM_ENVIRONMENT
+std::optional<std::string> environment_text(const wchar_t* name) {
+    const auto value = environment_path(name);
+    if (!value || value->empty()) return std::nullopt;
+    return to_utf8(value->wstring());
+}
+#endif
+
+// The update addresses are fixed in the shipped program. Only the end-to-end test build reads
+// them from its environment, to reach a local test server.
+UpdateEndpoints update_endpoints() {
+    UpdateEndpoints endpoints;
+#ifdef RELAYDESK_UPDATE_ENDPOINTS_FROM_ENVIRONMENT
+    if (auto url = environment_text(L"RELAYDESK_TEST_MANIFEST_URL")) endpoints.manifest_url = std::move(*url);
+    if (auto url = environment_text(L"RELAYDESK_TEST_UPDATE_PAGE_URL")) endpoints.page_url = std::move(*url);
+#endif
+    return endpoints;
+}
+
 int run_event_loop(MainWindow& window) {
     MSG msg;
     for (;;) {
@@ -75,7 +95,7 @@ int run_application(const AppPaths& paths, Win32Desktop& desktop) {
     // Outlives the application object, and finishes the queued saves before it ends. Its wake-up
     // runs on the writer thread: it may only post.
     ThreadedSaveWriter writer([&window] { window.post_wake(); });
-    TrellyApp app(AppPorts{window, desktop, scheduler, &writer}, paths);
+    TrellyApp app(AppPorts{window, desktop, scheduler, &writer}, paths, update_endpoints());
     window.set_events(MainWindowEvents{
         .close_request = [&app] { app._on_close_request(); },
         .unmap = [&app] { app._on_unmap(); },

@@ -286,6 +286,11 @@ std::optional<std::filesystem::path> MainWindow::ask_save_path(const SaveFileReq
     return ask_save_path_dialog(hwnd(), request);
 }
 
+std::optional<std::filesystem::path> MainWindow::ask_open_path(const OpenFileRequest& request) {
+    if (hwnd_ == nullptr) return std::nullopt;
+    return ask_open_path_dialog(hwnd_, request);
+}
+
 void MainWindow::show_error(const std::string& title, const std::string& message) {
     win32::show_error(hwnd(), title, message);
 }

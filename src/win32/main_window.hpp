@@ -85,6 +85,7 @@ public:
                                 const std::function<void(const std::string&)>& on_edit,
                                 const std::function<void(const std::string&)>& on_delete) override;
     std::optional<std::filesystem::path> ask_save_path(const SaveFileRequest& request) override;
+    std::optional<std::filesystem::path> ask_open_path(const OpenFileRequest& request) override;
     std::optional<std::string> ask_wide_text(const std::string& title, const std::string& prompt,
                                              const std::string& initial) override;
     void set_widget_enabled(Widget widget, bool enabled) override;

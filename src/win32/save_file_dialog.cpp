@@ -18,6 +18,7 @@ namespace {
 constexpr std::size_t PATH_BUFFER_CHARS = 32768;
 
 using GetSaveFileNameFn = BOOL(WINAPI*)(LPOPENFILENAMEW);
+using GetOpenFileNameFn = BOOL(WINAPI*)(LPOPENFILENAMEW);
 using CommDlgExtendedErrorFn = DWORD(WINAPI*)();
 
 // The explorer-style dialog browses through the shell, which wants COM on this thread.
@@ -44,6 +45,7 @@ std::optional<std::filesystem::path> ask_save_path_dialog(HWND owner, const Save
     const std::wstring filter = to_wide(layout::file_dialog_filter(request.file_types));
     const std::wstring extension = to_wide(layout::file_dialog_default_extension(request.default_extension));
     std::wstring initial = to_wide(request.initial_name);
+    const std::wstring initial_dir = request.initial_dir.wstring();
     if (initial.size() >= PATH_BUFFER_CHARS) initial.resize(PATH_BUFFER_CHARS - 1);
 
     const ComScope com;
@@ -58,6 +60,7 @@ std::optional<std::filesystem::path> ask_save_path_dialog(HWND owner, const Save
         ofn.lpstrFile = buffer.data();
         ofn.nMaxFile = static_cast<DWORD>(buffer.size());
         ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+        ofn.lpstrInitialDir = initial_dir.empty() ? nullptr : initial_dir.c_str();
         ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
         if (get_save_file_name(&ofn)) {
             if (const auto end = buffer.find(L'\0'); end != std::wstring::npos) buffer.resize(end);
@@ -71,6 +74,28 @@ std::optional<std::filesystem::path> ask_save_path_dialog(HWND owner, const Save
         initial.clear();
     }
     return std::nullopt;
+}
+
+std::optional<std::filesystem::path> ask_open_path_dialog(HWND owner, const OpenFileRequest& request) {
+    static const auto get_open_file_name = system_function<GetOpenFileNameFn>(L"comdlg32", "GetOpenFileNameW");
+    if (get_open_file_name == nullptr) return std::nullopt;
+    const std::wstring filter = to_wide(layout::file_dialog_filter(request.file_types));
+    const std::wstring initial_dir = request.initial_dir.wstring();
+    const ComScope com;
+    std::wstring buffer(PATH_BUFFER_CHARS, L'\0');
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = buffer.data();
+    ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+    ofn.lpstrInitialDir = initial_dir.empty() ? nullptr : initial_dir.c_str();
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_HIDEREADONLY;
+    if (!get_open_file_name(&ofn)) return std::nullopt;
+    if (const auto end = buffer.find(L'\0'); end != std::wstring::npos) buffer.resize(end);
+    if (buffer.empty()) return std::nullopt;
+    return std::filesystem::path(buffer);
 }
 
 }  // namespace relaydesk::win32

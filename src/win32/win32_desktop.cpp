@@ -2,10 +2,14 @@
 
 #include <windows.h>
 
+#include "win32/background_thread.hpp"
+#include "win32/browser.hpp"
 #include "win32/clipboard.hpp"
+#include "win32/https_client.hpp"
 #include "win32/hotkey_thread.hpp"
 #include "win32/keyboard_injection.hpp"
 #include "win32/os_locale.hpp"
+#include "win32/run_key.hpp"
 #include "win32/window_queries.hpp"
 
 namespace relaydesk::win32 {
@@ -39,5 +43,17 @@ HotkeyStart Win32Desktop::start_hotkeys(std::vector<HotkeyRegistration> hotkeys,
 }
 
 std::optional<std::string> Win32Desktop::ui_locale() { return get_os_ui_locale(); }
+
+std::optional<std::string> Win32Desktop::read_run_value(const std::string& name) { return read_run_key_value(name); }
+RegistryResult Win32Desktop::write_run_value(const std::string& name, const std::string& data) {
+    return write_run_key_value(name, data);
+}
+RegistryResult Win32Desktop::delete_run_value(const std::string& name) { return delete_run_key_value(name); }
+
+HttpsResponse Win32Desktop::https_get(const HttpsRequest& request) { return win32::https_get(request); }
+bool Win32Desktop::open_url(const std::string& url) { return open_in_browser(url); }
+void Win32Desktop::run_in_background(const std::string& thread_name, std::function<void()> work) {
+    run_detached_thread(thread_name, std::move(work));
+}
 
 }  // namespace relaydesk::win32

@@ -29,6 +29,14 @@ public:
     HotkeyStart start_hotkeys(std::vector<HotkeyRegistration> hotkeys, std::function<void(int id)> on_hotkey) override;
 
     std::optional<std::string> ui_locale() override;
+
+    std::optional<std::string> read_run_value(const std::string& name) override;
+    RegistryResult write_run_value(const std::string& name, const std::string& data) override;
+    RegistryResult delete_run_value(const std::string& name) override;
+
+    HttpsResponse https_get(const HttpsRequest& request) override;
+    bool open_url(const std::string& url) override;
+    void run_in_background(const std::string& thread_name, std::function<void()> work) override;
 };
 
 }  // namespace relaydesk::win32

@@ -4,6 +4,7 @@ namespace relaydesk::win32 {
 
 namespace {
 constexpr const wchar_t* SCHEDULER_CLASS = L"RelaydeskScheduler";
+constexpr UINT WM_RUN_POSTED = WM_APP + 1;
 }
 
 Win32Scheduler::Win32Scheduler() {
@@ -15,14 +16,26 @@ Win32Scheduler::Win32Scheduler() {
     RegisterClassExW(&wc);  // a second registration fails harmlessly
     window_.reset(CreateWindowExW(0, SCHEDULER_CLASS, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   GetModuleHandleW(nullptr), this));
+    std::lock_guard lock(mailbox_->mutex);
+    mailbox_->window = window_.get();
 }
 
-Win32Scheduler::~Win32Scheduler() { cancel_all(); }
+Win32Scheduler::~Win32Scheduler() {
+    cancel_all();
+    std::lock_guard lock(mailbox_->mutex);
+    mailbox_->window = nullptr;
+    mailbox_->posted.clear();
+}
 
 LRESULT CALLBACK Win32Scheduler::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
         const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lp);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    } else if (msg == WM_RUN_POSTED) {
+        if (auto* self = reinterpret_cast<Win32Scheduler*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
+            self->run_posted();
+            return 0;
+        }
     } else if (msg == WM_TIMER) {
         if (auto* self = reinterpret_cast<Win32Scheduler*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
             try {
@@ -54,6 +67,38 @@ void Win32Scheduler::cancel(TimerId id) {
 void Win32Scheduler::cancel_all() {
     for (const auto& [id, fn] : timers_) KillTimer(window_.get(), static_cast<UINT_PTR>(id));
     timers_.clear();
+    std::lock_guard lock(mailbox_->mutex);
+    mailbox_->posted.clear();
+}
+
+std::function<void(std::function<void()>)> Win32Scheduler::ui_thread_poster() {
+    std::weak_ptr<Mailbox> weak = mailbox_;
+    return [weak](std::function<void()> fn) {
+        const auto box = weak.lock();
+        if (!box) return;
+        std::lock_guard lock(box->mutex);
+        if (box->window == nullptr) return;
+        box->posted.push_back(std::move(fn));
+        // One message per item; a lost message is made up for by the next one.
+        PostMessageW(box->window, WM_RUN_POSTED, 0, 0);
+    };
+}
+
+void Win32Scheduler::run_posted() {
+    for (;;) {
+        std::function<void()> fn;
+        {
+            std::lock_guard lock(mailbox_->mutex);
+            if (mailbox_->posted.empty()) return;
+            fn = std::move(mailbox_->posted.front());
+            mailbox_->posted.pop_front();
+        }
+        try {
+            fn();
+        } catch (...) {
+            // Like a timer callback: never takes the event loop down.
+        }
+    }
 }
 
 std::int64_t Win32Scheduler::now_ms() const { return static_cast<std::int64_t>(GetTickCount64()); }
@@ -83,6 +128,16 @@ datetime::LocalDateTime Win32Scheduler::local_now() const {
     SYSTEMTIME t{};
     GetLocalTime(&t);
     return datetime::LocalDateTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds * 1000};
+}
+
+datetime::UtcTime Win32Scheduler::utc_now() const {
+    FILETIME ft{};
+    GetSystemTimePreciseAsFileTime(&ft);
+    const std::uint64_t ticks = (static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    // FILETIME counts 100 ns from 1601-01-01; the Unix epoch is 11644473600 s later.
+    constexpr std::uint64_t EPOCH_DIFFERENCE_US = 11644473600ULL * 1000000ULL;
+    const std::uint64_t us = ticks / 10;
+    return datetime::UtcTime(std::chrono::microseconds(static_cast<std::int64_t>(us - EPOCH_DIFFERENCE_US)));
 }
 
 void Win32Scheduler::sleep_ms(int ms) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/send/input_records.hpp"
@@ -48,6 +49,28 @@ struct TopLevelWindow {
     bool visible = false;
     bool has_owner = false;  // GetWindow(GW_OWNER) gives a window: dialogs, tool windows, tooltips
     std::uint32_t process_id = 0;
+};
+
+// The outcome of a registry change; `error` is the system's message when it failed.
+struct RegistryResult {
+    bool ok = true;
+    std::string error;
+};
+
+// One HTTPS GET. Only https addresses are fetched; the server certificate is verified.
+struct HttpsRequest {
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;
+    int timeout_ms = 5000;             // connecting, sending and each read
+    std::size_t max_body_bytes = 65536;  // a longer body is a failure
+    int max_redirects = 5;             // followed only to https addresses
+};
+
+struct HttpsResponse {
+    bool ok = false;      // a complete answer arrived (any status)
+    int status = 0;       // HTTP status code
+    std::string body;
+    std::string error;    // why there is no answer
 };
 
 struct InjectResult {
@@ -103,6 +126,24 @@ public:
     // --- environment ---
     // Locale name of the user's display language ("ja-JP"), absent when unknown.
     virtual std::optional<std::string> ui_locale() = 0;
+
+    // --- the current user's Run key (Software\Microsoft\Windows\CurrentVersion\Run) ---
+    // The text of the value `name`; absent when the key or value is missing, is not text or
+    // cannot be read.
+    virtual std::optional<std::string> read_run_value(const std::string& name) = 0;
+    // Sets `name` to `data` as REG_SZ, replacing what was there.
+    virtual RegistryResult write_run_value(const std::string& name, const std::string& data) = 0;
+    // A missing key or value is no error.
+    virtual RegistryResult delete_run_value(const std::string& name) = 0;
+
+    // --- network, browser, workers ---
+    // Blocks until the answer, a failure or a time-out; may be called on any thread and uses no
+    // state of this object.
+    virtual HttpsResponse https_get(const HttpsRequest& request) = 0;
+    // Opens the address in the user's default web browser; false when that failed.
+    virtual bool open_url(const std::string& url) = 0;
+    // Runs `work` on a new background thread of that name, which does not keep the process alive.
+    virtual void run_in_background(const std::string& thread_name, std::function<void()> work) = 0;
 };
 
 }  // namespace relaydesk

@@ -25,6 +25,11 @@ public:
     virtual void sleep_ms(int ms) = 0;
     // The local date and time of day (wall clock), for log entries.
     virtual datetime::LocalDateTime local_now() const = 0;
+    // The current time in UTC (wall clock), for stored timestamps.
+    virtual datetime::UtcTime utc_now() const = 0;
+    // A function any thread may call to have `fn` run on the UI thread soon. Once the scheduler
+    // is gone, calls do nothing.
+    virtual std::function<void(std::function<void()>)> ui_thread_poster() = 0;
 };
 
 }  // namespace relaydesk

@@ -124,6 +124,13 @@ struct SaveFileRequest {
     std::string default_extension;  // ".csv"
     std::vector<std::pair<std::string, std::string>> file_types;
     std::string initial_name;
+    std::filesystem::path initial_dir;  // empty: where the dialog was last
+};
+
+// An open-file dialog for one existing file.
+struct OpenFileRequest {
+    std::vector<std::pair<std::string, std::string>> file_types;
+    std::filesystem::path initial_dir;
 };
 
 class Ui {
@@ -225,6 +232,8 @@ public:
                                         const std::function<void(const std::string&)>& on_delete) = 0;
     // Absent on Cancel.
     virtual std::optional<std::filesystem::path> ask_save_path(const SaveFileRequest& request) = 0;
+    // Absent on Cancel.
+    virtual std::optional<std::filesystem::path> ask_open_path(const OpenFileRequest& request) = 0;
     // The key-combination capture dialog: modal; the user presses a combination, OK returns it.
     // `check` gets each candidate text and returns the hint to show when it is not a valid
     // combination (OK stays as it was), or nothing when it is valid. Absent on Cancel or Escape.

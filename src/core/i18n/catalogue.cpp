@@ -120,6 +120,9 @@ constexpr std::array<CatalogueEntry, STRING_COUNT> STRINGS{{
     {"status_hotkey_changed", "Hotkey changed to: {value}"},
     {"status_settings_saved_to_file", "Saved settings to: {path}"},
     {"status_settings_loaded_from_file", "Loaded settings from: {path}"},
+    {"status_settings_load_failed", "Could not read the settings file, nothing was changed: {path}"},
+    {"status_settings_not_a_profile", "Not a settings file, nothing was changed: {path}"},
+    {"status_update_page_open_failed", "Could not open the web browser for: {url}"},
     // Menu labels
     {"menu_file", "File"},
     {"menu_edit", "Edit"},

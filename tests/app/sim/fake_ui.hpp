@@ -202,6 +202,10 @@ public:
         save_requests.push_back(request);
         return save_answer;
     }
+    std::optional<std::filesystem::path> ask_open_path(const OpenFileRequest& request) override {
+        open_requests.push_back(request);
+        return open_answer;
+    }
 
     // --- editing dialogs: the fake keeps each open dialog's handler and what it shows ---
     void show_find_dialog(const FindDialogTexts& texts, OnFind on_find) override {
@@ -343,6 +347,8 @@ public:
     std::vector<std::pair<std::string, std::string>> manage_actions;  // ("edit"|"delete", text) in order
     std::vector<SaveFileRequest> save_requests;
     std::optional<std::filesystem::path> save_answer;
+    std::vector<OpenFileRequest> open_requests;
+    std::optional<std::filesystem::path> open_answer;
     WindowHandle handle = 0x1000;
     std::vector<KeyComboDialogTexts> key_combo_dialogs;
     std::vector<std::string> key_combo_hints;

@@ -160,6 +160,45 @@ public:
 
     std::optional<std::string> ui_locale() override { return locale; }
 
+    // --- Desktop: the Run key ---
+    std::optional<std::string> read_run_value(const std::string& name) override {
+        if (run_key_unreadable) return std::nullopt;
+        const auto it = run_values.find(name);
+        if (it == run_values.end()) return std::nullopt;
+        return it->second;
+    }
+    RegistryResult write_run_value(const std::string& name, const std::string& data) override {
+        if (run_key_denied) return RegistryResult{false, "Access is denied."};
+        run_values[name] = data;
+        return {};
+    }
+    RegistryResult delete_run_value(const std::string& name) override {
+        if (run_key_denied) return RegistryResult{false, "Access is denied."};
+        run_values.erase(name);
+        return {};
+    }
+
+    // --- Desktop: network, browser, workers ---
+    HttpsResponse https_get(const HttpsRequest& request) override {
+        https_requests.push_back(request);
+        if (!https_server) return HttpsResponse{false, 0, {}, "no network"};
+        return https_server(request);
+    }
+    bool open_url(const std::string& url) override {
+        if (open_url_fails) return false;
+        opened_urls.push_back(url);
+        return true;
+    }
+    void run_in_background(const std::string& name, std::function<void()> work) override {
+        background_work.emplace_back(name, std::move(work));
+    }
+    // The workers started so far run to their end (as if on their threads).
+    void finish_background_work() {
+        auto work = std::move(background_work);
+        background_work.clear();
+        for (auto& [name, fn] : work) fn();
+    }
+
     // --- state ---
     std::uint32_t clipboard_seq = 1;
     std::optional<std::string> clipboard;
@@ -181,6 +220,14 @@ public:
     std::set<std::pair<unsigned, unsigned>> taken_by_other_programs;
     std::function<void(int)> hotkey_callback;
     int hotkey_starts = 0, hotkey_stops = 0;
+    std::map<std::string, std::string> run_values;
+    bool run_key_unreadable = false;
+    bool run_key_denied = false;  // policy or another program refuses changes
+    std::function<HttpsResponse(const HttpsRequest&)> https_server;  // unset: no network
+    std::vector<HttpsRequest> https_requests;
+    std::vector<std::string> opened_urls;
+    bool open_url_fails = false;
+    std::vector<std::pair<std::string, std::function<void()>>> background_work;
 
 private:
     class Thread : public HotkeyThread {

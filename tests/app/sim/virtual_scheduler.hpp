@@ -3,7 +3,10 @@
 // so pollers, waits and animations run instantly and deterministically.
 #include <cstdint>
 #include <functional>
+#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 #include "app/ports/scheduler.hpp"
@@ -34,6 +37,20 @@ public:
         return datetime::utc_fields(datetime::UtcTime(sys_days(year{2026} / 12 / 16) + hours(9) + milliseconds(now_)));
     }
 
+    datetime::UtcTime utc_now() const override {
+        using namespace std::chrono;
+        return datetime::UtcTime(sys_days(year{2026} / 12 / 16) + hours(9) + milliseconds(now_));
+    }
+    std::function<void(std::function<void()>)> ui_thread_poster() override {
+        std::weak_ptr<Mailbox> box = mailbox_;
+        return [box](std::function<void()> fn) {
+            if (auto b = box.lock()) {
+                std::lock_guard lock(b->mutex);
+                b->posted.push_back(std::move(fn));
+            }
+        };
+    }
+
     // Runs what is due now (a delivery pumping the event loop).
     void pump_once() override { run_due(); }
 
@@ -45,6 +62,7 @@ public:
 
     // Moves the clock forward, firing every timer that falls due on the way, in order.
     void advance(std::int64_t ms) {
+        run_posted();
         const std::int64_t end = now_ + ms;
         while (!timers_.empty() && timers_.begin()->first.first <= end) {
             now_ = std::max(now_, timers_.begin()->first.first);
@@ -55,10 +73,31 @@ public:
 
     std::size_t pending() const { return timers_.size(); }
     std::int64_t slept_ms = 0;  // total blocking sleep, for tests of what must not block
-    void clear() { timers_.clear(); }
+    void clear() {
+        timers_.clear();
+        std::lock_guard lock(mailbox_->mutex);
+        mailbox_->posted.clear();
+    }
 
 private:
+    struct Mailbox {
+        std::mutex mutex;
+        std::deque<std::function<void()>> posted;
+    };
+    void run_posted() {
+        for (;;) {
+            std::function<void()> fn;
+            {
+                std::lock_guard lock(mailbox_->mutex);
+                if (mailbox_->posted.empty()) return;
+                fn = std::move(mailbox_->posted.front());
+                mailbox_->posted.pop_front();
+            }
+            fn();
+        }
+    }
     void run_due() {
+        run_posted();
         while (!timers_.empty() && timers_.begin()->first.first <= now_) fire_first();
     }
     void fire_first() {
@@ -69,6 +108,7 @@ private:
     std::int64_t now_ = 0;
     TimerId last_id_ = 0;
     std::map<std::pair<std::int64_t, TimerId>, std::function<void()>> timers_;
+    std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
 };
 
 }  // namespace relaydesk::sim

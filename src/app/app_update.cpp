@@ -1,0 +1,58 @@
+// The update check: once per start, 5 s after start-up and at most once a day, a worker asks the
+// manifest for the newest version; the result comes back to the UI thread, which alone changes
+// the settings, the menu and the status line.
+#include "app/trelly_app.hpp"
+#include "core/i18n/translator.hpp"
+#include "core/update/check_schedule.hpp"
+
+namespace relaydesk {
+
+void TrellyApp::_schedule_update_check() {
+    scheduler_.after(UPDATE_CHECK_DELAY_MS, [this] { _maybe_check_for_update(); });
+}
+
+void TrellyApp::_maybe_check_for_update() {
+    if (closed_ || update_check_started_) return;
+    if (!settings.update_check_enabled) return;
+    if (!update::should_check_now(settings.last_update_check, scheduler_.utc_now())) return;
+    update_check_started_ = true;
+
+    // The worker gets copies and the two thread-safe services only.
+    auto post = scheduler_.ui_thread_poster();
+    Desktop& desktop = desktop_;
+    const UpdateEndpoints endpoints = update_endpoints_;
+    std::weak_ptr<int> alive = life_token_;
+    desktop_.run_in_background(std::string(UPDATE_CHECK_THREAD_NAME), [this, post, &desktop, endpoints, alive] {
+        auto latest = check_for_update(desktop, endpoints, APP_VERSION);
+        post([this, alive, latest = std::move(latest)] {
+            if (alive.lock()) _on_update_check_result(latest);
+        });
+    });
+}
+
+void TrellyApp::_on_update_check_result(const std::optional<update::LatestVersion>& latest) {
+    if (closed_) return;
+    // Also after a failure: the next attempt waits its day.
+    settings.last_update_check = datetime::format_utc_iso(scheduler_.utc_now());
+    _save_settings_quietly();
+    if (!latest) return;
+    _available_update_tag = latest->version;
+    _update_page_url = latest->page_url;
+    _refresh_menu_states();
+    set_status(tr("status_update_available", {{"version", latest->version}}));
+}
+
+std::string TrellyApp::_update_available_menu_label() const {
+    return _available_update_tag ? tr("menu_update_available", {{"version", *_available_update_tag}})
+                                 : tr("menu_check_for_updates");
+}
+
+void TrellyApp::_open_update_page() {
+    if (!_available_update_tag) return;
+    // The page comes from the network: only an https address is handed to the browser.
+    if (!_update_page_url.starts_with("https://")) return;
+    if (!desktop_.open_url(_update_page_url))
+        set_status(tr("status_update_page_open_failed", {{"url", _update_page_url}}));
+}
+
+}  // namespace relaydesk
