@@ -13,7 +13,9 @@ HttpsResponse answer(int status, std::string body) { return HttpsResponse{true, 
 class UpdateCheck : public AppFixture {
 protected:
     TrellyApp& start_checking(const std::string& behavior_lines = "") {
+        // Each start begins from its own settings: a check of an earlier case must not count.
         if (!behavior_lines.empty()) write("Relaydesk.ini", "[behavior]\n" + behavior_lines);
+        else std::filesystem::remove(dir / "Relaydesk.ini");
         app = std::make_unique<TrellyApp>(AppPorts{ui, desktop, scheduler}, paths(), ENDPOINTS);
         return *app;
     }
@@ -120,7 +122,8 @@ TEST_F(UpdateCheck, EveryOtherAnswerIsSilentButStillRecordsTheCheck) {
         EXPECT_EQ(entry().label, "Check for updates");
         EXPECT_FALSE(entry().enabled);
         EXPECT_EQ(ui.status(), status_before);
-        EXPECT_EQ(stored_last_check(), "2026-12-16T09:00:05+00:00");
+        EXPECT_FALSE(stored_last_check().empty());
+        EXPECT_EQ(stored_last_check(), datetime::format_utc_iso(scheduler.utc_now() - std::chrono::milliseconds(1)));
         EXPECT_FALSE(ui.choose_menu_entry(entry().id));
         EXPECT_TRUE(desktop.opened_urls.empty());
     }

@@ -132,6 +132,9 @@ const std::vector<ExpectedKey> EXPECTED_KEYS = {
     {"status_hotkey_changed", {"value"}},
     {"status_settings_saved_to_file", {"path"}},
     {"status_settings_loaded_from_file", {"path"}},
+    {"status_settings_load_failed", {"path"}},
+    {"status_settings_not_a_profile", {"path"}},
+    {"status_update_page_open_failed", {"url"}},
     // Menu labels (80)
     {"menu_file", {}},
     {"menu_edit", {}},
