@@ -87,6 +87,7 @@ void TrellyApp::close() {
     closed_ = true;
     if (hotkey_poll_id_) scheduler_.cancel(*hotkey_poll_id_);
     if (tray_poll_id_) scheduler_.cancel(*tray_poll_id_);
+    if (update_check_timer_) scheduler_.cancel(*update_check_timer_);
     ui_.destroy();
 }
 

@@ -8,7 +8,10 @@
 namespace relaydesk {
 
 void TrellyApp::_schedule_update_check() {
-    scheduler_.after(UPDATE_CHECK_DELAY_MS, [this] { _maybe_check_for_update(); });
+    update_check_timer_ = scheduler_.after(UPDATE_CHECK_DELAY_MS, [this] {
+        update_check_timer_.reset();
+        _maybe_check_for_update();
+    });
 }
 
 void TrellyApp::_maybe_check_for_update() {

@@ -518,6 +518,7 @@ private:
     bool _handling_hotkey = false;
     UpdateEndpoints update_endpoints_;
     bool update_check_started_ = false;
+    std::optional<Scheduler::TimerId> update_check_timer_;
     // Callbacks posted from workers run only while this object lives.
     std::shared_ptr<int> life_token_ = std::make_shared<int>(0);
 

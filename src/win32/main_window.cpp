@@ -287,8 +287,8 @@ std::optional<std::filesystem::path> MainWindow::ask_save_path(const SaveFileReq
 }
 
 std::optional<std::filesystem::path> MainWindow::ask_open_path(const OpenFileRequest& request) {
-    if (hwnd_ == nullptr) return std::nullopt;
-    return ask_open_path_dialog(hwnd_, request);
+    if (hwnd() == nullptr) return std::nullopt;
+    return ask_open_path_dialog(hwnd(), request);
 }
 
 void MainWindow::show_error(const std::string& title, const std::string& message) {
