@@ -113,6 +113,12 @@ HttpsResponse get_once(HINTERNET session, const std::string& url, const HttpsReq
                                               WINHTTP_DEFAULT_ACCEPT_TYPES, WINHTTP_FLAG_SECURE));
     if (!req) return failed_with_last_error("open request");
 
+    // The session's time-outs are not inherited everywhere (Wine): the request gets them too.
+    if (!api.set_timeouts(req.get(), request.timeout_ms, request.timeout_ms, request.timeout_ms, request.timeout_ms))
+        return failed_with_last_error("time-outs");
+    DWORD response_timeout = static_cast<DWORD>(request.timeout_ms);
+    api.set_option(req.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &response_timeout, sizeof response_timeout);
+
     // Redirects are followed by hand so that no hop can leave https.
     DWORD feature = WINHTTP_DISABLE_REDIRECTS;
     if (!api.set_option(req.get(), WINHTTP_OPTION_DISABLE_FEATURE, &feature, sizeof feature))

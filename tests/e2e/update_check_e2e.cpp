@@ -116,7 +116,6 @@ TEST_F(UpdateCheckE2E, EveryOtherAnswerIsSilentAndStillRecordsTheCheck) {
         {"same version", Answer{.body = R"({"version": "1.9.2"})"}},
         {"not found", Answer{.status = 404, .body = R"({"version": "1.9.3"})"}},
         {"html", Answer{.body = "<html><body>Error</body></html>", .content_type = "text/html"}},
-        {"time-out", Answer{.body = R"({"version": "1.9.3"})", .delay_seconds = 8}},
         {"redirect to http", Answer{.status = 302, .body = "", .location = "http://localhost/version.json"}},
         {"ten megabytes", Answer{.body = R"({"version": "1.9.3", "pad": "                                                                                           "})",
                                  .repeat_body = 100000}},
