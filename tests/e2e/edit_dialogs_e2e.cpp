@@ -194,9 +194,15 @@ TEST_F(EditDialogsE2E, ATenThousandRowTabOpensInTheEditorAndAppliesAOneLineEdit)
     ASSERT_TRUE(press_chord("Ctrl+S").ok());
     ASSERT_TRUE(wait_status("Updated this tab to 10000 item(s).", 60s)) << status_text();
     const long long apply_ms = ms_since(t0);
-    const std::vector<std::string> saved = first_tab_rows(state());
-    ASSERT_EQ(saved.size(), 10000u);
-    EXPECT_EQ(saved.front(), "xrow 0 of the big tab");
+    // The state file is written in the background: wait for the applied rows to reach it.
+    std::vector<std::string> saved;
+    EXPECT_TRUE(wait_until(
+        [&] {
+            saved = first_tab_rows(state());
+            return saved.size() == 10000u && saved.front() == "xrow 0 of the big tab";
+        },
+        30s))
+        << (saved.empty() ? std::string("<no rows>") : saved.front());
     std::printf("[e2e] 10000 rows: editor open %lld ms, apply one-line edit %lld ms\n", open_ms, apply_ms);
     EXPECT_EQ(app.close(), 0u);
 }
@@ -229,9 +235,14 @@ TEST_F(EditDialogsE2E, AHundredThousandRowTabFindNextAtTheFarEndAndReplaceAll) {
     ASSERT_TRUE(press_chord("Enter").ok());
     ASSERT_TRUE(wait_status("Replaced 100000 occurrence(s) in 100000 item(s).", 60s)) << status_text();
     const long long replace_ms = ms_since(t0);
-    const std::vector<std::string> saved = first_tab_rows(state());
-    ASSERT_EQ(saved.size(), 100000u);
-    EXPECT_EQ(saved.back(), "row 99999 of the large tab");
+    std::vector<std::string> saved;
+    EXPECT_TRUE(wait_until(
+        [&] {
+            saved = first_tab_rows(state());
+            return saved.size() == 100000u && saved.back() == "row 99999 of the large tab";
+        },
+        30s))
+        << (saved.empty() ? std::string("<no rows>") : saved.back());
     std::printf("[e2e] 100000 rows: find next at the far end %lld ms, replace all %lld ms\n", find_ms, replace_ms);
     EXPECT_EQ(app.close(), 0u);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,8 +33,13 @@ protected:
         std::vector<std::string> chords{"F10", "Right", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Right"};
         for (int i = 0; i < position; ++i) chords.push_back("Down");
         chords.push_back("Enter");
-        if (!keys(chords)) return false;
-        const auto dialog = wait_for_dialog(app.pid(), 5s);
+        // A key that reaches the menu before it is open is lost: close what opened and walk again.
+        std::optional<DialogInfo> dialog;
+        for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+            if (!bring_to_foreground(app.main_window()) || !keys(chords)) return false;
+            dialog = wait_for_dialog(app.pid(), 5s);
+            if (!dialog && !keys({"Escape", "Escape", "Escape"})) return false;
+        }
         if (!dialog) return false;
         HWND name = find_child(dialog->window, L"Edit", kFileNameEdit);
         if (name == nullptr) name = find_child(dialog->window, L"Edit");
