@@ -35,10 +35,10 @@ DialogWindow* DialogWindow::of(HWND window) noexcept {
     return root != nullptr ? static_cast<DialogWindow*>(GetPropW(root, DIALOG_PROPERTY)) : nullptr;
 }
 
-bool DialogWindow::create_dialog(const DialogHost& host, const WindowSpec& spec) {
+bool DialogWindow::create_dialog(const DialogHost& host, const WindowSpec& desc) {
     if (is_open()) close();
     owner_ = host.owner;
-    if (!create_window(spec)) return false;
+    if (!create_window(desc)) return false;
     SetPropW(hwnd(), DIALOG_PROPERTY, this);
     return true;
 }

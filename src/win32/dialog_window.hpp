@@ -44,7 +44,7 @@ protected:
     ~DialogWindow() override;
 
     // Creates the dialog window, hidden; controls are added by the caller, then show_*.
-    bool create_dialog(const DialogHost& host, const WindowSpec& spec);
+    bool create_dialog(const DialogHost& host, const WindowSpec& desc);
     // Shown modal: every other window of the program is disabled until the dialog closes.
     // run_modal returns only then; begin_modal returns at once.
     void begin_modal(HWND focus);

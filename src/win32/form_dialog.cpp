@@ -24,38 +24,38 @@ std::string entry_text(HWND entry) {
 bool key_down(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 }  // namespace
 
-void FormDialog::show(const DialogHost& host, FormSpec spec) {
+void FormDialog::show(const DialogHost& host, FormSpec desc) {
     if (is_open()) close();
     if (host.owner == nullptr) return;
-    if (!create_dialog(host, {.class_name = spec.window_class,
+    if (!create_dialog(host, {.class_name = desc.window_class,
                               .style = FORM_STYLE,
                               .ex_style = FORM_EX_STYLE,
-                              .title = to_wide(spec.title),
+                              .title = to_wide(desc.title),
                               .owner = host.owner}))
         return;
     const HWND dialog = hwnd();
     const HFONT font = host.font;
-    on_run_ = std::move(spec.on_run);
+    on_run_ = std::move(desc.on_run);
 
     const FontMetrics metrics = font_metrics(font);
     layout::FormLayoutInput in;
     in.scale = host.scale();
     in.line_height = metrics.line_height;
     in.average_char_width = metrics.average_char_width;
-    in.entry_chars = spec.entry_chars;
+    in.entry_chars = desc.entry_chars;
     in.entry_height = metrics.line_height + host.px(8);
-    const std::wstring prompt = to_wide(spec.prompt);
+    const std::wstring prompt = to_wide(desc.prompt);
     in.prompt_width = prompt.empty() ? 0 : std::max(1, text_width(font, prompt));
     std::vector<std::wstring> labels;
-    for (const std::string& label : spec.labels) {
+    for (const std::string& label : desc.labels) {
         labels.push_back(to_wide(label));
         in.label_widths.push_back(text_width(font, labels.back()));
     }
-    const std::wstring check = spec.check ? to_wide(*spec.check) : std::wstring();
-    in.check_width = spec.check ? std::max(1, text_width(font, check)) : 0;
-    in.message_line = spec.message_line;
-    const std::wstring run_text = to_wide(spec.run);
-    const std::wstring close_text = to_wide(spec.close);
+    const std::wstring check = desc.check ? to_wide(*desc.check) : std::wstring();
+    in.check_width = desc.check ? std::max(1, text_width(font, check)) : 0;
+    in.message_line = desc.message_line;
+    const std::wstring run_text = to_wide(desc.run);
+    const std::wstring close_text = to_wide(desc.close);
     in.left_button_text_width = text_width(font, run_text);
     in.right_button_text_width = text_width(font, close_text);
     const layout::FormLayout l = layout::compute_form_layout(in);
@@ -74,10 +74,10 @@ void FormDialog::show(const DialogHost& host, FormSpec spec) {
                                                    .font = font,
                                                    .ime_aware = true}));
     }
-    if (spec.check)
+    if (desc.check)
         check_ = create_control(dialog, {.cls = L"BUTTON", .text = check, .id = IDC_FORM_CHECK,
                                          .style = BS_AUTOCHECKBOX | WS_TABSTOP, .at = l.check, .font = font});
-    if (spec.message_line)
+    if (desc.message_line)
         message_ = create_control(dialog, {.id = IDC_FORM_MESSAGE, .style = SS_LEFT | SS_NOPREFIX, .at = l.message,
                                            .font = font});
     create_control(dialog, {.cls = L"BUTTON", .text = run_text, .id = IDOK, .style = BS_DEFPUSHBUTTON | WS_TABSTOP,

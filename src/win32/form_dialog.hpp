@@ -39,7 +39,7 @@ public:
     FormDialog() = default;
 
     // Opens over the host's owner (an open one is closed first) and returns at once.
-    void show(const DialogHost& host, FormSpec spec);
+    void show(const DialogHost& host, FormSpec desc);
     // To the front, focus in the first entry; `select_all` selects its text.
     void raise(bool select_all);
     void set_message(const std::string& text);

@@ -20,51 +20,51 @@ FormDialog* MainWindow::form_dialog(EditDialog which) {
 
 void MainWindow::show_find_dialog(const FindDialogTexts& texts, OnFind on_find) {
     if (hwnd() == nullptr) return;
-    FormSpec spec;
-    spec.window_class = L"RelaydeskFindDialog";
-    spec.title = texts.title;
-    spec.prompt = texts.prompt;
-    spec.labels = {std::string()};
-    spec.entry_chars = 32;
-    spec.check = texts.regex;
-    spec.message_line = true;
-    spec.run = texts.find_next;
-    spec.close = texts.close;
-    spec.on_run = [on_find = std::move(on_find)](const std::vector<std::string>& values, bool checked) {
+    FormSpec desc;
+    desc.window_class = L"RelaydeskFindDialog";
+    desc.title = texts.title;
+    desc.prompt = texts.prompt;
+    desc.labels = {std::string()};
+    desc.entry_chars = 32;
+    desc.check = texts.regex;
+    desc.message_line = true;
+    desc.run = texts.find_next;
+    desc.close = texts.close;
+    desc.on_run = [on_find = std::move(on_find)](const std::vector<std::string>& values, bool checked) {
         if (!values.empty()) on_find(values[0], checked);
     };
-    find_.show(dialog_host(), std::move(spec));
+    find_.show(dialog_host(), std::move(desc));
 }
 
 void MainWindow::show_replace_dialog(const ReplaceDialogTexts& texts, OnReplace on_replace) {
     if (hwnd() == nullptr) return;
-    FormSpec spec;
-    spec.window_class = L"RelaydeskReplaceDialog";
-    spec.title = texts.title;
-    spec.labels = {texts.find_label, texts.with_label};
-    spec.entry_chars = 28;
-    spec.check = texts.regex;
-    spec.message_line = true;
-    spec.run = texts.replace_all;
-    spec.close = texts.close;
-    spec.on_run = [on_replace = std::move(on_replace)](const std::vector<std::string>& values, bool checked) {
+    FormSpec desc;
+    desc.window_class = L"RelaydeskReplaceDialog";
+    desc.title = texts.title;
+    desc.labels = {texts.find_label, texts.with_label};
+    desc.entry_chars = 28;
+    desc.check = texts.regex;
+    desc.message_line = true;
+    desc.run = texts.replace_all;
+    desc.close = texts.close;
+    desc.on_run = [on_replace = std::move(on_replace)](const std::vector<std::string>& values, bool checked) {
         if (values.size() == 2) on_replace(values[0], values[1], checked);
     };
-    replace_.show(dialog_host(), std::move(spec));
+    replace_.show(dialog_host(), std::move(desc));
 }
 
 void MainWindow::show_template_dialog(const TemplateDialogTexts& texts, OnTemplateApply on_apply) {
     if (hwnd() == nullptr) return;
-    FormSpec spec;
-    spec.window_class = L"RelaydeskTemplateDialog";
-    spec.title = texts.title;
-    spec.prompt = texts.prompt;
-    spec.labels = texts.labels;
-    spec.entry_chars = 28;
-    spec.run = texts.apply;
-    spec.close = texts.close;
-    spec.on_run = [on_apply = std::move(on_apply)](const std::vector<std::string>& values, bool) { on_apply(values); };
-    template_.show(dialog_host(), std::move(spec));
+    FormSpec desc;
+    desc.window_class = L"RelaydeskTemplateDialog";
+    desc.title = texts.title;
+    desc.prompt = texts.prompt;
+    desc.labels = texts.labels;
+    desc.entry_chars = 28;
+    desc.run = texts.apply;
+    desc.close = texts.close;
+    desc.on_run = [on_apply = std::move(on_apply)](const std::vector<std::string>& values, bool) { on_apply(values); };
+    template_.show(dialog_host(), std::move(desc));
 }
 
 void MainWindow::show_tab_editor(const TabEditorTexts& texts, const std::string& text, TabEditorHandlers handlers) {

@@ -38,24 +38,24 @@ void report_current_exception() noexcept {
 
 WindowBase::~WindowBase() { destroy_window(); }
 
-bool WindowBase::create_window(const WindowSpec& spec) {
+bool WindowBase::create_window(const WindowSpec& desc) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    if (!GetClassInfoExW(instance, spec.class_name, &wc)) {
+    if (!GetClassInfoExW(instance, desc.class_name, &wc)) {
         wc = {};
         wc.cbSize = sizeof wc;
-        wc.style = spec.class_style;
+        wc.style = desc.class_style;
         wc.lpfnWndProc = &WindowBase::window_proc;
         wc.hInstance = instance;
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = spec.class_name;
+        wc.lpszClassName = desc.class_name;
         if (RegisterClassExW(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
     }
-    const HWND created = CreateWindowExW(spec.ex_style, spec.class_name, spec.title.c_str(), spec.style, spec.at.left,
-                                         spec.at.top, spec.at.right - spec.at.left, spec.at.bottom - spec.at.top,
-                                         spec.owner, nullptr, instance, this);
+    const HWND created = CreateWindowExW(desc.ex_style, desc.class_name, desc.title.c_str(), desc.style, desc.at.left,
+                                         desc.at.top, desc.at.right - desc.at.left, desc.at.bottom - desc.at.top,
+                                         desc.owner, nullptr, instance, this);
     return created != nullptr && created == hwnd_;
 }
 

@@ -41,7 +41,7 @@ protected:
 
     // Registers the class on first use and creates the window with this object attached; false
     // when the system refuses. hwnd() is set before WM_CREATE arrives.
-    bool create_window(const WindowSpec& spec);
+    bool create_window(const WindowSpec& desc);
     void destroy_window() noexcept;
 
     // Every message after WM_NCCREATE; the default handling is DefWindowProc's.
