@@ -37,7 +37,8 @@ protected:
         list = wait_for_child(app.main_window(), WC_LISTVIEWW, kRowListId, 5s);
         tabs = wait_for_child(app.main_window(), WC_TABCONTROLW, kTabsId, 5s);
         return list != nullptr && tabs != nullptr && bring_to_foreground(app.main_window()) &&
-               wait_until([&] { return is_visible(list); }, 5s);
+               wait_until([&] { return is_visible(list); }, 5s) && wait_for_settled(app.main_window(), 5s) &&
+               wait_for_settled(list, 5s);
     }
     std::string state_now() const { return app.read_data_file("Relaydesk.dat").value_or(""); }
     std::string status() const { return window_text(find_child(app.main_window(), L"Static", kStatusId)).value_or(""); }

@@ -180,6 +180,24 @@ bool bring_to_foreground(HWND window, Millis timeout) {
         timeout, 20ms);
 }
 
+bool wait_for_settled(HWND window, Millis timeout, Millis quiet) {
+    RECT last{};
+    if (!GetWindowRect(window, &last)) return false;
+    auto unchanged_since = std::chrono::steady_clock::now();
+    return wait_until(
+        [&] {
+            RECT now{};
+            if (!GetWindowRect(window, &now)) return false;
+            if (!EqualRect(&now, &last)) {
+                last = now;
+                unchanged_since = std::chrono::steady_clock::now();
+                return false;
+            }
+            return std::chrono::steady_clock::now() - unchanged_since >= quiet;
+        },
+        timeout, 50ms);
+}
+
 HWND focused_control(HWND window) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;

@@ -53,6 +53,10 @@ std::optional<LRESULT> send_message(HWND window, UINT message, WPARAM wparam = 0
 // RECT lives in that process's memory, starting as `initial`, and is read back.
 std::optional<RECT> remote_rect(HWND window, UINT message, WPARAM wparam, RECT initial = {});
 
+// Waits until the window's screen rectangle has stopped changing (the same over `quiet`), so that
+// points measured afterwards are still where a click lands: a new window may still be placed or grown.
+bool wait_for_settled(HWND window, Millis timeout, Millis quiet = 300ms);
+
 // Brings a top-level window to the foreground and waits until it is.
 bool bring_to_foreground(HWND window, Millis timeout = 3s);
 HWND foreground_window();
