@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "win32/common_controls.hpp"
 #include "win32/control_ids.hpp"
 #include "win32/wide.hpp"
 #include "win32/window_base.hpp"
@@ -71,7 +72,7 @@ bool ContentControls::create(HWND parent, HFONT font) {
     tabs_ = make(WC_TABCONTROLW, WS_CLIPSIBLINGS | WS_TABSTOP, IDC_TABS);
     if (dock_button_ == nullptr || paste_combo_ == nullptr || tabs_ == nullptr) return false;
     tab_class_has_double_clicks_ = (GetClassLongPtrW(tabs_, GCL_STYLE) & CS_DBLCLKS) != 0;
-    return SetWindowSubclass(tabs_, &ContentControls::tab_strip_proc, 1, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
+    return set_window_subclass(tabs_, &ContentControls::tab_strip_proc, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
 LRESULT CALLBACK ContentControls::tab_strip_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
@@ -84,8 +85,8 @@ LRESULT CALLBACK ContentControls::tab_strip_proc(HWND hwnd, UINT msg, WPARAM wp,
         // Nothing crosses into the control's own procedure; the user learns what failed.
         report_current_exception();
     }
-    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &ContentControls::tab_strip_proc, 1);
-    return DefSubclassProc(hwnd, msg, wp, lp);
+    if (msg == WM_NCDESTROY) remove_window_subclass(hwnd, &ContentControls::tab_strip_proc, 1);
+    return def_subclass_proc(hwnd, msg, wp, lp);
 }
 
 std::optional<std::size_t> ContentControls::tab_at(POINT client) const {
@@ -123,7 +124,7 @@ std::optional<LRESULT> ContentControls::on_tab_pointer(UINT msg, WPARAM wp, LPAR
             }
             if (h.tab_press) h.tab_press(tab, screen_point());
             // The strip selects the pressed tab as usual, then follows the pointer for the drag.
-            const LRESULT result = DefSubclassProc(tabs_, msg, wp, lp);
+            const LRESULT result = def_subclass_proc(tabs_, msg, wp, lp);
             if (tab) {
                 tab_pressed_ = true;
                 SetCapture(tabs_);

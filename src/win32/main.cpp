@@ -13,6 +13,7 @@
 #include "core/i18n/translator.hpp"
 #include "core/settings/data_dir.hpp"
 #include "core/settings/settings_file.hpp"
+#include "win32/common_controls.hpp"
 #include "win32/dpi.hpp"
 #include "win32/main_window.hpp"
 #include "win32/single_instance.hpp"
@@ -86,8 +87,8 @@ int run_event_loop(MainWindow& window) {
 
 int run_application(const AppPaths& paths, Win32Desktop& desktop) {
     Win32Scheduler scheduler;
-    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);  // without it the list and tabs fall back to nothing; creation then reports
+    // Without it the list and tabs fall back to nothing; creating the window then reports.
+    init_common_controls(ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES);
     MainWindow window;
     if (!window.alive()) return 1;
     set_window_error_report(
@@ -117,6 +118,8 @@ int run_application(const AppPaths& paths, Win32Desktop& desktop) {
 }  // namespace
 
 int main() {
+    // First of all: every library loaded from here on comes from System32 (or the side-by-side
+    // store), never from the program's folder or the current directory.
     restrict_dll_search_to_system32();
     set_dpi_awareness();
 

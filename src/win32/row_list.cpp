@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "win32/common_controls.hpp"
 #include "win32/wide.hpp"
 #include "win32/window_base.hpp"
 
@@ -55,7 +56,7 @@ bool RowList::create(HWND parent, int id, HFONT font) {
     SendMessageW(hwnd_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER,
                  LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     set_font(font);
-    return SetWindowSubclass(hwnd_, &RowList::subclass_proc, 1, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
+    return set_window_subclass(hwnd_, &RowList::subclass_proc, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
 LRESULT CALLBACK RowList::subclass_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
@@ -67,8 +68,8 @@ LRESULT CALLBACK RowList::subclass_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
         // Nothing crosses into the control's own procedure; the user learns what failed.
         report_current_exception();
     }
-    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &RowList::subclass_proc, 1);
-    return DefSubclassProc(hwnd, msg, wp, lp);
+    if (msg == WM_NCDESTROY) remove_window_subclass(hwnd, &RowList::subclass_proc, 1);
+    return def_subclass_proc(hwnd, msg, wp, lp);
 }
 
 std::optional<LRESULT> RowList::on_pointer(UINT msg, WPARAM wp, LPARAM lp) {

@@ -72,6 +72,7 @@ Process::~Process() {
 Process::Process(Process&& other) noexcept
     : process_(std::exchange(other.process_, nullptr)),
       job_(std::exchange(other.job_, nullptr)),
+      suspended_thread_(std::exchange(other.suspended_thread_, nullptr)),
       pid_(std::exchange(other.pid_, 0)) {}
 
 Process& Process::operator=(Process&& other) noexcept {
@@ -80,6 +81,7 @@ Process& Process::operator=(Process&& other) noexcept {
         close_handles();
         process_ = std::exchange(other.process_, nullptr);
         job_ = std::exchange(other.job_, nullptr);
+        suspended_thread_ = std::exchange(other.suspended_thread_, nullptr);
         pid_ = std::exchange(other.pid_, 0);
     }
     return *this;
@@ -88,8 +90,10 @@ Process& Process::operator=(Process&& other) noexcept {
 void Process::close_handles() {
     if (process_) CloseHandle(process_);
     if (job_) CloseHandle(job_);
+    if (suspended_thread_) CloseHandle(suspended_thread_);
     process_ = nullptr;
     job_ = nullptr;
+    suspended_thread_ = nullptr;
 }
 
 Process Process::launch(const LaunchOptions& options, std::string* error) {
@@ -120,11 +124,23 @@ Process Process::launch(const LaunchOptions& options, std::string* error) {
         CloseHandle(p.job_);
         p.job_ = nullptr;
     }
-    ResumeThread(pi.hThread);
-    CloseHandle(pi.hThread);
+    if (options.suspended) {
+        p.suspended_thread_ = pi.hThread;
+    } else {
+        ResumeThread(pi.hThread);
+        CloseHandle(pi.hThread);
+    }
     p.process_ = pi.hProcess;
     p.pid_ = pi.dwProcessId;
     return p;
+}
+
+bool Process::resume() {
+    if (!suspended_thread_) return false;
+    const bool resumed = ResumeThread(suspended_thread_) != static_cast<DWORD>(-1);
+    CloseHandle(suspended_thread_);
+    suspended_thread_ = nullptr;
+    return resumed;
 }
 
 bool Process::running() const {

@@ -17,6 +17,7 @@ struct LaunchOptions {
     std::filesystem::path exe;
     std::vector<std::string> args;       // UTF-8, quoted as the C runtime expects
     std::filesystem::path working_dir;   // empty: the exe's folder
+    bool suspended = false;              // left suspended until resume(): to release several at once
 };
 
 class Process {
@@ -35,6 +36,8 @@ public:
     DWORD pid() const { return pid_; }
     HANDLE handle() const { return process_; }
     bool running() const;
+    // Lets a process launched suspended run; false when it was not suspended or resuming failed.
+    bool resume();
     // The exit code once the process has ended within the timeout.
     std::optional<DWORD> wait_for_exit(Millis timeout) const;
     // Ends the process and every process it started; waits until they are gone (bounded).
@@ -43,6 +46,7 @@ public:
 private:
     HANDLE process_ = nullptr;
     HANDLE job_ = nullptr;
+    HANDLE suspended_thread_ = nullptr;
     DWORD pid_ = 0;
     void close_handles();
 };

@@ -1,0 +1,97 @@
+// Library planting: Relaydesk.exe started from a folder that also holds DLLs named like system
+// libraries (a Downloads folder) must load none of them. Each stand-in leaves "<name>.dll.loaded"
+// beside itself if it is ever loaded; the test uses the features that load libraries at run time
+// (the list and tab controls, the RichEdit tab editor, a file dialog) and then looks for markers.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "harness/e2e_harness.hpp"
+
+namespace relaydesk::e2e {
+namespace {
+
+constexpr wchar_t kEditorClass[] = L"RelaydeskTabEditor";
+constexpr int kEditorTextId = 3202;
+
+std::vector<std::filesystem::path> files_with_extension(const std::filesystem::path& folder, std::wstring_view ext) {
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ext) found.push_back(entry.path());
+    return found;
+}
+
+bool keys(const std::vector<std::string>& chords) {
+    for (const std::string& chord : chords) {
+        if (!press_chord(chord).ok()) return false;
+        std::this_thread::sleep_for(120ms);
+    }
+    return true;
+}
+
+TEST(DllPlantingE2E, NoLibraryBesideTheProgramIsLoaded) {
+    RelaydeskApp app("planting");
+    ASSERT_TRUE(app.ready()) << app.error();
+    const std::vector<std::filesystem::path> decoys = files_with_extension(e2e_dir() / L"decoys", L".dll");
+    ASSERT_FALSE(decoys.empty()) << "no stand-in libraries were built";
+    for (const auto& decoy : decoys) {
+        std::error_code ec;
+        ASSERT_TRUE(std::filesystem::copy_file(decoy, app.folder() / decoy.filename(), ec)) << ec.message();
+    }
+    // The stand-ins work here: one loaded on purpose, by its full path, leaves its marker. (Wine
+    // maps its own copy for some names, such as comctl32, whatever file it finds; not for msftedit.)
+    {
+        const std::filesystem::path decoy = e2e_dir() / L"decoys" / L"msftedit.dll";
+        const std::filesystem::path probe_dir = app.folder() / L"probe";
+        std::error_code ec;
+        std::filesystem::create_directory(probe_dir, ec);
+        ASSERT_TRUE(std::filesystem::copy_file(decoy, probe_dir / decoy.filename(), ec)) << ec.message();
+        const HMODULE probe = LoadLibraryExW((probe_dir / decoy.filename()).c_str(), nullptr,
+                                             LOAD_WITH_ALTERED_SEARCH_PATH);
+        ASSERT_TRUE(probe) << GetLastError();
+        FreeLibrary(probe);
+        ASSERT_FALSE(files_with_extension(probe_dir, L".loaded").empty()) << "a stand-in left no marker when loaded";
+    }
+    // Started with the folder as the current directory too, as Explorer does.
+    ASSERT_TRUE(app.write_data_file("Relaydesk.dat", state_with_rows({"alpha", "beta"})));
+    ASSERT_TRUE(app.start()) << app.error();
+    HWND main = app.main_window();
+    ASSERT_TRUE(wait_until([&] { return is_visible(main); }, 5s));
+
+    // The tab editor: RichEdit.
+    ASSERT_TRUE(bring_to_foreground(main));
+    ASSERT_TRUE(press_chord("Ctrl+E").ok());
+    HWND editor = wait_for_window(WindowQuery{.pid = app.pid(), .class_name = kEditorClass}, 5s);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(wait_for_child(editor, L"", kEditorTextId, 5s));
+    ASSERT_TRUE(press_chord("Esc").ok());
+    ASSERT_TRUE(wait_for_window_gone(editor, 5s));
+
+    // A file dialog: Settings > Settings files > Save..., then Cancel. A key that reaches the menu
+    // before it is open is lost: close what opened and walk again.
+    std::optional<DialogInfo> dialog;
+    for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+        ASSERT_TRUE(bring_to_foreground(main));
+        ASSERT_TRUE(keys({"F10", "Right", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Enter"}));
+        dialog = wait_for_dialog(app.pid(), 5s);
+        if (!dialog) {
+            ASSERT_TRUE(keys({"Escape", "Escape", "Escape"}));
+        }
+    }
+    ASSERT_TRUE(dialog) << "the save dialog did not open";
+    ASSERT_TRUE(dismiss_dialog(dialog->window, IDCANCEL));
+
+    EXPECT_EQ(app.close(), 0u);
+    std::vector<std::string> loaded;
+    for (const auto& marker : files_with_extension(app.folder(), L".loaded")) loaded.push_back(narrow(marker.filename().wstring()));
+    EXPECT_TRUE(loaded.empty()) << "loaded from the program's folder: " << ::testing::PrintToString(loaded);
+}
+
+}  // namespace
+}  // namespace relaydesk::e2e
