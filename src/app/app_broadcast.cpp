@@ -55,16 +55,19 @@ void TrellyApp::_open_broadcast_dialog() {
 
 void TrellyApp::_broadcast_to_targets(std::size_t index, const std::string& row,
                                       const std::vector<std::pair<WindowHandle, std::string>>& targets) {
-    if (_sending) {
+    if (_sending || _busy.active()) {
         set_status(tr("status_send_in_progress"));
         return;
     }
     const std::string text = _prepare_text_for_send(row);
-    if (_danger_pattern_for(text) &&
-        !ui_.ask_yes_no(tr("dialog_danger_confirm_title"), tr("dialog_danger_confirm_message", {{"text", text}}))) {
-        set_status(tr("status_send_danger_cancelled"));
-        return;
+    if (_danger_pattern_for(text)) {
+        const BusyState::Hold busy = _busy.hold();
+        if (!ui_.ask_yes_no(tr("dialog_danger_confirm_title"), tr("dialog_danger_confirm_message", {{"text", text}}))) {
+            set_status(tr("status_send_danger_cancelled"));
+            return;
+        }
     }
+    if (closed_) return;
     _sending = true;
     const std::size_t tab = state.active_tab;
     std::size_t delivered = 0, failed = 0;

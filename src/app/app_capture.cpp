@@ -23,11 +23,14 @@ std::string_view delimiter_for(const std::string& name) {
 
 }  // namespace
 
-std::string TrellyApp::_read_clipboard_text() {
-    std::string text = desktop_.read_clipboard_text();
-    // The clipboard may have been held by another program at that instant: one more attempt.
-    if (text.empty()) text = desktop_.read_clipboard_text();
-    return text;
+ClipboardText TrellyApp::_read_clipboard_text() {
+    ClipboardText read = desktop_.read_clipboard();
+    // An empty answer may still be a moment's hold by another program: one more attempt.
+    if (read.failed() || read.text.empty()) {
+        ClipboardText again = desktop_.read_clipboard();
+        if (!again.failed() || read.failed()) read = std::move(again);
+    }
+    return read;
 }
 
 bool TrellyApp::wait_for_clipboard_update(std::uint32_t previous_seq, int timeout_ms) {
@@ -40,7 +43,9 @@ bool TrellyApp::wait_for_clipboard_update(std::uint32_t previous_seq, int timeou
     return false;
 }
 
-ParseResult TrellyApp::_read_clipboard_lines_with_limits() {
+std::optional<ParseResult> TrellyApp::_read_clipboard_lines_with_limits() {
+    const ClipboardText read = _read_clipboard_text();
+    if (read.failed()) return std::nullopt;
     ParseOptions options;
     if (settings.max_items > 0) options.max_items = static_cast<std::size_t>(settings.max_items);
     if (settings.max_line_chars > 0) options.max_line_chars = static_cast<std::size_t>(settings.max_line_chars);
@@ -51,7 +56,7 @@ ParseResult TrellyApp::_read_clipboard_lines_with_limits() {
     options.strip_prompt_symbols = settings.cleanup_prompt_symbols;
     options.fences_as_items = settings.cleanup_fences_as_items;
     options.validate_json = settings.cleanup_validate_json;
-    ParseResult result = parse_clipboard_lines_with_limits(_read_clipboard_text(), options);
+    ParseResult result = parse_clipboard_lines_with_limits(read.text, options);
     if (settings.secret_masking_enabled)
         for (std::string& row : result.lines) row = secret_masker.unmask(row);
     return result;
@@ -76,7 +81,8 @@ std::string TrellyApp::_append_capture_warnings(std::string status_text, const P
 }
 
 void TrellyApp::capture_active_selection() {
-    if (_sending) {
+    // While a dialog waits for an answer a capture would replace the rows under it.
+    if (_sending || _busy.active()) {
         set_status(tr("status_send_in_progress"));
         return;
     }
@@ -97,7 +103,12 @@ void TrellyApp::capture_active_selection() {
         set_status(tr("status_capture_copy_unconfirmed"));
         return;
     }
-    _capture_result(_read_clipboard_lines_with_limits());
+    const std::optional<ParseResult> result = _read_clipboard_lines_with_limits();
+    if (!result) {
+        set_status(tr("status_clipboard_unreadable"));
+        return;
+    }
+    _capture_result(*result);
 }
 
 void TrellyApp::_capture_result(const ParseResult& result) {
@@ -133,27 +144,35 @@ void TrellyApp::_poll_clipboard_watch() {
     clipboard_watch_id_.reset();
     if (closed_) return;
     try {
-        if (settings.auto_capture_watch && !_sending) {
+        // While a command is busy the baseline stays, so a copy made meanwhile is taken afterwards.
+        if (settings.auto_capture_watch && !_sending && !_busy.active()) {
             const std::uint32_t seq = desktop_.clipboard_sequence_number();
-            if (seq != _clipboard_watch_baseline_seq) {
+            if (seq != _clipboard_watch_baseline_seq || _clipboard_watch_owed) {
                 _clipboard_watch_baseline_seq = seq;
-                _auto_capture_from_clipboard();
+                _clipboard_watch_owed = false;
+                // A clipboard held by another program is read again at the next poll.
+                if (!_auto_capture_from_clipboard()) _clipboard_watch_owed = true;
             }
         }
+    } catch (const std::exception& e) {
+        // The watch keeps running whatever one run met, and says what it was.
+        set_status(tr("status_command_failed", {{"error", e.what()}}));
     } catch (...) {
-        // The watch keeps running whatever one run met.
+        set_status(tr("status_command_failed", {{"error", tr("error_unknown")}}));
     }
     if (!closed_) clipboard_watch_id_ = scheduler_.after(CLIPBOARD_WATCH_MS, [this] { _poll_clipboard_watch(); });
 }
 
-void TrellyApp::_auto_capture_from_clipboard() {
-    const ParseResult result = _read_clipboard_lines_with_limits();
-    if (result.lines.empty()) return;
+bool TrellyApp::_auto_capture_from_clipboard() {
+    const std::optional<ParseResult> read = _read_clipboard_lines_with_limits();
+    if (!read) return false;
+    const ParseResult& result = *read;
+    if (result.lines.empty()) return true;
     const std::size_t at = _insert_index_after_selection();
     auto [rows, capped] = _cap_to_remaining_capacity(result.lines);
     if (rows.empty()) {
         set_status(tr("status_insert_no_room"));
-        return;
+        return true;
     }
     _insert_rows_at(at, rows);
     _load_items_into_listbox();
@@ -161,6 +180,7 @@ void TrellyApp::_auto_capture_from_clipboard() {
     _save_state_quietly();
     set_status(_append_capture_warnings(
         tr("status_auto_capture_success", {{"count", rows.size()}}), result, capped));
+    return true;
 }
 
 void TrellyApp::_resync_clipboard_watch_baseline() {
@@ -170,7 +190,12 @@ void TrellyApp::_resync_clipboard_watch_baseline() {
 void TrellyApp::insert_clipboard_at_cursor() { _insert_clipboard_lines_at(_context_insert_index); }
 
 void TrellyApp::_insert_clipboard_lines_at(std::size_t index) {
-    const ParseResult result = _read_clipboard_lines_with_limits();
+    const std::optional<ParseResult> read = _read_clipboard_lines_with_limits();
+    if (!read) {
+        set_status(tr("status_clipboard_unreadable"));
+        return;
+    }
+    const ParseResult& result = *read;
     if (result.lines.empty()) {
         set_status(tr("status_capture_no_text"));
         _resync_clipboard_watch_baseline();

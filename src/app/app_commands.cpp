@@ -1,9 +1,47 @@
 // From a command identifier (a button, a key, a menu entry) to the operation it runs.
 #include "app/trelly_app.hpp"
+#include "core/i18n/translator.hpp"
 
 namespace relaydesk {
 
+void TrellyApp::_run_guarded(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        report_failure(e.what());
+    } catch (...) {
+        report_failure(tr("error_unknown"));
+    }
+}
+
+void TrellyApp::report_failure(const std::string& error) {
+    set_status(tr("status_command_failed", {{"error", error}}));
+}
+
+bool TrellyApp::command_available(Command command) const {
+    switch (command) {
+        // Their features are not built yet.
+        case Command::open_find:
+        case Command::open_replace:
+        case Command::open_tab_editor:
+        case Command::move_tab_left:
+        case Command::move_tab_right:
+        case Command::toggle_dock_panel: return false;
+        default: return true;
+    }
+}
+
 void TrellyApp::run_command(Command command) {
+    if (!command_available(command)) return;
+    // Keys reach us from inside a modal dialog too; the command that opened it comes first.
+    if (_busy.active()) {
+        set_status(tr("status_busy_dialog_open"));
+        return;
+    }
+    _run_guarded([this, command] { _run_command_unguarded(command); });
+}
+
+void TrellyApp::_run_command_unguarded(Command command) {
     switch (command) {
         case Command::capture: capture_active_selection(); break;
         case Command::send: send_selected(); break;

@@ -64,12 +64,16 @@ void TrellyApp::_start_continuous_send() {
                                        {{"count", too_long},
                                         {"limit", limit},
                                         {"max_length", longest_too_long}});
-        ui_.show_error(tr("dialog_continuous_line_too_long_title"), message);
+        {
+            const BusyState::Hold busy = _busy.hold();
+            ui_.show_error(tr("dialog_continuous_line_too_long_title"), message);
+        }
         set_status(message);
         return;
     }
     if (long_rows > 0) {
         const auto seconds = static_cast<long long>(std::ceil(_estimate_continuous_send_seconds(considered) - 1e-9));
+        const BusyState::Hold busy = _busy.hold();
         if (!ui_.ask_yes_no(tr("dialog_continuous_long_lines_title"),
                             tr("dialog_continuous_long_lines_message", {{"count", long_rows},
                                                                         {"max_length", longest},
@@ -101,6 +105,12 @@ void TrellyApp::_continuous_send_tick() {
     if (!_continuous_sending) return;
     if (state.active_tab != _continuous_send_tab) {
         _stop_continuous_send();
+        return;
+    }
+    // A dialog waits for an answer: the next row goes once it is closed, not into the dialog.
+    if (_busy.active()) {
+        _continuous_send_after_id =
+            scheduler_.after(settings.continuous_send_interval_ms, [this] { _continuous_send_tick(); });
         return;
     }
     const std::string done = tr("status_continuous_send_done");

@@ -28,6 +28,9 @@ std::vector<std::string> TrellyApp::_restart_hotkey_manager() {
 }
 
 void TrellyApp::_drain_hotkey_events() {
+    // A dialog of a hotkey command pumps messages and so drains again from inside that command:
+    // the outer command must still see that it was started by a hotkey afterwards.
+    const bool outer_handling_hotkey = _handling_hotkey;
     while (auto event = hotkey_events.try_get()) {
         _handling_hotkey = true;
         try {
@@ -37,8 +40,10 @@ void TrellyApp::_drain_hotkey_events() {
                 send_selected();
         } catch (const std::exception& e) {
             set_status(tr("status_hotkey_action_failed", {{"error", e.what()}}));
+        } catch (...) {
+            set_status(tr("status_hotkey_action_failed", {{"error", tr("error_unknown")}}));
         }
-        _handling_hotkey = false;
+        _handling_hotkey = outer_handling_hotkey;
         if (closed_) return;
     }
 }
@@ -54,6 +59,7 @@ std::optional<std::string> TrellyApp::_capture_key_combo(std::string_view title_
 
 void TrellyApp::_change_hotkey(const std::string& which) {
     const std::string other = which == "capture" ? "send" : "capture";
+    const BusyState::Hold busy = _busy.hold();
     const auto combo =
         _capture_key_combo("dialog_change_hotkey_title", "dialog_change_hotkey_prompt", "dialog_add_paste_shortcut_hint");
     if (!combo) return;

@@ -34,17 +34,23 @@ void TrellyApp::_poll_tray_events() {
 }
 
 void TrellyApp::_on_close_request() {
-    if (settings.close_to_tray)
+    // Without a tray icon a hidden window could not be brought back: close as asked.
+    if (settings.close_to_tray && _tray_available())
         hide_to_tray();
     else
         close();
 }
 
 void TrellyApp::_on_unmap() {
-    if (settings.minimize_to_tray && ui_.is_minimized())
-        scheduler_.after(100, [this] {
-            if (!closed_) hide_to_tray();
-        });
+    if (!settings.minimize_to_tray || !ui_.is_minimized()) return;
+    if (!_tray_available()) {
+        // It stays minimised on the taskbar, where the user finds it.
+        set_status(tr("status_tray_unavailable_minimized"));
+        return;
+    }
+    scheduler_.after(100, [this] {
+        if (!closed_) hide_to_tray();
+    });
 }
 
 void TrellyApp::_on_configure() {
@@ -64,6 +70,12 @@ void TrellyApp::_toggle_close_to_tray() {
 void TrellyApp::hide_to_tray() {
     _remember_window_geometry();
     _save_settings_quietly();
+    if (!_tray_available()) {
+        // Hidden without a tray icon, the window could only be brought back by ending the program.
+        ui_.minimize();
+        set_status(tr("status_tray_unavailable_minimized"));
+        return;
+    }
     ui_.withdraw();
     set_status(tr("status_hide_to_tray"));
 }

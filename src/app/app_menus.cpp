@@ -19,6 +19,14 @@ std::function<std::string()> text_of(const char* key) {
     return [key] { return tr(key); };
 }
 
+// An entry whose feature is not built yet: shown, never enabled, so it cannot run an empty
+// function. The feature that lands removes the wrapper.
+MenuEntry not_built_yet(MenuEntry entry) {
+    entry.enabled_source = [] { return false; };
+    refresh_menu_entry(entry);
+    return entry;
+}
+
 std::function<std::string()> seconds_label(int ms) {
     return [ms] { return tr("interval_seconds_label", {{"seconds", menus::seconds_text(ms)}}); };
 }
@@ -56,13 +64,13 @@ void TrellyApp::_build_menus() {
     MenuEntry snippets = cascade("menu_snippets", {});
     _menu_entry_ids["snippets_menu"] = snippets.id;
     Menu file{
-        command("menu_export_tab", &TrellyApp::export_current_tab),
-        command("menu_import_tab", &TrellyApp::import_into_current_tab),
+        not_built_yet(command("menu_export_tab", &TrellyApp::export_current_tab)),
+        not_built_yet(command("menu_import_tab", &TrellyApp::import_into_current_tab)),
         separator(),
-        command("menu_export_all_tabs", &TrellyApp::export_all_tabs),
-        command("menu_import_all_tabs", &TrellyApp::import_all_tabs),
+        not_built_yet(command("menu_export_all_tabs", &TrellyApp::export_all_tabs)),
+        not_built_yet(command("menu_import_all_tabs", &TrellyApp::import_all_tabs)),
         separator(),
-        command("menu_reset_all_tabs", &TrellyApp::reset_all_tabs),
+        not_built_yet(command("menu_reset_all_tabs", &TrellyApp::reset_all_tabs)),
         separator(),
         command("menu_export_send_log", &TrellyApp::export_send_log),
         command("menu_export_pair_log", &TrellyApp::export_pair_log),
@@ -82,14 +90,14 @@ void TrellyApp::_build_menus() {
         std::move(undo_entry),
         std::move(redo_entry),
         separator(),
-        command("menu_find", &TrellyApp::open_find_dialog, "Ctrl+F"),
-        command("menu_replace", &TrellyApp::open_replace_dialog, "Ctrl+H"),
-        command("menu_edit_tab_as_text", &TrellyApp::open_tab_editor, "Ctrl+E"),
+        not_built_yet(command("menu_find", &TrellyApp::open_find_dialog, "Ctrl+F")),
+        not_built_yet(command("menu_replace", &TrellyApp::open_replace_dialog, "Ctrl+H")),
+        not_built_yet(command("menu_edit_tab_as_text", &TrellyApp::open_tab_editor, "Ctrl+E")),
         separator(),
-        command("menu_move_tab_left", &TrellyApp::move_current_tab_left, "Ctrl+Alt+Left"),
-        command("menu_move_tab_right", &TrellyApp::move_current_tab_right, "Ctrl+Alt+Right"),
+        not_built_yet(command("menu_move_tab_left", &TrellyApp::move_current_tab_left, "Ctrl+Alt+Left")),
+        not_built_yet(command("menu_move_tab_right", &TrellyApp::move_current_tab_right, "Ctrl+Alt+Right")),
         separator(),
-        command("menu_fill_template_variables", &TrellyApp::open_fill_template_dialog),
+        not_built_yet(command("menu_fill_template_variables", &TrellyApp::open_fill_template_dialog)),
     };
 
     // Settings > General.
@@ -99,6 +107,7 @@ void TrellyApp::_build_menus() {
         ids, "menu_register_startup",
         [this] { return tr(_is_startup_registered() ? "menu_unregister_startup" : "menu_register_startup"); },
         [this] { _toggle_startup(); });
+    startup = not_built_yet(std::move(startup));
     _menu_entry_ids["startup"] = startup.id;
     Menu cleanup{
         _check_entry("menu_cleanup_fences", cleanup_fences, &TrellyApp::_toggle_cleanup_fences),
@@ -121,7 +130,7 @@ void TrellyApp::_build_menus() {
         _check_entry("menu_pair_log_enabled", pair_log_enabled, &TrellyApp::_toggle_pair_log_enabled),
         command("menu_clear_pair_log", &TrellyApp::_clear_pair_log),
         _check_entry("menu_update_check_enabled", update_check_enabled, &TrellyApp::_toggle_update_check_enabled),
-        _check_entry("menu_edge_dock", edge_dock_enabled, &TrellyApp::_toggle_edge_dock),
+        not_built_yet(_check_entry("menu_edge_dock", edge_dock_enabled, &TrellyApp::_toggle_edge_dock)),
     };
 
     // Settings > Window and tray.
@@ -223,10 +232,10 @@ void TrellyApp::_build_menus() {
     settings_menu.push_back(cascade("menu_autosend_settings", std::move(autosend)));
     settings_menu.push_back(cascade("menu_hotkey_settings", std::move(hotkeys)));
     settings_menu.push_back(cascade("menu_settings_file", Menu{
-                                                             command("menu_settings_save_file",
-                                                                     &TrellyApp::_save_settings_to_file),
-                                                             command("menu_settings_load_file",
-                                                                     &TrellyApp::_load_settings_from_file),
+                                                             not_built_yet(command("menu_settings_save_file",
+                                                                     &TrellyApp::_save_settings_to_file)),
+                                                             not_built_yet(command("menu_settings_load_file",
+                                                                     &TrellyApp::_load_settings_from_file)),
                                                          }));
     settings_menu.push_back(separator());
     settings_menu.push_back(std::move(update));
@@ -260,13 +269,13 @@ void TrellyApp::_build_item_context_menu() {
         command("menu_item_broadcast_send", &TrellyApp::_open_broadcast_dialog),
         command("menu_item_edit", &TrellyApp::edit_selected),
         command("menu_item_mark_unsent", &TrellyApp::mark_selected_unsent),
-        command("menu_item_token_estimate", &TrellyApp::show_token_estimate),
+        not_built_yet(command("menu_item_token_estimate", &TrellyApp::show_token_estimate)),
         menu_separator(ids),
         command("menu_item_move_up", &TrellyApp::move_selected_up),
         command("menu_item_move_down", &TrellyApp::move_selected_down),
         menu_separator(ids),
         command("menu_item_insert_clipboard", &TrellyApp::insert_clipboard_at_cursor),
-        command("menu_edit_tab_as_text", &TrellyApp::open_tab_editor),
+        not_built_yet(command("menu_edit_tab_as_text", &TrellyApp::open_tab_editor)),
         menu_separator(ids),
         command("menu_item_delete", &TrellyApp::delete_selected),
     };
@@ -279,10 +288,10 @@ void TrellyApp::_build_tab_context_menu() {
         return menu_command(ids, key, text_of(key), [this, op] { (this->*op)(); });
     };
     _tab_context_menu = {
-        command("menu_rename_tab", &TrellyApp::_rename_current_tab),
+        not_built_yet(command("menu_rename_tab", &TrellyApp::_rename_current_tab)),
         menu_separator(ids),
-        command("menu_move_tab_left", &TrellyApp::move_current_tab_left),
-        command("menu_move_tab_right", &TrellyApp::move_current_tab_right),
+        not_built_yet(command("menu_move_tab_left", &TrellyApp::move_current_tab_left)),
+        not_built_yet(command("menu_move_tab_right", &TrellyApp::move_current_tab_right)),
     };
     ui_.set_context_menu(ContextMenu::tab, _tab_context_menu);
 }
@@ -308,9 +317,13 @@ void TrellyApp::_on_menu_chosen(int id) {
     if (entry == nullptr) entry = find_menu_entry(_item_context_menu, id);
     if (entry == nullptr) entry = find_menu_entry(_tab_context_menu, id);
     if (entry == nullptr || !entry->enabled || !entry->action) return;
+    if (_busy.active()) {
+        set_status(tr("status_busy_dialog_open"));
+        return;
+    }
     // A copy: the action may refill the submenu that holds this very entry.
     const std::function<void()> action = entry->action;
-    action();
+    _run_guarded(action);
     _refresh_menu_states();
 }
 

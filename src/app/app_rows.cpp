@@ -136,7 +136,11 @@ void TrellyApp::_remove_rows_where(const std::function<bool(const std::string&)>
 
 void TrellyApp::clear_items() {
     if (state.items().empty()) return;
-    if (!ui_.ask_yes_no(tr("confirm_clear_all_title"), tr("confirm_clear_all_message"))) return;
+    {
+        const BusyState::Hold busy = _busy.hold();
+        if (!ui_.ask_yes_no(tr("confirm_clear_all_title"), tr("confirm_clear_all_message"))) return;
+    }
+    if (closed_) return;
     _push_undo_snapshot();
     state.items().clear();
     state.sent_indices().clear();
@@ -152,19 +156,35 @@ void TrellyApp::edit_selected() {
         set_status(tr("status_edit_select_row"));
         return;
     }
-    const std::optional<std::string> answer =
-        ui_.ask_wide_text(tr("dialog_edit_item_title"), tr("dialog_edit_item_prompt"), state.items().at(*index));
-    if (!answer) return;
+    // The prompt pumps messages: the row is held so it is found again after the answer, even
+    // if rows were inserted, removed or undone meanwhile.
+    _asked_row = HeldRow{state.active_tab, *index, std::nullopt};
+    std::optional<std::string> answer;
+    try {
+        const BusyState::Hold busy = _busy.hold();
+        answer = ui_.ask_wide_text(tr("dialog_edit_item_title"), tr("dialog_edit_item_prompt"), state.items().at(*index));
+    } catch (...) {
+        _asked_row.reset();
+        throw;
+    }
+    const HeldRow held = std::move(*_asked_row);
+    _asked_row.reset();
+    if (!answer || closed_) return;
     const std::string text(text::trim(*answer));
     if (text.empty()) {
         set_status(tr("status_edit_empty"));
         return;
     }
+    const std::optional<std::size_t> row_now = held.tab == state.active_tab ? _held_row_now(held) : std::nullopt;
+    if (!row_now) {
+        set_status(tr("status_row_gone_after_dialog"));
+        return;
+    }
     _push_undo_snapshot();
-    state.items().at(*index) = text;
+    state.items().at(*row_now) = text;
     ui_.reload_rows();  // the list reads the new text; a virtual list has no per-row copy
     _apply_sent_styles();
-    _select_index(static_cast<std::ptrdiff_t>(*index));
+    _select_index(static_cast<std::ptrdiff_t>(*row_now));
     _save_state_quietly();
     set_status(tr("status_edit_success", {{"text", text}}));
 }

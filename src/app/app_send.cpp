@@ -44,10 +44,18 @@ void TrellyApp::_note_rows_about_to_change() {
     _cancel_row_drag();
     // The state file keeps each tab's serialised rows until they change.
     state_file_cache_.rows_changed(state.active_tab);
-    // A delivery pumps the event loop; if the user edits the delivered row's tab meanwhile, keep
-    // its rows as they were so the row can be found again when the delivery ends.
-    if (_delivery && _delivery->tab == state.active_tab && !_delivery->rows_before_edit)
-        _delivery->rows_before_edit = state.items();
+    // A delivery or a dialog pumps the event loop; if the user edits the held row's tab
+    // meanwhile, keep its rows as they were so the row can be found again afterwards.
+    for (HeldRow* held : {static_cast<HeldRow*>(_delivery ? &*_delivery : nullptr), _asked_row ? &*_asked_row : nullptr})
+        if (held && held->tab == state.active_tab && !held->rows_before_edit) held->rows_before_edit = state.items();
+}
+
+std::optional<std::size_t> TrellyApp::_held_row_now(const HeldRow& row) const {
+    const TabState& tab = state.tabs.at(row.tab);
+    if (!row.rows_before_edit) return row.index < tab.items.size() ? std::optional<std::size_t>(row.index) : std::nullopt;
+    const std::size_t old_index[] = {row.index};
+    const auto moved = remap_sent_indices_after_text_edit(*row.rows_before_edit, old_index, tab.items);
+    return moved.empty() ? std::nullopt : std::optional<std::size_t>(moved.front());
 }
 
 DeliveryOptions TrellyApp::_delivery_options() {
@@ -61,7 +69,7 @@ DeliveryOptions TrellyApp::_delivery_options() {
 }
 
 bool TrellyApp::send_selected() {
-    if (_sending) {
+    if (_sending || _busy.active()) {
         set_status(tr("status_send_in_progress"));
         return false;
     }
@@ -87,15 +95,40 @@ bool TrellyApp::send_selected() {
             _stop_continuous_send(tr("status_continuous_send_danger_stopped", {{"text", text}}));
             return false;
         }
-        if (!ui_.ask_yes_no(tr("dialog_danger_confirm_title"), tr("dialog_danger_confirm_message", {{"text", text}}))) {
-            set_status(tr("status_send_danger_cancelled"));
+        // The question pumps messages: hotkeys, the watch and edits may run while it is open.
+        // The row is held from here, so it can be found again (or found gone) afterwards.
+        _delivery = Delivery{{state.active_tab, index, std::nullopt}, _tab_display_name(state.active_tab)};
+        bool confirmed = false;
+        try {
+            const BusyState::Hold busy = _busy.hold();
+            confirmed =
+                ui_.ask_yes_no(tr("dialog_danger_confirm_title"), tr("dialog_danger_confirm_message", {{"text", text}}));
+        } catch (...) {
+            _delivery.reset();
+            throw;
+        }
+        const std::optional<std::size_t> row_now = _held_row_now(*_delivery);
+        if (!confirmed || closed_) {
+            _delivery.reset();
+            if (!closed_) set_status(tr("status_send_danger_cancelled"));
             return false;
         }
+        if (!row_now) {
+            _delivery.reset();
+            set_status(tr("status_row_gone_after_dialog"));
+            return false;
+        }
+        _delivery->index = *row_now;
+        _delivery->rows_before_edit.reset();
+    } else {
+        _delivery = Delivery{{state.active_tab, index, std::nullopt}, _tab_display_name(state.active_tab)};
     }
 
     _sending = true;
     ui_.set_widget_enabled(Widget::send, false);
-    _delivery = Delivery{state.active_tab, index, _tab_display_name(state.active_tab), std::nullopt};
+    // A copy made while the question was open (or during the delivery) is the user's, and the
+    // paste gives it back: the watch must still take it after the delivery's own clipboard use.
+    const bool copy_pending = desktop_.clipboard_sequence_number() != _clipboard_watch_baseline_seq;
     bool cancelled_after_delivery = false;
     std::optional<std::string> failure;
     bool stopped = false;
@@ -115,6 +148,7 @@ bool TrellyApp::send_selected() {
     _sending = false;
     ui_.set_widget_enabled(Widget::send, true);
     _resync_clipboard_watch_baseline();
+    if (copy_pending && settings.auto_capture_watch) _clipboard_watch_owed = true;
     if (stopped) {
         set_status(tr("status_continuous_send_stopped"));
         return false;
@@ -127,12 +161,7 @@ bool TrellyApp::send_selected() {
 
     // Where the delivered row is now: the user may have edited its tab meanwhile.
     TabState& tab = state.tabs.at(delivery.tab);
-    std::optional<std::size_t> row_now = delivery.index;
-    if (delivery.rows_before_edit) {
-        const std::size_t old_index[] = {delivery.index};
-        const auto moved = remap_sent_indices_after_text_edit(*delivery.rows_before_edit, old_index, tab.items);
-        row_now = moved.empty() ? std::nullopt : std::optional<std::size_t>(moved.front());
-    }
+    const std::optional<std::size_t> row_now = _held_row_now(delivery);
 
     _send_log.push_back(
         logs::SendLogEntry{scheduler_.local_now(), delivery.tab_name, row_now.value_or(delivery.index), text, options.method});
@@ -202,6 +231,7 @@ void TrellyApp::_jump_to_previous_sendable() { _jump_to_sendable(false); }
 
 void TrellyApp::_change_skip_line_prefix() {
     const long long max = static_cast<long long>(MAX_SKIP_LINE_PREFIX_LENGTH);
+    const BusyState::Hold busy = _busy.hold();
     const auto answer = ui_.ask_wide_text(tr("dialog_skip_line_prefix_title"),
                                           tr("dialog_skip_line_prefix_prompt", {{"max", max}}), settings.skip_line_prefix);
     if (!answer) return;

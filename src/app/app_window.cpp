@@ -16,24 +16,37 @@ const TabState& active_tab_of(const AppState& state) {
 }  // namespace
 
 UiHandlers TrellyApp::_ui_handlers() {
+    // Every widget event passes the command boundary: a failure ends on the status line.
     return UiHandlers{
         .command = [this](Command c) { run_command(c); },
-        .row_selection_changed = [this] { _on_select(); },
-        .tab_changed = [this](std::size_t index) { _on_tab_changed(index); },
+        .command_enabled = [this](Command c) { return command_available(c) && !_busy.active(); },
+        .row_selection_changed = [this] { _run_guarded([this] { _on_select(); }); },
+        .tab_changed = [this](std::size_t index) { _run_guarded([this, index] { _on_tab_changed(index); }); },
         .paste_shortcut_chosen =
             [this](std::string value) {
-                paste_shortcut_var.set(std::move(value));
-                _on_paste_shortcut_selected();
+                _run_guarded([this, &value] {
+                    paste_shortcut_var.set(std::move(value));
+                    _on_paste_shortcut_selected();
+                });
             },
-        .row_context_menu = [this](std::optional<std::size_t> row, int x, int y) { _show_item_context_menu(row, x, y); },
-        .tab_context_menu = [this](std::size_t tab, int x, int y) { _show_tab_context_menu(tab, x, y); },
-        .row_press = [this](int y) { _on_listbox_button1_press(y); },
-        .row_drag_motion = [this](int y) { _on_listbox_drag_motion(y); },
-        .row_drag_release = [this] { _on_root_button1_release(); },
-        .tab_press = [this](std::optional<std::size_t> tab, ScreenPoint at) { _on_notebook_tab_drag_press(tab, at); },
-        .tab_drag_motion = [this](ScreenPoint at) { _on_notebook_tab_drag_motion(at); },
-        .tab_release = [this](std::optional<std::size_t> tab) { _on_notebook_tab_drag_release(tab); },
-        .tab_double_click = [this](std::optional<std::size_t> tab) { _on_notebook_double_click(tab); },
+        .row_context_menu =
+            [this](std::optional<std::size_t> row, int x, int y) {
+                _run_guarded([this, row, x, y] { _show_item_context_menu(row, x, y); });
+            },
+        .tab_context_menu =
+            [this](std::size_t tab, int x, int y) { _run_guarded([this, tab, x, y] { _show_tab_context_menu(tab, x, y); }); },
+        .row_press = [this](int y) { _run_guarded([this, y] { _on_listbox_button1_press(y); }); },
+        .row_drag_motion = [this](int y) { _run_guarded([this, y] { _on_listbox_drag_motion(y); }); },
+        .row_drag_release = [this] { _run_guarded([this] { _on_root_button1_release(); }); },
+        .tab_press =
+            [this](std::optional<std::size_t> tab, ScreenPoint at) {
+                _run_guarded([this, tab, at] { _on_notebook_tab_drag_press(tab, at); });
+            },
+        .tab_drag_motion = [this](ScreenPoint at) { _run_guarded([this, at] { _on_notebook_tab_drag_motion(at); }); },
+        .tab_release =
+            [this](std::optional<std::size_t> tab) { _run_guarded([this, tab] { _on_notebook_tab_drag_release(tab); }); },
+        .tab_double_click =
+            [this](std::optional<std::size_t> tab) { _run_guarded([this, tab] { _on_notebook_double_click(tab); }); },
     };
 }
 

@@ -67,9 +67,10 @@ void DeliveryEngine::send_text_to_window(WindowHandle hwnd, std::string_view tex
 }
 
 void DeliveryEngine::_send_text_via_paste(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options) {
-    // Only text survives a paste: other clipboard content cannot be put back.
-    std::optional<std::string> saved;
-    if (desktop_.clipboard_has_text()) saved = desktop_.read_clipboard_text();
+    // Only text survives a paste: other clipboard content cannot be put back. A clipboard that
+    // holds text we could not read is never replaced: giving back "nothing" would lose it.
+    const ClipboardText saved = desktop_.read_clipboard();
+    if (saved.failed()) throw SendError(tr("err_clipboard_save_failed"));
     if (!desktop_.write_clipboard_text(std::string(text))) throw SendError(tr("err_clipboard_write_failed"));
 
     std::exception_ptr failure;
@@ -88,7 +89,8 @@ void DeliveryEngine::_send_text_via_paste(WindowHandle hwnd, std::string_view te
         failure = std::current_exception();
     }
 
-    const bool restored = saved ? desktop_.write_clipboard_text(*saved) : desktop_.clear_clipboard();
+    const bool restored = saved.status == ClipboardText::Status::text ? desktop_.write_clipboard_text(saved.text)
+                                                                        : desktop_.clear_clipboard();
     if (failure) std::rethrow_exception(failure);
     if (!restored) throw SendError(tr("err_clipboard_restore_failed"));
     if (cancelled_after_delivery) throw SendCancelledError(true);

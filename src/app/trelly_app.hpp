@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/busy_state.hpp"
 #include "app/commands.hpp"
 #include "app/drag_state.hpp"
 #include "app/hotkey_manager.hpp"
@@ -128,6 +129,15 @@ public:
 
     // Runs the command a widget, key or menu entry stands for.
     void run_command(Command command);
+    // False for the keys whose feature is not built yet: the window leaves them to its controls.
+    bool command_available(Command command) const;
+    void _run_command_unguarded(Command command);
+    // The command boundary: an error thrown by `command` becomes a status text.
+    void _run_guarded(const std::function<void()>& command);
+    // A failure that reached a window procedure or a command boundary, shown on the status line.
+    void report_failure(const std::string& error);
+    // True while the notification-area icon runs; without it nothing may hide the window.
+    bool _tray_available() const noexcept { return _tray_icon_running; }
 
     // Row editing (the active tab).
     void delete_selected();
@@ -191,13 +201,15 @@ public:
                                                   std::string_view prompt_key = "dialog_add_paste_shortcut_prompt",
                                                   std::string_view hint_key = "dialog_add_paste_shortcut_hint");
     // Clipboard reading shared by capture, the watch and the insert.
-    std::string _read_clipboard_text();
+    ClipboardText _read_clipboard_text();
     bool wait_for_clipboard_update(std::uint32_t previous_seq, int timeout_ms = 800);
-    ParseResult _read_clipboard_lines_with_limits();
+    // Absent when the clipboard could not be read (not the same as no text).
+    std::optional<ParseResult> _read_clipboard_lines_with_limits();
     std::string _append_capture_warnings(std::string status_text, const ParseResult& result, std::size_t capped_count);
     void _capture_result(const ParseResult& result);
     void _poll_clipboard_watch();
-    void _auto_capture_from_clipboard();
+    // False when the clipboard could not be read: the watch tries again at its next poll.
+    bool _auto_capture_from_clipboard();
     void _record_pair_log_response(const std::vector<std::string>& rows);
     // Continuous send.
     void _start_continuous_send();
@@ -401,6 +413,10 @@ public:
     std::intptr_t locked_target_hwnd = 0;
     std::string locked_target_title;
     bool _sending = false;
+    // Held while a command waits for a dialog's answer (see busy_state.hpp).
+    BusyState _busy;
+    // A copy the clipboard watch has not taken yet because a command was busy when it came.
+    bool _clipboard_watch_owed = false;
     bool _continuous_sending = false;
     std::size_t _continuous_send_tab = 0;
     std::optional<Scheduler::TimerId> _continuous_send_after_id;
@@ -507,6 +523,8 @@ private:
     std::shared_ptr<std::atomic<bool>> settings_aside_pending_ = std::make_shared<std::atomic<bool>>(false);
     void _submit_save(SaveFile file, std::filesystem::path path, std::function<std::string()> bytes,
                       std::shared_ptr<std::atomic<bool>> aside_pending);
+    // Set by `_start_tray_icon` when the icon is up and cleared by `_stop_tray_icon`.
+    bool _tray_icon_running = false;
     std::optional<Scheduler::TimerId> hotkey_poll_id_;
     std::optional<Scheduler::TimerId> tray_poll_id_;
     std::optional<Scheduler::TimerId> clipboard_watch_id_;
@@ -527,14 +545,20 @@ private:
     // `_note_rows_about_to_change` (through the undo snapshot), which also drops the tab's cached
     // serialised rows; a change of another tab's rows calls state_file_cache_.rows_changed(tab).
     // A command that moves tabs must also move `tab`.
-    struct Delivery {
+    struct HeldRow {
         std::size_t tab = 0;
         std::size_t index = 0;
-        std::string tab_name;
         std::optional<std::vector<std::string>> rows_before_edit;  // the tab's rows before the first edit
     };
+    struct Delivery : HeldRow {
+        std::string tab_name;
+    };
     std::optional<Delivery> _delivery;
+    // The row a command asked the user about (the edit prompt): found again after the dialog.
+    std::optional<HeldRow> _asked_row;
     void _note_rows_about_to_change();
+    // Where the held row is now; absent when it was removed or replaced meanwhile.
+    std::optional<std::size_t> _held_row_now(const HeldRow& row) const;
     void _wait_for_hotkey_modifiers_release();
     void _jump_to_sendable(bool forward);
     void _refresh_target_label();

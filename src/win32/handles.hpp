@@ -159,20 +159,4 @@ private:
     void* data_;
 };
 
-// The clipboard opened without an owner window; closed on every path after a successful open.
-class OpenClipboardSession {
-public:
-    OpenClipboardSession() noexcept : open_(OpenClipboard(nullptr) != FALSE) {}
-    ~OpenClipboardSession() {
-        if (open_) CloseClipboard();
-    }
-    OpenClipboardSession(const OpenClipboardSession&) = delete;
-    OpenClipboardSession& operator=(const OpenClipboardSession&) = delete;
-
-    explicit operator bool() const noexcept { return open_; }
-
-private:
-    bool open_;
-};
-
 }  // namespace relaydesk::win32

@@ -312,7 +312,8 @@ bool MainWindow::run_application_shortcut(const MSG& msg) {
     if (hwnd() == nullptr || !handlers_.command || (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN))
         return false;
     const auto command = application_shortcut(key_of(msg));
-    if (!command) return false;
+    // A key whose command cannot run now stays with the focused control (Ctrl+Z in a prompt).
+    if (!command || !command_enabled(*command)) return false;
     handlers_.command(*command);
     return true;
 }
@@ -329,7 +330,7 @@ bool MainWindow::pre_translate(MSG& msg) {
     if (hwnd() != nullptr && handlers_.command && (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)) {
         const KeyPress key = key_of(msg);
         if (msg.hwnd == rows_.hwnd()) {
-            if (const auto command = row_list_key(key)) {
+            if (const auto command = row_list_key(key); command && command_enabled(*command)) {
                 handlers_.command(*command);
                 return true;
             }
@@ -424,6 +425,10 @@ void MainWindow::show() {
 
 void MainWindow::withdraw() {
     if (hwnd() != nullptr) ShowWindow(hwnd(), SW_HIDE);
+}
+
+void MainWindow::minimize() {
+    if (hwnd_ != nullptr) ShowWindow(hwnd_, SW_MINIMIZE);
 }
 
 void MainWindow::show_normal() {

@@ -60,6 +60,7 @@ public:
     bool is_normal() override;
     void show() override;
     void withdraw() override;
+    void minimize() override;
     void show_normal() override;
     void raise_and_focus() override;
     void destroy() override;
@@ -146,6 +147,10 @@ private:
     // What every dialog opens with: this window as owner, its font, DPI and message filter.
     DialogHost dialog_host();
     bool run_application_shortcut(const MSG& msg);
+    // False while the application cannot run the command (not built, or a dialog waits).
+    bool command_enabled(Command command) const {
+        return !handlers_.command_enabled || handlers_.command_enabled(command);
+    }
 
     std::atomic<HWND> wake_target_{nullptr};  // read by worker threads
     HWND status_ = nullptr;

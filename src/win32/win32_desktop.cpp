@@ -15,7 +15,7 @@
 namespace relaydesk::win32 {
 
 std::uint32_t Win32Desktop::clipboard_sequence_number() { return win32::clipboard_sequence_number(); }
-std::string Win32Desktop::read_clipboard_text() { return read_unicode_clipboard(); }
+ClipboardText Win32Desktop::read_clipboard() { return read_unicode_clipboard(); }
 bool Win32Desktop::clipboard_has_text() { return clipboard_has_unicode_text(); }
 bool Win32Desktop::write_clipboard_text(const std::string& text) { return write_unicode_clipboard(text); }
 bool Win32Desktop::clear_clipboard() { return win32::clear_clipboard(); }

@@ -8,7 +8,7 @@ namespace relaydesk::win32 {
 class Win32Desktop : public Desktop {
 public:
     std::uint32_t clipboard_sequence_number() override;
-    std::string read_clipboard_text() override;
+    ClipboardText read_clipboard() override;
     bool clipboard_has_text() override;
     bool write_clipboard_text(const std::string& text) override;
     bool clear_clipboard() override;

@@ -1,5 +1,7 @@
 #include "win32/win32_scheduler.hpp"
 
+#include "win32/window_base.hpp"
+
 namespace relaydesk::win32 {
 
 namespace {
@@ -41,7 +43,8 @@ LRESULT CALLBACK Win32Scheduler::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPA
             try {
                 self->fire(wp);
             } catch (...) {
-                // A timer callback never takes the event loop down.
+                // A timer callback never takes the event loop down, nor fails unseen.
+                report_current_exception();
             }
             return 0;
         }

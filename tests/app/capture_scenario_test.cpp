@@ -188,7 +188,7 @@ TEST_F(Capture, AnEmptyFirstReadIsTriedOnceMore) {
     TrellyApp& a = start_with_rows({});
     desktop.user_copies("x");
     desktop.clipboard_held = true;
-    EXPECT_TRUE(a._read_clipboard_text().empty());
+    EXPECT_TRUE(a._read_clipboard_text().failed());
     EXPECT_EQ(desktop.clipboard_reads, 2);
 }
 

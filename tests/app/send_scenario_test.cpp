@@ -91,6 +91,10 @@ TEST_F(Send, RefusalsAndFailuresLeaveTheRowUnmarked) {
          "Failed to send: Could not bring the target window to the foreground. Click the target app once, then try again.",
          "mine"},
         {"clipboard held", [](SimDesktop& d, WindowHandle, TrellyApp&) { d.clipboard_held = true; },
+         "Failed to send: Another program is holding the clipboard, so your clipboard contents could not be saved and "
+         "nothing was sent.",
+         "mine"},
+        {"write refused", [](SimDesktop& d, WindowHandle, TrellyApp&) { d.fail_clipboard_writes_after = 0; },
          "Failed to send: Could not write to the clipboard, so nothing was sent.", "mine"},
         {"restore fails", [](SimDesktop& d, WindowHandle, TrellyApp&) { d.fail_clipboard_writes_after = 1; },
          "Failed to send: Sent, but your original clipboard contents could not be restored afterward.", "echo one"},

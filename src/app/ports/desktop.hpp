@@ -73,6 +73,17 @@ struct HttpsResponse {
     std::string error;    // why there is no answer
 };
 
+// What a clipboard read found. `failed` means the clipboard could not be opened or read (another
+// program held it longer than the bounded retry): its content is unknown, which is not the same
+// as a clipboard without text.
+struct ClipboardText {
+    enum class Status { text, no_text, failed };
+    Status status = Status::no_text;
+    std::string text;  // up to the first NUL; empty unless status is `text`
+
+    bool failed() const noexcept { return status == Status::failed; }
+};
+
 struct InjectResult {
     std::size_t injected = 0;     // records the system took
     unsigned long last_error = 0; // the thread's last-error value after the call
@@ -85,14 +96,14 @@ public:
     // --- clipboard (CF_UNICODETEXT only) ---
     // Clipboard change counter; 0 when unknown.
     virtual std::uint32_t clipboard_sequence_number() = 0;
-    // The clipboard's Unicode text up to its first NUL; empty when there is none or the clipboard
-    // is held open by another program.
-    virtual std::string read_clipboard_text() = 0;
+    // The clipboard's Unicode text up to its first NUL. Opening retries for a bounded time while
+    // another program holds the clipboard; only then the read reports `failed`.
+    virtual ClipboardText read_clipboard() = 0;
     // True when the clipboard offers Unicode text (does not open the clipboard).
     virtual bool clipboard_has_text() = 0;
-    // True when the clipboard now holds exactly `text` (and nothing else).
+    // True when the clipboard now holds exactly `text` (and nothing else). Retries like a read.
     virtual bool write_clipboard_text(const std::string& text) = 0;
-    // True when the clipboard was emptied.
+    // True when the clipboard was emptied. Retries like a read.
     virtual bool clear_clipboard() = 0;
 
     // --- keyboard ---

@@ -55,6 +55,9 @@ enum class Widget {
 // What the widgets report back; installed once when the window content is built.
 struct UiHandlers {
     std::function<void(Command)> command;               // buttons, list keys, shortcuts
+    // False while a key's command cannot run (not built, or a dialog waits): the key stays with
+    // the focused control.
+    std::function<bool(Command)> command_enabled;
     std::function<void()> row_selection_changed;        // by the user
     std::function<void(std::size_t)> tab_changed;       // by the user
     std::function<void(std::string)> paste_shortcut_chosen;
@@ -159,6 +162,8 @@ public:
     virtual void show() = 0;
     // Hidden without a taskbar button.
     virtual void withdraw() = 0;
+    // Minimised to its taskbar button.
+    virtual void minimize() = 0;
     // From withdrawn or minimised back to the normal state.
     virtual void show_normal() = 0;
     virtual void raise_and_focus() = 0;

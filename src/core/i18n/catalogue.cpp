@@ -346,6 +346,14 @@ constexpr std::array<CatalogueEntry, STRING_COUNT> STRINGS{{
     {"interval_seconds_label", "{seconds}s"},
     {"chars_label", "{value} characters"},
     {"drag_floating_multi_label", "{count} item(s)"},
+    // Busy state, command boundary, clipboard holds and the missing tray
+    {"status_row_gone_after_dialog", "The row was changed or removed while the dialog was open, so nothing was done."},
+    {"status_busy_dialog_open", "Please answer the open dialog first."},
+    {"status_command_failed", "The command failed: {error}"},
+    {"error_unknown", "unknown error"},
+    {"status_clipboard_unreadable", "Another program is holding the clipboard, so it could not be read. Nothing was changed; please try again."},
+    {"err_clipboard_save_failed", "Another program is holding the clipboard, so your clipboard contents could not be saved and nothing was sent."},
+    {"status_tray_unavailable_minimized", "The notification-area icon is not available, so the window was minimized to the taskbar instead."},
 }};
 
 namespace {

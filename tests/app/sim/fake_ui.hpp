@@ -29,6 +29,7 @@ public:
     bool is_normal() override { return visible && !minimized; }
     void show() override { visible = true; }
     void withdraw() override { visible = false, withdrawn = true; }
+    void minimize() override { minimized = true; }
     void show_normal() override { visible = true, withdrawn = false, minimized = false; }
     void raise_and_focus() override { focused = true; }
     void destroy() override { destroyed = true, visible = false; }
@@ -92,14 +93,19 @@ public:
 
     bool ask_yes_no(const std::string& t, const std::string& message) override {
         questions.push_back(t + "|" + message);
+        while_modal_open();
         return yes_no_answer;
     }
-    void show_error(const std::string& t, const std::string& message) override { errors.push_back(t + "|" + message); }
+    void show_error(const std::string& t, const std::string& message) override {
+        errors.push_back(t + "|" + message);
+        while_modal_open();
+    }
     std::optional<std::string> ask_wide_text(const std::string& t, const std::string& prompt,
                                              const std::string& initial) override {
         prompts.push_back(t + "|" + prompt + "|" + initial);
         // The prompt pumps messages: whatever the user does meanwhile happens here.
         if (auto meanwhile = std::exchange(during_prompt, nullptr)) meanwhile();
+        while_modal_open();
         if (text_answers.empty()) return std::nullopt;
         std::optional<std::string> answer = text_answers.front();
         text_answers.pop_front();
@@ -112,6 +118,7 @@ public:
         const KeyComboDialogTexts& texts,
         const std::function<std::optional<std::string>(const std::string&)>& check) override {
         key_combo_dialogs.push_back(texts);
+        while_modal_open();
         // The user presses each queued combination in turn; OK returns the last valid one.
         std::optional<std::string> result;
         if (combo_presses.empty()) return std::nullopt;
@@ -190,6 +197,7 @@ public:
                                 const std::function<void(const std::string&)>& on_edit,
                                 const std::function<void(const std::string&)>& on_delete) override {
         manage_texts = texts;
+        while_modal_open();
         manage_rows_seen.push_back(rows());
         for (const auto& [action, text] : manage_actions) {
             if (action == "edit") on_edit(text);
@@ -200,6 +208,7 @@ public:
     }
     std::optional<std::filesystem::path> ask_save_path(const SaveFileRequest& request) override {
         save_requests.push_back(request);
+        while_modal_open();
         return save_answer;
     }
     std::optional<std::filesystem::path> ask_open_path(const OpenFileRequest& request) override {
@@ -275,6 +284,15 @@ public:
     OnFind on_find_;
     OnReplace on_replace_;
     OnTemplateApply on_template_apply_;
+
+    // A modal dialog pumps messages: timers, hotkeys and clipboard changes run while it is open.
+    // `during_modal` runs inside every modal call (a copy, so it may replace itself).
+    void while_modal_open() {
+        ++modal_calls;
+        if (!during_modal) return;
+        const std::function<void()> hook = during_modal;
+        hook();
+    }
 
     // --- what a user does ---
     void click_rows(std::set<std::size_t> rows) {
@@ -376,6 +394,8 @@ public:
         double opacity;
     };
     std::vector<TabLabelPlacement> tab_drag_placements;
+    std::function<void()> during_modal;
+    int modal_calls = 0;
 
 private:
     std::size_t max_top() const {

@@ -60,12 +60,16 @@ public:
 
     // --- Desktop: clipboard ---
     std::uint32_t clipboard_sequence_number() override { return clipboard_seq; }
-    std::string read_clipboard_text() override {
+    ClipboardText read_clipboard() override {
         ++clipboard_reads;
-        if (clipboard_held) return {};
+        if (clipboard_held) return {ClipboardText::Status::failed, {}};
+        if (!clipboard) return {ClipboardText::Status::no_text, {}};
+        return {ClipboardText::Status::text, clipboard_text()};
+    }
+    // The text a program reading the clipboard gets: up to the first NUL.
+    std::string clipboard_text() const {
         if (!clipboard) return {};
-        const std::string& t = *clipboard;
-        return t.substr(0, t.find('\0'));
+        return clipboard->substr(0, clipboard->find('\0'));
     }
     bool clipboard_has_text() override { return clipboard.has_value(); }
     bool write_clipboard_text(const std::string& text) override {
@@ -264,7 +268,7 @@ private:
             const bool ctrl = held_.count(send::VK_CONTROL) > 0;
             const bool shift = held_.count(send::VK_SHIFT) > 0;
             const bool alt = held_.count(send::VK_MENU) > 0;
-            if (r.vk == 'V' && ctrl && !alt && clipboard) focused_text() += read_clipboard_text();
+            if (r.vk == 'V' && ctrl && !alt && clipboard) focused_text() += clipboard_text();
             else if (r.vk == 'C' && ctrl && !alt && windows.count(foreground)) {
                 // Copying with nothing selected leaves the clipboard as it was.
                 if (!windows[foreground].selection.empty()) set_clipboard(windows[foreground].selection);

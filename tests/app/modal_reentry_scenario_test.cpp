@@ -1,0 +1,257 @@
+// Modal dialogs pump messages: hotkeys, the clipboard watch, timers and edits run while a
+// question is open. These scenarios press and copy "inside" each dialog and check that nothing
+// runs twice, nothing is lost, and a command finds its row again afterwards.
+#include <algorithm>
+#include <stdexcept>
+
+#include "sim/app_fixture.hpp"
+
+namespace relaydesk::sim {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+constexpr unsigned CTRL_ALT = MOD_CONTROL | MOD_ALT;
+const std::string IN_PROGRESS = "A send is already in progress. Please wait for it to finish.";
+
+class ModalReentry : public AppFixture {
+protected:
+    TrellyApp& ready(Rows rows, const std::string& settings_text = "") {
+        TrellyApp& a = start_with_rows(std::move(rows), {}, 0, settings_text);
+        target = focus_new_window("Target");
+        // The user is back in Relaydesk; the target stays the last outside window.
+        desktop.foreground = desktop.own_window;
+        scheduler.advance(WINDOW_TRACKER_INTERVAL_MS);
+        return a;
+    }
+    // The event loop runs for a while (the dialog is open).
+    void pump(std::int64_t ms = 1000) { scheduler.advance(ms); }
+    bool saw_status(const std::string& text) const {
+        return std::find(ui.statuses.begin(), ui.statuses.end(), text) != ui.statuses.end();
+    }
+};
+
+TEST_F(ModalReentry, TheSendHotkeyPressedTwiceDuringTheDangerQuestionDeliversOnce) {
+    TrellyApp& a = ready({"rm -rf /", "echo next"});
+    ui.during_modal = [&] {
+        ASSERT_TRUE(desktop.press_hotkey(CTRL_ALT, 'V'));
+        pump(100);
+        ASSERT_TRUE(desktop.press_hotkey(CTRL_ALT, 'V'));
+        pump(100);
+    };
+    ASSERT_TRUE(desktop.press_hotkey(CTRL_ALT, 'V'));
+    pump(HOTKEY_POLL_MS);
+    pump();
+
+    EXPECT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(typed(), "rm -rf /");
+    EXPECT_EQ(a._send_log.size(), 1u);
+    EXPECT_TRUE(saw_status(IN_PROGRESS));
+    EXPECT_EQ(ui.status(), "Sent: rm -rf /");
+    EXPECT_EQ(saved_state().tabs[0].sent_indices, (std::vector<std::size_t>{0}));
+    EXPECT_FALSE(a._busy.active());
+}
+
+// Every command that opens a modal dialog: a send and a capture hotkey pressed and a copy made
+// while it is open neither deliver nor replace rows, and the watch takes the copy afterwards.
+TEST_F(ModalReentry, EveryDialogHoldsOffHotkeysAndTheWatchCatchesUpAfterwards) {
+    struct Case {
+        const char* name;
+        Rows rows;
+        std::function<void(TrellyApp&, FakeUi&)> open;
+    };
+    const Rows plain{"echo one", "echo two"};
+    const Case cases[] = {
+        {"danger question", {"rm -rf /", "echo two"}, [](TrellyApp& a, FakeUi&) { a.send_selected(); }},
+        {"edit prompt", plain,
+         [](TrellyApp& a, FakeUi& u) {
+             u.text_answers.push_back("echo edited");
+             a.edit_selected();
+         }},
+        {"clear question", plain, [](TrellyApp& a, FakeUi&) { a.clear_items(); }},
+        {"skip prefix prompt", plain,
+         [](TrellyApp& a, FakeUi& u) {
+             u.text_answers.push_back("#");
+             a._change_skip_line_prefix();
+         }},
+        {"hotkey dialog", plain, [](TrellyApp& a, FakeUi&) { a._change_hotkey("capture"); }},
+        {"paste shortcut dialog", plain, [](TrellyApp& a, FakeUi&) { a._add_paste_shortcut(); }},
+        {"paste shortcut manager", plain, [](TrellyApp& a, FakeUi&) { a._manage_paste_shortcuts(); }},
+        {"save dialog", plain,
+         [](TrellyApp& a, FakeUi&) {
+             a._send_log.push_back(logs::SendLogEntry{});
+             a.export_send_log();
+         }},
+        {"long rows question", {std::string(2100, 'x'), "echo two"},
+         [](TrellyApp& a, FakeUi& u) {
+             u.yes_no_answer = false;
+             a._start_continuous_send();
+         }},
+        {"too long error", {std::string(3000, 'x')},
+         [](TrellyApp& a, FakeUi&) {
+             a.settings.continuous_send_max_chars = 1000;
+             a._start_continuous_send();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_world();
+        TrellyApp& a = ready(c.rows, "[behavior]\nauto_capture_watch = true\n");
+        ASSERT_TRUE(a.settings.auto_capture_watch);
+        bool ran = false;
+        ui.during_modal = [&] {
+            if (ran) return;  // only the first dialog
+            ran = true;
+            EXPECT_TRUE(a._busy.active());
+            desktop.window(target).selection = "captured";
+            ASSERT_TRUE(desktop.press_hotkey(CTRL_ALT, 'V'));
+            ASSERT_TRUE(desktop.press_hotkey(CTRL_ALT, 'C'));
+            desktop.user_copies("copied during the dialog");
+            pump(2000);
+            EXPECT_EQ(typed(), "");
+            EXPECT_TRUE(saw_status(IN_PROGRESS));
+            const Rows rows = saved_state().tabs[0].items;
+            EXPECT_EQ(std::count(rows.begin(), rows.end(), "copied during the dialog"), 0);
+            EXPECT_EQ(std::count(rows.begin(), rows.end(), "captured"), 0);
+        };
+        c.open(a, ui);
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(a._busy.active());
+        pump(1000);
+        const Rows rows = saved_state().tabs[0].items;
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), "copied during the dialog"), 1) << testing::PrintToString(rows);
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), "captured"), 0);
+    }
+}
+
+// The edit prompt writes to the row it asked about, wherever that row is after the dialog.
+TEST_F(ModalReentry, TheEditPromptFindsItsRowAgainOrReportsItGone) {
+    struct Case {
+        const char* name;
+        std::function<void(TrellyApp&, FakeUi&)> meanwhile;
+        Rows expected;
+        std::string status;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](TrellyApp&, FakeUi&) {}, {"a", "B", "c"}, "Edited: B"},
+        {"a row above removed",
+         [](TrellyApp& a, FakeUi& u) {
+             u.selection = {0};
+             a.delete_selected();
+         },
+         {"B", "c"}, "Edited: B"},
+        {"rows inserted above",
+         [](TrellyApp& a, FakeUi&) {
+             a._push_undo_snapshot();
+             a.state.items().insert(a.state.items().begin(), {"x", "y"});
+         },
+         {"x", "y", "a", "B", "c"}, "Edited: B"},
+        {"the row itself removed",
+         [](TrellyApp& a, FakeUi& u) {
+             u.selection = {1};
+             a.delete_selected();
+         },
+         {"a", "c"}, "The row was changed or removed while the dialog was open, so nothing was done."},
+        {"undone to before the row existed",
+         [](TrellyApp& a, FakeUi&) { a.undo(); },
+         {"a", "c"}, "The row was changed or removed while the dialog was open, so nothing was done."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_world();
+        TrellyApp& a = ready({"a", "c"});
+        // An undoable insert of "b" first, so undo can take the edited row away.
+        a._push_undo_snapshot();
+        a.state.items().insert(a.state.items().begin() + 1, "b");
+        a._load_items_into_listbox();
+        ui.selection = {1};
+        ui.text_answers.push_back("B");
+        ui.during_modal = [&] { c.meanwhile(a, ui); };
+        a.edit_selected();
+        EXPECT_EQ(a.state.items(), c.expected);
+        EXPECT_EQ(ui.status(), c.status);
+    }
+}
+
+TEST_F(ModalReentry, ADangerousRowRemovedDuringTheQuestionIsNotSent) {
+    TrellyApp& a = ready({"rm -rf /", "echo two"});
+    ui.during_modal = [&] {
+        ui.selection = {0};
+        a.delete_selected();
+    };
+    EXPECT_FALSE(a.send_selected());
+    EXPECT_EQ(typed(), "");
+    EXPECT_EQ(ui.status(), "The row was changed or removed while the dialog was open, so nothing was done.");
+    EXPECT_TRUE(a._send_log.empty());
+    EXPECT_TRUE(saved_state().tabs[0].sent_indices.empty());
+}
+
+TEST_F(ModalReentry, ARowInsertedAboveDuringTheQuestionLeavesTheSentMarkOnTheDeliveredRow) {
+    TrellyApp& a = ready({"rm -rf /", "echo two"});
+    ui.during_modal = [&] {
+        a._push_undo_snapshot();
+        a.state.items().insert(a.state.items().begin(), "new first");
+    };
+    EXPECT_TRUE(a.send_selected());
+    EXPECT_EQ(typed(), "rm -rf /");
+    EXPECT_EQ(saved_state().tabs[0].sent_indices, (std::vector<std::size_t>{1}));
+}
+
+TEST_F(ModalReentry, KeysAndMenuEntriesWaitForTheOpenDialog) {
+    TrellyApp& a = ready({"a", "b"});
+    std::vector<std::string> inside;
+    ui.during_modal = [&] {
+        ui.press(Command::delete_selected);
+        inside.push_back(ui.status());
+        EXPECT_FALSE(ui.handlers.command_enabled(Command::undo));
+    };
+    ui.text_answers.push_back("A");
+    a.edit_selected();
+    EXPECT_EQ(inside, (std::vector<std::string>{"Please answer the open dialog first."}));
+    EXPECT_EQ(a.state.items(), (Rows{"A", "b"}));
+    EXPECT_TRUE(ui.handlers.command_enabled(Command::undo));
+}
+
+TEST_F(ModalReentry, ContinuousSendWaitsForAnOpenDialogInsteadOfStopping) {
+    TrellyApp& a = ready({"echo one", "echo two", "echo three"}, "[behavior]\ncontinuous_send_interval_ms = 500\n");
+    a._start_continuous_send();
+    ASSERT_EQ(typed(), "echo one");
+    ui.during_modal = [&] {
+        pump(3000);
+        EXPECT_EQ(typed(), "echo one");
+        EXPECT_TRUE(a._continuous_sending);
+    };
+    a._change_skip_line_prefix();  // cancelled
+    pump(3000);
+    EXPECT_EQ(typed(), "echo oneecho twoecho three");
+}
+
+TEST_F(ModalReentry, AFailingCommandEndsOnTheStatusLineAndReleasesTheBusyState) {
+    TrellyApp& a = ready({"a", "b"});
+    ui.during_modal = [] { throw std::runtime_error("dialog broke"); };
+    ui.press(Command::edit_selected);
+    EXPECT_EQ(ui.status(), "The command failed: dialog broke");
+    EXPECT_FALSE(a._busy.active());
+
+    // The same boundary guards menu entries.
+    ui.during_modal = [] { throw 42; };
+    const int send_id = [&] {
+        for (const MenuEntry& e : ui.context_menus[ContextMenu::item])
+            if (e.label_key == "menu_item_send") return e.id;
+        return 0;
+    }();
+    a._show_item_context_menu(0, 0, 0);
+    a.state.items()[0] = "rm -rf /";
+    ASSERT_TRUE(ui.choose_menu_entry(send_id));
+    EXPECT_EQ(ui.status(), "The command failed: unknown error");
+    EXPECT_FALSE(a._busy.active());
+    EXPECT_FALSE(a._sending);
+
+    // Nothing stays stuck: the next command runs.
+    ui.during_modal = nullptr;
+    EXPECT_TRUE(a.send_selected());
+    EXPECT_EQ(typed(), "rm -rf /");
+}
+
+}  // namespace
+}  // namespace relaydesk::sim
