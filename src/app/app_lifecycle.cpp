@@ -7,10 +7,14 @@
 namespace relaydesk {
 
 void TrellyApp::_poll_hotkey_events() {
-    hotkey_poll_id_.reset();
+    // Armed again before the events run: a dialog one of them opens pumps messages, and a hotkey
+    // pressed meanwhile must be seen (and refused) there, not run once the dialog is gone.
+    if (closed_)
+        hotkey_poll_id_.reset();
+    else
+        hotkey_poll_id_ = scheduler_.after(HOTKEY_POLL_MS, [this] { _poll_hotkey_events(); });
     _drain_save_failures();
     _drain_hotkey_events();
-    if (!closed_) hotkey_poll_id_ = scheduler_.after(HOTKEY_POLL_MS, [this] { _poll_hotkey_events(); });
 }
 
 void TrellyApp::_poll_tray_events() {

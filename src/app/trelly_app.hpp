@@ -417,6 +417,9 @@ public:
     BusyState _busy;
     // A copy the clipboard watch has not taken yet because a command was busy when it came.
     bool _clipboard_watch_owed = false;
+    // Set by `_start_tray_icon` when the icon is up and cleared by `_stop_tray_icon`; scenarios
+    // set it to stand for a running icon.
+    bool _tray_icon_running = false;
     bool _continuous_sending = false;
     std::size_t _continuous_send_tab = 0;
     std::optional<Scheduler::TimerId> _continuous_send_after_id;
@@ -523,8 +526,6 @@ private:
     std::shared_ptr<std::atomic<bool>> settings_aside_pending_ = std::make_shared<std::atomic<bool>>(false);
     void _submit_save(SaveFile file, std::filesystem::path path, std::function<std::string()> bytes,
                       std::shared_ptr<std::atomic<bool>> aside_pending);
-    // Set by `_start_tray_icon` when the icon is up and cleared by `_stop_tray_icon`.
-    bool _tray_icon_running = false;
     std::optional<Scheduler::TimerId> hotkey_poll_id_;
     std::optional<Scheduler::TimerId> tray_poll_id_;
     std::optional<Scheduler::TimerId> clipboard_watch_id_;

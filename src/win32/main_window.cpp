@@ -428,7 +428,7 @@ void MainWindow::withdraw() {
 }
 
 void MainWindow::minimize() {
-    if (hwnd_ != nullptr) ShowWindow(hwnd_, SW_MINIMIZE);
+    if (hwnd() != nullptr) ShowWindow(hwnd(), SW_MINIMIZE);
 }
 
 void MainWindow::show_normal() {

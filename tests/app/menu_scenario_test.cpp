@@ -41,22 +41,23 @@ TEST_F(MenuScenario, TheMenuBarHoldsEveryEntryInOrder) {
     EXPECT_EQ(menu_lines(ui.menu_bar), (Lines{">File", ">Edit", ">Settings", ">Help"}));
     const std::vector<std::pair<Path, Lines>> expected = {
         {{"File"},
-         {"cmd:Export this tab to a text file...", "cmd:Import a text file into this tab...", "-",
-          "cmd:Export all tabs...", "cmd:Import all tabs...", "-", "cmd:Reset all tabs...", "-",
+         {"cmd:Export this tab to a text file... (disabled)", "cmd:Import a text file into this tab... (disabled)", "-",
+          "cmd:Export all tabs... (disabled)", "cmd:Import all tabs... (disabled)", "-",
+          "cmd:Reset all tabs... (disabled)", "-",
           "cmd:Export send log...", "cmd:Export prompt/response log...", "-", ">Snippets"}},
         {{"Edit"},
-         {"cmd:Undo\tCtrl+Z (disabled)", "cmd:Redo\tCtrl+Y (disabled)", "-", "cmd:Find...\tCtrl+F",
-          "cmd:Find & Replace...\tCtrl+H", "cmd:Edit tab as text...\tCtrl+E", "-",
-          "cmd:Move tab left\tCtrl+Alt+Left", "cmd:Move tab right\tCtrl+Alt+Right", "-",
-          "cmd:Fill template variables..."}},
+         {"cmd:Undo\tCtrl+Z (disabled)", "cmd:Redo\tCtrl+Y (disabled)", "-", "cmd:Find...\tCtrl+F (disabled)",
+          "cmd:Find & Replace...\tCtrl+H (disabled)", "cmd:Edit tab as text...\tCtrl+E (disabled)", "-",
+          "cmd:Move tab left\tCtrl+Alt+Left (disabled)", "cmd:Move tab right\tCtrl+Alt+Right (disabled)", "-",
+          "cmd:Fill template variables... (disabled)"}},
         {{"Settings"},
          {">General", ">Window and tray", ">Sending", ">AutoSend", ">Hotkeys", ">Settings files", "-",
           "cmd:Check for updates (disabled)"}},
         {{"Settings", "General"},
-         {">Language", "cmd:Start with Windows", "chk:Auto-capture clipboard changes", ">Capture cleanup",
+         {">Language", "cmd:Start with Windows (disabled)", "chk:Auto-capture clipboard changes", ">Capture cleanup",
           "chk*:Warn before sending dangerous commands", "chk:Mask secrets before sending",
           "cmd:Clear masked secrets now", "chk:Record prompt/response pairs", "cmd:Clear prompt/response log now",
-          "chk*:Check for updates automatically", "chk*:Edge dock"}},
+          "chk*:Check for updates automatically", "chk*:Edge dock (disabled)"}},
         {{"Settings", "General", "Language"}, {"rad*:English"}},
         {{"Settings", "General", "Capture cleanup"},
          {"chk:Mark non-code text as skip (don't discard)", "chk:Strip list markers (1. / - / *)",
@@ -87,17 +88,17 @@ TEST_F(MenuScenario, TheMenuBarHoldsEveryEntryInOrder) {
           "rad:50,000 characters", "rad:100,000 characters"}},
         {{"Settings", "Hotkeys"},
          {"cmd:Capture hotkey (global): Ctrl+Alt+C", "cmd:Send hotkey (global): Ctrl+Alt+V"}},
-        {{"Settings", "Settings files"}, {"cmd:Save Settings to File...", "cmd:Load Settings from File..."}},
+        {{"Settings", "Settings files"}, {"cmd:Save Settings to File... (disabled)", "cmd:Load Settings from File... (disabled)"}},
         {{"Help"}, {"cmd:About Relaydesk"}},
     };
     for (const auto& [path, lines] : expected) EXPECT_EQ(lines_at(path), lines) << ::testing::PrintToString(path);
 
     EXPECT_EQ(menu_lines(ui.context_menus[ContextMenu::item]),
-              (Lines{"cmd:Send", "cmd:Broadcast Send...", "cmd:Edit", "cmd:Mark as unsent", "cmd:Token estimate...",
+              (Lines{"cmd:Send", "cmd:Broadcast Send...", "cmd:Edit", "cmd:Mark as unsent", "cmd:Token estimate... (disabled)",
                      "-", "cmd:Move up", "cmd:Move down", "-", "cmd:Paste clipboard text below",
-                     "cmd:Edit tab as text...", "-", "cmd:Delete"}));
+                     "cmd:Edit tab as text... (disabled)", "-", "cmd:Delete"}));
     EXPECT_EQ(menu_lines(ui.context_menus[ContextMenu::tab]),
-              (Lines{"cmd:Rename tab...", "-", "cmd:Move tab left", "cmd:Move tab right"}));
+              (Lines{"cmd:Rename tab... (disabled)", "-", "cmd:Move tab left (disabled)", "cmd:Move tab right (disabled)"}));
 
     // Ids are unique across every menu, so one handler serves them all.
     std::set<int> ids;
@@ -172,6 +173,7 @@ TEST_F(MenuScenario, CheckEntriesFlipTheirValueStoreItAndSaveQuietly) {
     MenuEntry& setting = at({"Settings", "Window and tray"}).children[0];
     ASSERT_TRUE(ui.choose_menu_entry(setting.id));
     EXPECT_TRUE(a.settings.minimize_to_tray && saved().minimize_to_tray && setting.checked);
+    a._tray_icon_running = true;
     ASSERT_TRUE(ui.choose_menu_entry(at({"Settings", "Window and tray"}).children[2].id));
     EXPECT_TRUE(ui.withdrawn);
     EXPECT_EQ(ui.status(), "Minimized to tray.");

@@ -200,7 +200,9 @@ TEST_F(MenuWalk, EveryEnabledEntryHasAnEffectAndUnbuiltEntriesAreDisabled) {
         const Seen before = seen();
         ASSERT_TRUE(ui.choose_menu_entry(ref.id));
         scheduler.advance(200);
-        if (!already_chosen) EXPECT_TRUE(has(expected->second, before, seen()));
+        if (!already_chosen) {
+            EXPECT_TRUE(has(expected->second, before, seen()));
+        }
     }
 }
 

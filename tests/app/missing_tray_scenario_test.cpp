@@ -39,7 +39,9 @@ TEST_F(MissingTray, HidePathsMinimizeOrCloseInstead) {
         EXPECT_FALSE(ui.withdrawn);
         EXPECT_EQ(ui.minimized, c.minimized);
         EXPECT_EQ(a.is_closed(), c.closed);
-        if (c.minimized) EXPECT_EQ(ui.status(), MINIMIZED_INSTEAD);
+        if (c.minimized) {
+            EXPECT_EQ(ui.status(), MINIMIZED_INSTEAD);
+        }
     }
 }
 

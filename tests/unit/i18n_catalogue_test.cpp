@@ -358,6 +358,13 @@ const std::vector<ExpectedKey> EXPECTED_KEYS = {
     {"interval_seconds_label", {"seconds"}},
     {"chars_label", {"value"}},
     {"drag_floating_multi_label", {"count"}},
+    {"status_row_gone_after_dialog", {}},
+    {"status_busy_dialog_open", {}},
+    {"status_command_failed", {"error"}},
+    {"error_unknown", {}},
+    {"status_clipboard_unreadable", {}},
+    {"err_clipboard_save_failed", {}},
+    {"status_tray_unavailable_minimized", {}},
 };
 
 // Field names of a text; doubled braces are literal braces, not fields.
