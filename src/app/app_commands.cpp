@@ -21,11 +21,6 @@ void TrellyApp::report_failure(const std::string& error) {
 bool TrellyApp::command_available(Command command) const {
     switch (command) {
         // Their features are not built yet.
-        case Command::open_find:
-        case Command::open_replace:
-        case Command::open_tab_editor:
-        case Command::move_tab_left:
-        case Command::move_tab_right:
         case Command::toggle_dock_panel: return false;
         default: return true;
     }

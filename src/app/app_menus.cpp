@@ -90,14 +90,14 @@ void TrellyApp::_build_menus() {
         std::move(undo_entry),
         std::move(redo_entry),
         separator(),
-        not_built_yet(command("menu_find", &TrellyApp::open_find_dialog, "Ctrl+F")),
-        not_built_yet(command("menu_replace", &TrellyApp::open_replace_dialog, "Ctrl+H")),
-        not_built_yet(command("menu_edit_tab_as_text", &TrellyApp::open_tab_editor, "Ctrl+E")),
+        command("menu_find", &TrellyApp::open_find_dialog, "Ctrl+F"),
+        command("menu_replace", &TrellyApp::open_replace_dialog, "Ctrl+H"),
+        command("menu_edit_tab_as_text", &TrellyApp::open_tab_editor, "Ctrl+E"),
         separator(),
-        not_built_yet(command("menu_move_tab_left", &TrellyApp::move_current_tab_left, "Ctrl+Alt+Left")),
-        not_built_yet(command("menu_move_tab_right", &TrellyApp::move_current_tab_right, "Ctrl+Alt+Right")),
+        command("menu_move_tab_left", &TrellyApp::move_current_tab_left, "Ctrl+Alt+Left"),
+        command("menu_move_tab_right", &TrellyApp::move_current_tab_right, "Ctrl+Alt+Right"),
         separator(),
-        not_built_yet(command("menu_fill_template_variables", &TrellyApp::open_fill_template_dialog)),
+        command("menu_fill_template_variables", &TrellyApp::open_fill_template_dialog),
     };
 
     // Settings > General.
@@ -107,7 +107,6 @@ void TrellyApp::_build_menus() {
         ids, "menu_register_startup",
         [this] { return tr(_is_startup_registered() ? "menu_unregister_startup" : "menu_register_startup"); },
         [this] { _toggle_startup(); });
-    startup = not_built_yet(std::move(startup));
     _menu_entry_ids["startup"] = startup.id;
     Menu cleanup{
         _check_entry("menu_cleanup_fences", cleanup_fences, &TrellyApp::_toggle_cleanup_fences),
@@ -232,10 +231,10 @@ void TrellyApp::_build_menus() {
     settings_menu.push_back(cascade("menu_autosend_settings", std::move(autosend)));
     settings_menu.push_back(cascade("menu_hotkey_settings", std::move(hotkeys)));
     settings_menu.push_back(cascade("menu_settings_file", Menu{
-                                                             not_built_yet(command("menu_settings_save_file",
-                                                                     &TrellyApp::_save_settings_to_file)),
-                                                             not_built_yet(command("menu_settings_load_file",
-                                                                     &TrellyApp::_load_settings_from_file)),
+                                                             command("menu_settings_save_file",
+                                                                     &TrellyApp::_save_settings_to_file),
+                                                             command("menu_settings_load_file",
+                                                                     &TrellyApp::_load_settings_from_file),
                                                          }));
     settings_menu.push_back(separator());
     settings_menu.push_back(std::move(update));
@@ -269,13 +268,13 @@ void TrellyApp::_build_item_context_menu() {
         command("menu_item_broadcast_send", &TrellyApp::_open_broadcast_dialog),
         command("menu_item_edit", &TrellyApp::edit_selected),
         command("menu_item_mark_unsent", &TrellyApp::mark_selected_unsent),
-        not_built_yet(command("menu_item_token_estimate", &TrellyApp::show_token_estimate)),
+        command("menu_item_token_estimate", &TrellyApp::show_token_estimate),
         menu_separator(ids),
         command("menu_item_move_up", &TrellyApp::move_selected_up),
         command("menu_item_move_down", &TrellyApp::move_selected_down),
         menu_separator(ids),
         command("menu_item_insert_clipboard", &TrellyApp::insert_clipboard_at_cursor),
-        not_built_yet(command("menu_edit_tab_as_text", &TrellyApp::open_tab_editor)),
+        command("menu_edit_tab_as_text", &TrellyApp::open_tab_editor),
         menu_separator(ids),
         command("menu_item_delete", &TrellyApp::delete_selected),
     };
@@ -288,10 +287,10 @@ void TrellyApp::_build_tab_context_menu() {
         return menu_command(ids, key, text_of(key), [this, op] { (this->*op)(); });
     };
     _tab_context_menu = {
-        not_built_yet(command("menu_rename_tab", &TrellyApp::_rename_current_tab)),
+        command("menu_rename_tab", &TrellyApp::_rename_current_tab),
         menu_separator(ids),
-        not_built_yet(command("menu_move_tab_left", &TrellyApp::move_current_tab_left)),
-        not_built_yet(command("menu_move_tab_right", &TrellyApp::move_current_tab_right)),
+        command("menu_move_tab_left", &TrellyApp::move_current_tab_left),
+        command("menu_move_tab_right", &TrellyApp::move_current_tab_right),
     };
     ui_.set_context_menu(ContextMenu::tab, _tab_context_menu);
 }

@@ -46,15 +46,15 @@ TEST_F(MenuScenario, TheMenuBarHoldsEveryEntryInOrder) {
           "cmd:Reset all tabs... (disabled)", "-",
           "cmd:Export send log...", "cmd:Export prompt/response log...", "-", ">Snippets"}},
         {{"Edit"},
-         {"cmd:Undo\tCtrl+Z (disabled)", "cmd:Redo\tCtrl+Y (disabled)", "-", "cmd:Find...\tCtrl+F (disabled)",
-          "cmd:Find & Replace...\tCtrl+H (disabled)", "cmd:Edit tab as text...\tCtrl+E (disabled)", "-",
-          "cmd:Move tab left\tCtrl+Alt+Left (disabled)", "cmd:Move tab right\tCtrl+Alt+Right (disabled)", "-",
-          "cmd:Fill template variables... (disabled)"}},
+         {"cmd:Undo\tCtrl+Z (disabled)", "cmd:Redo\tCtrl+Y (disabled)", "-", "cmd:Find...\tCtrl+F",
+          "cmd:Find & Replace...\tCtrl+H", "cmd:Edit tab as text...\tCtrl+E", "-",
+          "cmd:Move tab left\tCtrl+Alt+Left", "cmd:Move tab right\tCtrl+Alt+Right", "-",
+          "cmd:Fill template variables..."}},
         {{"Settings"},
          {">General", ">Window and tray", ">Sending", ">AutoSend", ">Hotkeys", ">Settings files", "-",
           "cmd:Check for updates (disabled)"}},
         {{"Settings", "General"},
-         {">Language", "cmd:Start with Windows (disabled)", "chk:Auto-capture clipboard changes", ">Capture cleanup",
+         {">Language", "cmd:Start with Windows", "chk:Auto-capture clipboard changes", ">Capture cleanup",
           "chk*:Warn before sending dangerous commands", "chk:Mask secrets before sending",
           "cmd:Clear masked secrets now", "chk:Record prompt/response pairs", "cmd:Clear prompt/response log now",
           "chk*:Check for updates automatically", "chk*:Edge dock (disabled)"}},
@@ -88,17 +88,17 @@ TEST_F(MenuScenario, TheMenuBarHoldsEveryEntryInOrder) {
           "rad:50,000 characters", "rad:100,000 characters"}},
         {{"Settings", "Hotkeys"},
          {"cmd:Capture hotkey (global): Ctrl+Alt+C", "cmd:Send hotkey (global): Ctrl+Alt+V"}},
-        {{"Settings", "Settings files"}, {"cmd:Save Settings to File... (disabled)", "cmd:Load Settings from File... (disabled)"}},
+        {{"Settings", "Settings files"}, {"cmd:Save Settings to File...", "cmd:Load Settings from File..."}},
         {{"Help"}, {"cmd:About Relaydesk"}},
     };
     for (const auto& [path, lines] : expected) EXPECT_EQ(lines_at(path), lines) << ::testing::PrintToString(path);
 
     EXPECT_EQ(menu_lines(ui.context_menus[ContextMenu::item]),
-              (Lines{"cmd:Send", "cmd:Broadcast Send...", "cmd:Edit", "cmd:Mark as unsent", "cmd:Token estimate... (disabled)",
+              (Lines{"cmd:Send", "cmd:Broadcast Send...", "cmd:Edit", "cmd:Mark as unsent", "cmd:Token estimate...",
                      "-", "cmd:Move up", "cmd:Move down", "-", "cmd:Paste clipboard text below",
-                     "cmd:Edit tab as text... (disabled)", "-", "cmd:Delete"}));
+                     "cmd:Edit tab as text...", "-", "cmd:Delete"}));
     EXPECT_EQ(menu_lines(ui.context_menus[ContextMenu::tab]),
-              (Lines{"cmd:Rename tab... (disabled)", "-", "cmd:Move tab left (disabled)", "cmd:Move tab right (disabled)"}));
+              (Lines{"cmd:Rename tab...", "-", "cmd:Move tab left", "cmd:Move tab right"}));
 
     // Ids are unique across every menu, so one handler serves them all.
     std::set<int> ids;

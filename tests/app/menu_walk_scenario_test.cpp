@@ -32,15 +32,15 @@ const std::map<std::string, Effect> EXPECTED{
     // Edit
     {"menu_undo", Effect::bound},
     {"menu_redo", Effect::bound},
-    {"menu_find", Effect::not_built},
-    {"menu_replace", Effect::not_built},
-    {"menu_edit_tab_as_text", Effect::not_built},
-    {"menu_move_tab_left", Effect::not_built},
-    {"menu_move_tab_right", Effect::not_built},
-    {"menu_fill_template_variables", Effect::not_built},
+    {"menu_find", Effect::dialog},
+    {"menu_replace", Effect::dialog},
+    {"menu_edit_tab_as_text", Effect::dialog},
+    {"menu_move_tab_left", Effect::bound},
+    {"menu_move_tab_right", Effect::state},
+    {"menu_fill_template_variables", Effect::status},
     // Settings > General
     {"menu_language/*", Effect::settings},
-    {"menu_register_startup", Effect::not_built},
+    {"menu_register_startup", Effect::status},
     {"menu_auto_capture_watch", Effect::settings},
     {"menu_cleanup_fences", Effect::settings},
     {"menu_cleanup_list_markers", Effect::settings},
@@ -87,8 +87,8 @@ const std::map<std::string, Effect> EXPECTED{
     // Settings > Hotkeys, settings file, update
     {"menu_hotkey_capture", Effect::dialog},
     {"menu_hotkey_send", Effect::dialog},
-    {"menu_settings_save_file", Effect::not_built},
-    {"menu_settings_load_file", Effect::not_built},
+    {"menu_settings_save_file", Effect::dialog},
+    {"menu_settings_load_file", Effect::dialog},
     {"menu_check_for_updates", Effect::bound},
     // Help
     {"menu_about", Effect::dialog},
@@ -97,13 +97,13 @@ const std::map<std::string, Effect> EXPECTED{
     {"menu_item_broadcast_send", Effect::dialog},
     {"menu_item_edit", Effect::dialog},
     {"menu_item_mark_unsent", Effect::status},
-    {"menu_item_token_estimate", Effect::not_built},
+    {"menu_item_token_estimate", Effect::dialog},
     {"menu_item_move_up", Effect::state},
     {"menu_item_move_down", Effect::state},
     {"menu_item_insert_clipboard", Effect::state},
     {"menu_item_delete", Effect::state},
     // Tab context menu (opened on the first tab)
-    {"menu_rename_tab", Effect::not_built},
+    {"menu_rename_tab", Effect::dialog},
 };
 
 struct EntryRef {
@@ -141,19 +141,23 @@ protected:
         int modal_calls = 0;
         std::size_t about = 0;
         int broadcast = 0;
+        int edit_dialogs = 0;  // the non-modal editing dialogs (find, replace, templates, tab editor)
         std::string settings_file, state_file;
         bool minimized = false, withdrawn = false, destroyed = false;
     };
     Seen seen() {
+        int edit_dialogs = 0;
+        for (const auto& [which, count] : ui.edit_dialogs_opened) edit_dialogs += count;
         return Seen{ui.statuses.size(), ui.modal_calls, ui.about_dialogs.size(), ui.broadcast_dialogs_opened,
-                    read("Relaydesk.ini"), read("Relaydesk.dat"), ui.minimized, ui.withdrawn, ui.destroyed};
+                    edit_dialogs, read("Relaydesk.ini"), read("Relaydesk.dat"), ui.minimized, ui.withdrawn,
+                    ui.destroyed};
     }
     static bool has(Effect effect, const Seen& before, const Seen& after) {
         switch (effect) {
             case Effect::status: return after.statuses > before.statuses;
             case Effect::dialog:
                 return after.modal_calls > before.modal_calls || after.about > before.about ||
-                       after.broadcast > before.broadcast;
+                       after.broadcast > before.broadcast || after.edit_dialogs > before.edit_dialogs;
             case Effect::settings: return after.settings_file != before.settings_file;
             case Effect::state: return after.state_file != before.state_file;
             case Effect::window:

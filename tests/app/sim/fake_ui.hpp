@@ -213,6 +213,7 @@ public:
     }
     std::optional<std::filesystem::path> ask_open_path(const OpenFileRequest& request) override {
         open_requests.push_back(request);
+        while_modal_open();
         return open_answer;
     }
 
@@ -253,7 +254,10 @@ public:
     void set_tab_editor_text(const std::string& text) override { editor_text = text, ++editor_history_resets; }
     void reset_tab_editor_history() override { ++editor_history_resets; }
     void set_tab_editor_count(const std::string& label) override { editor_count = label; }
-    void show_info(const std::string& t, const std::string& message) override { infos.push_back(t + "|" + message); }
+    void show_info(const std::string& t, const std::string& message) override {
+        infos.push_back(t + "|" + message);
+        while_modal_open();
+    }
 
     // The user presses the dialogs' buttons.
     void find_next(const std::string& query, bool use_regex = false) { on_find_(query, use_regex); }
