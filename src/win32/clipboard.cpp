@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "win32/handles.hpp"
+#include "win32/sent_message_wait.hpp"
 #include "win32/wide.hpp"
 
 namespace relaydesk::win32 {
@@ -57,7 +58,8 @@ public:
                 return;
             }
             if (GetTickCount64() >= deadline) return;
-            Sleep(CLIPBOARD_OPEN_RETRY_STEP_MS);
+            // The holder may be emptying the clipboard and waiting for us, its last owner, to answer.
+            wait_answering_sent_messages(CLIPBOARD_OPEN_RETRY_STEP_MS);
         }
     }
     ~ClipboardSession() {

@@ -1,5 +1,6 @@
 #include "win32/win32_scheduler.hpp"
 
+#include "win32/sent_message_wait.hpp"
 #include "win32/window_base.hpp"
 
 namespace relaydesk::win32 {
@@ -144,7 +145,7 @@ datetime::UtcTime Win32Scheduler::utc_now() const {
 }
 
 void Win32Scheduler::sleep_ms(int ms) {
-    if (ms > 0) Sleep(static_cast<DWORD>(ms));
+    if (ms > 0) wait_answering_sent_messages(static_cast<DWORD>(ms));
 }
 
 }  // namespace relaydesk::win32
