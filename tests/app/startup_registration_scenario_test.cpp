@@ -33,7 +33,7 @@ TEST_F(StartupEntry, ChoosingItAddsAndRemovesTheQuotedExecutablePath) {
 TEST_F(StartupEntry, AValueOfACopyElsewhereCountsAsOffAndIsReplaced) {
     // Also a value differing only in case: Windows would start the same file, but it is not
     // this copy's command as written.
-    for (const std::string other : {std::string("\"C:\\Old\\Relaydesk.exe\""), std::string()}) {
+    for (const std::string& other : {std::string("\"C:\\Old\\Relaydesk.exe\""), std::string()}) {
         SCOPED_TRACE(other);
         reset_world();
         desktop.run_values["Relaydesk"] = other.empty() ? command() + " " : other;

@@ -153,7 +153,9 @@ TEST_F(UpdateCheck, AsksOnlyWhenADayHasPassedAndTheCheckIsOn) {
         const std::string before = app->settings.last_update_check;
         run_check();
         EXPECT_EQ(desktop.https_requests.size(), c.asks ? 1u : 0u);
-        if (!c.asks) EXPECT_EQ(app->settings.last_update_check, before);
+        if (!c.asks) {
+            EXPECT_EQ(app->settings.last_update_check, before);
+        }
     }
 }
 
