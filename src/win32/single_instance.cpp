@@ -20,7 +20,8 @@ SingleInstanceGuard acquire_single_instance() {
     const DWORD error = GetLastError();
     SingleInstanceGuard guard;
     guard.handle = reinterpret_cast<std::intptr_t>(h);
-    guard.already_running = error == ERROR_ALREADY_EXISTS_CODE;
+    guard.already_running =
+        error == ERROR_ALREADY_EXISTS_CODE || (h == nullptr && error == ERROR_ACCESS_DENIED_CODE);
     return guard;
 }
 

@@ -6,6 +6,7 @@ namespace relaydesk::win32 {
 
 inline constexpr const wchar_t* MUTEX_NAME = L"Local\\Relaydesk.SingleInstance";
 inline constexpr unsigned long ERROR_ALREADY_EXISTS_CODE = 183;
+inline constexpr unsigned long ERROR_ACCESS_DENIED_CODE = 5;
 inline constexpr unsigned int ALREADY_RUNNING_STYLE = 0x50030;  // OK, warning, foreground, topmost
 
 struct SingleInstanceGuard {
@@ -15,7 +16,9 @@ struct SingleInstanceGuard {
     void close();
 };
 
-// Any failure other than "already exists" counts as not running (no guard is held then).
+// "Already exists", and "access denied" (the mutex exists but belongs to a copy started as
+// administrator, which we may not open), count as running; any other failure counts as not running
+// (no guard is held then).
 SingleInstanceGuard acquire_single_instance();
 
 // The warning in the current language; returns when it is dismissed.

@@ -1,6 +1,7 @@
 // Two starts of Relaydesk.exe released at the same instant (both created suspended, then resumed
 // back to back), again and again: each time exactly one program opens its window and the other
-// shows the "already running" warning and ends once it is dismissed.
+// shows the "already running" warning and ends once it is dismissed. And a running copy whose mutex
+// we may not open (one started as administrator) still counts as running.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,45 @@ TEST(SingleInstanceE2E, TwoSimultaneousStartsGiveOneProgramAndOneWarning) {
         starts[running].terminate_tree();
         ASSERT_FALSE(starts[running].running());
     }
+}
+
+// A copy started as administrator owns a mutex that a normal start may not open: CreateMutex then
+// fails with "access denied" rather than reporting "already exists". That copy is running all the
+// same. The test holds the mutex with an empty access list, which has the same effect.
+TEST(SingleInstanceE2E, AMutexThatMayNotBeOpenedCountsAsARunningCopy) {
+    SECURITY_DESCRIPTOR descriptor{};
+    ASSERT_TRUE(InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION));
+    ACL empty_list{};
+    ASSERT_TRUE(InitializeAcl(&empty_list, sizeof empty_list, ACL_REVISION));
+    ASSERT_TRUE(SetSecurityDescriptorDacl(&descriptor, TRUE, &empty_list, FALSE));
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, &descriptor, FALSE};
+    const HANDLE held = CreateMutexW(&attributes, FALSE, L"Local\\Relaydesk.SingleInstance");
+    ASSERT_TRUE(held) << GetLastError();
+    struct Closer {
+        HANDLE h;
+        ~Closer() { CloseHandle(h); }
+    } closer{held};
+    // The set-up works here: opening it for full access is refused.
+    SetLastError(0);
+    const HANDLE again = CreateMutexW(nullptr, FALSE, L"Local\\Relaydesk.SingleInstance");
+    const DWORD error = GetLastError();
+    if (again) CloseHandle(again);
+    ASSERT_EQ(again, nullptr);
+    ASSERT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+    RelaydeskApp app("denied-mutex");
+    ASSERT_TRUE(app.ready()) << app.error();
+    std::string launch_error;
+    Process start = Process::launch(LaunchOptions{.exe = app.exe()}, &launch_error);
+    ASSERT_TRUE(start.valid()) << launch_error;
+    const std::optional<DialogInfo> warning = wait_for_dialog(start.pid(), 15s);
+    ASSERT_TRUE(warning) << "no warning; main window: "
+                         << (find_window(WindowQuery{.pid = start.pid(), .class_name = kMainWindowClass,
+                                                     .visible_only = false}) != nullptr);
+    EXPECT_EQ(warning->text, kAlreadyRunning);
+    EXPECT_FALSE(find_window(WindowQuery{.pid = start.pid(), .class_name = kMainWindowClass, .visible_only = false}));
+    ASSERT_TRUE(dismiss_dialog(warning->window, IDOK));
+    EXPECT_EQ(start.wait_for_exit(10s), 0u);
 }
 
 }  // namespace
