@@ -70,10 +70,14 @@ void TrellyApp::_broadcast_to_targets(std::size_t index, const std::string& row,
     if (closed_) return;
     _sending = true;
     const std::size_t tab = state.active_tab;
-    std::size_t delivered = 0, failed = 0;
+    std::size_t delivered = 0, failed = 0, elevated = 0;
     for (const auto& [hwnd, title] : targets) {
         try {
             delivery_.send_text_to_window(hwnd, text, _delivery_options());
+        } catch (const ElevatedTargetError&) {
+            ++failed;
+            ++elevated;
+            continue;
         } catch (const std::exception&) {
             ++failed;
             continue;
@@ -103,13 +107,17 @@ void TrellyApp::_broadcast_to_targets(std::size_t index, const std::string& row,
         if (delivered > 0) _select_index(static_cast<std::ptrdiff_t>(_next_selection_index(index)));
     }
     _save_state_quietly();
+    std::string status_text;
     if (failed == 0)
-        set_status(tr("status_broadcast_success", {{"count", delivered}}));
+        status_text = tr("status_broadcast_success", {{"count", delivered}});
     else if (delivered > 0)
-        set_status(tr("status_broadcast_partial",
-                      {{"delivered", delivered}, {"failed", failed}}));
+        status_text = tr("status_broadcast_partial", {{"delivered", delivered}, {"failed", failed}});
     else
-        set_status(tr("status_broadcast_all_failed", {{"count", failed}}));
+        status_text = tr("status_broadcast_all_failed", {{"count", failed}});
+    // Why windows failed, where it is known and the user can act on it.
+    std::vector<std::string> warnings;
+    if (elevated > 0) warnings.push_back(tr("warning_broadcast_elevated", {{"count", elevated}}));
+    set_status(_with_delivery_notice(std::move(status_text), std::move(warnings)));
 }
 
 }  // namespace relaydesk

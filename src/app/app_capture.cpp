@@ -92,15 +92,20 @@ void TrellyApp::capture_active_selection() {
         return;
     }
     const std::uint32_t before = desktop_.clipboard_sequence_number();
+    bool terminal = false;
     try {
         _wait_for_hotkey_modifiers_release();
-        delivery_.send_copy_shortcut_to_window(source);
+        terminal = delivery_.send_copy_shortcut_to_window(source);
+    } catch (const ElevatedTargetError& e) {
+        set_status(e.what());
+        return;
     } catch (const SendError& e) {
         set_status(tr("status_capture_copy_failed", {{"error", e.what()}}));
         return;
     }
     if (!wait_for_clipboard_update(before, COPY_CONFIRM_TIMEOUT_MS)) {
-        set_status(tr("status_capture_copy_unconfirmed"));
+        // A terminal copies only a selection: most likely nothing was selected.
+        set_status(tr(terminal ? "status_capture_terminal_nothing_copied" : "status_capture_copy_unconfirmed"));
         return;
     }
     const std::optional<ParseResult> result = _read_clipboard_lines_with_limits();

@@ -130,7 +130,7 @@ bool TrellyApp::send_selected() {
     // paste gives it back: the watch must still take it after the delivery's own clipboard use.
     const bool copy_pending = desktop_.clipboard_sequence_number() != _clipboard_watch_baseline_seq;
     bool cancelled_after_delivery = false;
-    std::optional<std::string> failure;
+    std::optional<std::string> failure_status;
     bool stopped = false;
     DeliveryOptions options = _delivery_options();
     try {
@@ -140,8 +140,10 @@ bool TrellyApp::send_selected() {
     } catch (const SendCancelledError& e) {
         if (e.delivered) cancelled_after_delivery = true;
         else stopped = true;
+    } catch (const ElevatedTargetError& e) {
+        failure_status = e.what();
     } catch (const std::exception& e) {
-        failure = e.what();
+        failure_status = tr("status_send_failed", {{"error", e.what()}});
     }
     const Delivery delivery = std::move(*_delivery);
     _delivery.reset();
@@ -153,8 +155,8 @@ bool TrellyApp::send_selected() {
         set_status(tr("status_continuous_send_stopped"));
         return false;
     }
-    if (failure) {
-        set_status(tr("status_send_failed", {{"error", *failure}}));
+    if (failure_status) {
+        set_status(*failure_status);
         return false;
     }
     if (closed_) return true;
@@ -193,8 +195,14 @@ bool TrellyApp::send_selected() {
 
     if (cancelled_after_delivery) set_status(tr("status_continuous_send_stopped_after_delivery"));
     else if (auto_enter_failure) set_status(tr("status_send_auto_enter_failed", {{"error", *auto_enter_failure}}));
-    else set_status(tr("status_send_success", {{"text", text}}));
+    else set_status(_with_delivery_notice(tr("status_send_success", {{"text", text}})));
     return true;
+}
+
+std::string TrellyApp::_with_delivery_notice(std::string status_text, std::vector<std::string> warnings) {
+    if (std::optional<std::string> notice = delivery_.take_notice()) warnings.push_back(std::move(*notice));
+    if (warnings.empty()) return status_text;
+    return status_text + tr("status_warning_prefix") + join_messages(warnings);
 }
 
 void TrellyApp::_skip_line(std::size_t index, const std::string& text) {

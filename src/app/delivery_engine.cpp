@@ -5,8 +5,10 @@
 #include <optional>
 
 #include "core/i18n/translator.hpp"
+#include "core/send/clipboard_formats.hpp"
 #include "core/send/delivery_timing.hpp"
 #include "core/send/key_combo.hpp"
+#include "core/send/terminal_windows.hpp"
 
 namespace relaydesk {
 
@@ -21,6 +23,10 @@ void raise_if_cancelled(const std::function<bool()>& should_cancel) {
 void DeliveryEngine::_send_inputs(std::span<const send::KeyboardRecord> inputs, std::string_view error_message) {
     const InjectResult r = desktop_.send_input(inputs);
     if (r.injected != inputs.size()) throw SendError(send::send_input_error_text(r.last_error, error_message));
+}
+
+void DeliveryEngine::_require_reachable(WindowHandle hwnd) {
+    if (desktop_.window_above_our_integrity(hwnd)) throw ElevatedTargetError(tr("status_target_elevated"));
 }
 
 void DeliveryEngine::send_key_combo(std::span<const std::uint16_t> modifiers, std::uint16_t key) {
@@ -58,6 +64,7 @@ void DeliveryEngine::_wait_with_progress(double duration_s, const std::function<
 
 void DeliveryEngine::send_text_to_window(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options) {
     if (hwnd == 0 || !desktop_.is_window(hwnd)) throw SendError(tr("err_target_window_not_found"));
+    _require_reachable(hwnd);
     if (options.method == send::SEND_METHOD_TYPING) {
         _activate_window(hwnd);
         _send_text_via_typing(hwnd, text, options);
@@ -67,11 +74,15 @@ void DeliveryEngine::send_text_to_window(WindowHandle hwnd, std::string_view tex
 }
 
 void DeliveryEngine::_send_text_via_paste(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options) {
-    // Only text survives a paste: other clipboard content cannot be put back. A clipboard that
-    // holds text we could not read is never replaced: giving back "nothing" would lose it.
-    const ClipboardText saved = desktop_.read_clipboard();
+    // Everything the clipboard holds comes back afterwards. A clipboard we could not read is
+    // never replaced: giving back "nothing" would lose it.
+    const SavedClipboard saved = desktop_.save_clipboard(send::CLIPBOARD_SAVE_LIMIT_BYTES);
     if (saved.failed()) throw SendError(tr("err_clipboard_save_failed"));
-    if (!desktop_.write_clipboard_text(std::string(text))) throw SendError(tr("err_clipboard_write_failed"));
+    if (saved.status == SavedClipboard::Status::text_only && !large_clipboard_noted_) {
+        large_clipboard_noted_ = true;
+        notice_ = tr("warning_clipboard_text_only", {{"size", static_cast<long long>(send::CLIPBOARD_SAVE_LIMIT_BYTES >> 20)}});
+    }
+    if (!desktop_.write_unlisted_clipboard_text(std::string(text))) throw SendError(tr("err_clipboard_write_failed"));
 
     std::exception_ptr failure;
     bool cancelled_after_delivery = false;
@@ -89,8 +100,7 @@ void DeliveryEngine::_send_text_via_paste(WindowHandle hwnd, std::string_view te
         failure = std::current_exception();
     }
 
-    const bool restored = saved.status == ClipboardText::Status::text ? desktop_.write_clipboard_text(saved.text)
-                                                                        : desktop_.clear_clipboard();
+    const bool restored = desktop_.restore_unlisted_clipboard(saved.formats);
     if (failure) std::rethrow_exception(failure);
     if (!restored) throw SendError(tr("err_clipboard_restore_failed"));
     if (cancelled_after_delivery) throw SendCancelledError(true);
@@ -111,11 +121,14 @@ void DeliveryEngine::_send_text_via_typing(WindowHandle hwnd, std::string_view t
     }
 }
 
-void DeliveryEngine::send_copy_shortcut_to_window(WindowHandle hwnd) {
+bool DeliveryEngine::send_copy_shortcut_to_window(WindowHandle hwnd) {
     if (hwnd == 0 || !desktop_.is_window(hwnd)) throw SendError(tr("err_source_window_not_found"));
+    _require_reachable(hwnd);
+    const bool terminal = send::is_terminal_window_class(desktop_.window_class_name(hwnd));
     _activate_window(hwnd);
     const std::uint16_t ctrl[] = {send::VK_CONTROL};
-    send_key_combo(ctrl, send::VK_C);
+    send_key_combo(ctrl, terminal ? send::VK_INSERT : send::VK_C);
+    return terminal;
 }
 
 void DeliveryEngine::send_post_send_key(WindowHandle hwnd, std::string_view key, int settle_delay_ms) {

@@ -4,10 +4,12 @@
 // against the ports, so the same steps run on the simulated desktop and on Windows.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/ports/desktop.hpp"
 #include "app/ports/scheduler.hpp"
@@ -18,6 +20,13 @@ namespace relaydesk {
 class SendError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The target runs at a higher integrity level than we do: Windows would drop our keys without
+// an error. Nothing was sent; what() is the status text.
+class ElevatedTargetError : public SendError {
+public:
+    using SendError::SendError;
 };
 
 // Continuous send's Stop was noticed during a delivery.
@@ -48,11 +57,16 @@ public:
 
     // Throws SendError or SendCancelledError.
     void send_text_to_window(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options);
-    // Activates the source window and sends Ctrl+C.
-    void send_copy_shortcut_to_window(WindowHandle hwnd);
+    // Activates the source window and sends its copy shortcut: Ctrl+Insert to a terminal (where
+    // Ctrl+C without a selection interrupts the running program), else Ctrl+C. True when the
+    // window was a terminal.
+    bool send_copy_shortcut_to_window(WindowHandle hwnd);
     // Waits `settle_delay_ms` without pumping, activates again, then Tab for "tab", else Enter.
     void send_post_send_key(WindowHandle hwnd, std::string_view key, int settle_delay_ms = 0);
     void send_key_combo(std::span<const std::uint16_t> modifiers, std::uint16_t key);
+    // A note for the status line that a delivery left behind (the clipboard too large to give
+    // back whole); each note is handed out once per run.
+    std::optional<std::string> take_notice() { return std::exchange(notice_, std::nullopt); }
 
     // Restores the window and makes it the foreground window: three attempts 80 ms apart.
     void _activate_window(WindowHandle hwnd);
@@ -63,10 +77,14 @@ public:
 private:
     void _send_text_via_paste(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options);
     void _send_text_via_typing(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options);
+    // Throws ElevatedTargetError when our keys cannot reach the window.
+    void _require_reachable(WindowHandle hwnd);
     void _send_inputs(std::span<const send::KeyboardRecord> inputs, std::string_view error_message);
 
     Desktop& desktop_;
     Scheduler& scheduler_;
+    std::optional<std::string> notice_;
+    bool large_clipboard_noted_ = false;
 };
 
 }  // namespace relaydesk

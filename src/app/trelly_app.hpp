@@ -185,6 +185,8 @@ public:
 
     // --- sending, capture, target, hotkeys ---
     void _skip_line(std::size_t index, const std::string& text);
+    // The status text with the given warnings and the delivery's pending notice appended.
+    std::string _with_delivery_notice(std::string status_text, std::vector<std::string> warnings = {});
     std::size_t _next_selection_index(std::size_t current_index);
     std::string _prepare_text_for_send(const std::string& text);
     std::string _mask_secrets_for_send(const std::string& text);

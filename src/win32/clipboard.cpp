@@ -3,6 +3,11 @@
 #include <windows.h>
 
 #include <cstring>
+#include <iterator>
+#include <optional>
+#include <utility>
+
+#include "core/send/clipboard_formats.hpp"
 
 #include "win32/handles.hpp"
 #include "win32/sent_message_wait.hpp"
@@ -75,6 +80,43 @@ private:
 
 ClipboardText failed() { return ClipboardText{ClipboardText::Status::failed, {}}; }
 
+// Registered formats that Windows' clipboard history and cloud clipboard and the common clipboard
+// managers honour: content carrying them is not recorded. Each gets a DWORD 0 ("no").
+constexpr const wchar_t* UNLISTED_MARKERS[] = {
+    L"ExcludeClipboardContentFromMonitorProcessing",
+    L"CanIncludeInClipboardHistory",
+    L"CanUploadToCloudClipboard",
+    L"Clipboard Viewer Ignore",
+};
+
+// A movable block holding a copy of `bytes` (at least one byte: a zero-size block is refused).
+UniqueGlobal global_block(const void* bytes, std::size_t size) {
+    UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE, size == 0 ? 1 : size));
+    if (!block) return block;
+    const GlobalLockGuard lock(block.get());
+    if (!lock) return UniqueGlobal();
+    if (size != 0) std::memcpy(lock.get(), bytes, size);
+    return block;
+}
+
+// The bytes of a clipboard data block; absent when the handle is no readable memory block.
+std::optional<std::string> global_block_bytes(HANDLE data) {
+    if (data == nullptr) return std::nullopt;
+    const SIZE_T size = GlobalSize(data);
+    if (size == 0) return std::nullopt;
+    const GlobalLockGuard lock(data);
+    if (!lock) return std::nullopt;
+    return std::string(static_cast<const char*>(lock.get()), size);
+}
+
+// The name a registered format (from 0xC000) was registered under; empty for the others.
+std::string registered_format_name(UINT format) {
+    if (format < 0xC000) return {};
+    wchar_t name[256];
+    const int length = GetClipboardFormatNameW(format, name, static_cast<int>(std::size(name)));
+    return length > 0 ? to_utf8(std::wstring_view(name, static_cast<std::size_t>(length))) : std::string();
+}
+
 }  // namespace
 
 ClipboardText read_unicode_clipboard() noexcept {
@@ -98,32 +140,82 @@ ClipboardText read_unicode_clipboard() noexcept {
     }
 }
 
-bool write_unicode_clipboard(std::string_view text) noexcept {
+SavedClipboard save_clipboard_formats(std::size_t max_total_bytes) noexcept {
+    const SavedClipboard failure{SavedClipboard::Status::failed, {}};
     try {
-        const std::wstring wide = to_wide(text);
-        const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);  // with the closing NUL
-        UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE, bytes));
-        if (!block) return false;
-        {
-            const GlobalLockGuard lock(block.get());
-            if (!lock) return false;
-            std::memcpy(lock.get(), wide.c_str(), bytes);
+        const ClipboardSession session;
+        if (!session) return failure;
+        SavedClipboard saved;
+        std::size_t total = 0;
+        for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format)) {
+            if (!send::clipboard_format_copyable(format)) continue;
+            std::optional<std::string> bytes = global_block_bytes(GetClipboardData(format));
+            if (!bytes) {
+                // The text is the one format a paste must never lose; others the owner could not
+                // render are gone for every reader.
+                if (format == CF_UNICODETEXT) return failure;
+                continue;
+            }
+            total += bytes->size();
+            if (total > max_total_bytes) {
+                saved.status = SavedClipboard::Status::text_only;
+                saved.formats.clear();
+                break;
+            }
+            saved.formats.push_back(ClipboardFormat{format, registered_format_name(format), std::move(*bytes)});
+        }
+        if (saved.status == SavedClipboard::Status::text_only && IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE) {
+            std::optional<std::string> text = global_block_bytes(GetClipboardData(CF_UNICODETEXT));
+            if (!text) return failure;
+            saved.formats.push_back(ClipboardFormat{CF_UNICODETEXT, {}, std::move(*text)});
+        }
+        return saved;
+    } catch (...) {
+        return failure;
+    }
+}
+
+bool write_unlisted_clipboard(const std::vector<ClipboardFormat>& formats) noexcept {
+    try {
+        // Every block is ready before the clipboard is opened, so it stays open only briefly.
+        std::vector<std::pair<UINT, UniqueGlobal>> blocks;
+        blocks.reserve(formats.size() + std::size(UNLISTED_MARKERS));
+        for (const ClipboardFormat& f : formats) {
+            const UINT id = f.name.empty() ? f.id : RegisterClipboardFormatW(to_wide(f.name).c_str());
+            UniqueGlobal block = global_block(f.bytes.data(), f.bytes.size());
+            if (id == 0 || !block) return false;
+            blocks.emplace_back(id, std::move(block));
+        }
+        const DWORD zero = 0;
+        for (const wchar_t* name : UNLISTED_MARKERS) {
+            const UINT id = RegisterClipboardFormatW(name);
+            UniqueGlobal block = global_block(&zero, sizeof zero);
+            if (id == 0 || !block) return false;
+            blocks.emplace_back(id, std::move(block));
         }
         const ClipboardSession session;
         if (!session) return false;
         if (EmptyClipboard() == FALSE) return false;
-        if (SetClipboardData(CF_UNICODETEXT, block.get()) == nullptr) return false;
-        block.release();  // the system owns the block now
+        for (auto& [id, block] : blocks) {
+            if (SetClipboardData(id, block.get()) == nullptr) return false;
+            block.release();  // the system owns the block now
+        }
         return true;
     } catch (...) {
         return false;
     }
 }
 
-bool clear_clipboard() noexcept {
-    const ClipboardSession session;
-    if (!session) return false;
-    return EmptyClipboard() != FALSE;
+bool write_unlisted_clipboard_text(std::string_view text) noexcept {
+    try {
+        const std::wstring wide = to_wide(text);
+        const auto* first = reinterpret_cast<const char*>(wide.c_str());
+        // With the closing NUL.
+        return write_unlisted_clipboard(
+            {ClipboardFormat{CF_UNICODETEXT, {}, std::string(first, (wide.size() + 1) * sizeof(wchar_t))}});
+    } catch (...) {
+        return false;
+    }
 }
 
 bool clipboard_has_unicode_text() noexcept { return IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE; }

@@ -9,6 +9,7 @@
 #include "win32/hotkey_thread.hpp"
 #include "win32/keyboard_injection.hpp"
 #include "win32/os_locale.hpp"
+#include "win32/process_integrity.hpp"
 #include "win32/run_key.hpp"
 #include "win32/window_queries.hpp"
 
@@ -17,8 +18,11 @@ namespace relaydesk::win32 {
 std::uint32_t Win32Desktop::clipboard_sequence_number() { return win32::clipboard_sequence_number(); }
 ClipboardText Win32Desktop::read_clipboard() { return read_unicode_clipboard(); }
 bool Win32Desktop::clipboard_has_text() { return clipboard_has_unicode_text(); }
-bool Win32Desktop::write_clipboard_text(const std::string& text) { return write_unicode_clipboard(text); }
-bool Win32Desktop::clear_clipboard() { return win32::clear_clipboard(); }
+SavedClipboard Win32Desktop::save_clipboard(std::size_t max_total_bytes) { return save_clipboard_formats(max_total_bytes); }
+bool Win32Desktop::write_unlisted_clipboard_text(const std::string& text) { return win32::write_unlisted_clipboard_text(text); }
+bool Win32Desktop::restore_unlisted_clipboard(const std::vector<ClipboardFormat>& formats) {
+    return write_unlisted_clipboard(formats);
+}
 
 InjectResult Win32Desktop::send_input(std::span<const send::KeyboardRecord> records) {
     return send_keyboard_records(records);
@@ -34,6 +38,8 @@ void Win32Desktop::restore_window(WindowHandle window) { win32::restore_window(w
 std::string Win32Desktop::window_title(WindowHandle window) { return get_window_title(window); }
 std::uint32_t Win32Desktop::window_process_id(WindowHandle window) { return get_window_process_id(window); }
 std::uint32_t Win32Desktop::own_process_id() { return current_process_id(); }
+bool Win32Desktop::window_above_our_integrity(WindowHandle window) { return window_above_own_integrity(window); }
+std::string Win32Desktop::window_class_name(WindowHandle window) { return get_window_class_name(window); }
 bool Win32Desktop::is_child(WindowHandle parent, WindowHandle window) { return is_child_window(parent, window); }
 std::vector<TopLevelWindow> Win32Desktop::top_level_windows() { return enumerate_top_level_windows(); }
 

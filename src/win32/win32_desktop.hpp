@@ -10,8 +10,9 @@ public:
     std::uint32_t clipboard_sequence_number() override;
     ClipboardText read_clipboard() override;
     bool clipboard_has_text() override;
-    bool write_clipboard_text(const std::string& text) override;
-    bool clear_clipboard() override;
+    SavedClipboard save_clipboard(std::size_t max_total_bytes) override;
+    bool write_unlisted_clipboard_text(const std::string& text) override;
+    bool restore_unlisted_clipboard(const std::vector<ClipboardFormat>& formats) override;
 
     InjectResult send_input(std::span<const send::KeyboardRecord> records) override;
     bool any_key_down(std::span<const std::uint16_t> virtual_keys) override;
@@ -23,6 +24,8 @@ public:
     std::string window_title(WindowHandle window) override;
     std::uint32_t window_process_id(WindowHandle window) override;
     std::uint32_t own_process_id() override;
+    bool window_above_our_integrity(WindowHandle window) override;
+    std::string window_class_name(WindowHandle window) override;
     bool is_child(WindowHandle parent, WindowHandle window) override;
     std::vector<TopLevelWindow> top_level_windows() override;
 

@@ -25,26 +25,33 @@ protected:
 
 };
 
-TEST_F(Send, PasteDeliversMarksAdvancesLogsAndGivesTheClipboardBack) {
+TEST_F(Send, PasteDeliversMarksAdvancesLogsAndGivesTheWholeClipboardBack) {
+    const ClipboardFormat html{0xC0A1, "HTML Format", "Version:0.9\r\n<b>bold</b>"};
+    const ClipboardFormat files{15, {}, std::string("\x14\0\0\0C:\\a.txt\0\0", 16)};
+    const ClipboardFormat text{send::CF_UNICODETEXT_ID, {}, "mine"};
     struct Case {
         const char* name;
-        std::function<void(SimDesktop&)> before;
-        std::optional<std::string> after;
+        std::vector<ClipboardFormat> before;
     };
     const Case cases[] = {
-        {"text", [](SimDesktop& d) { d.set_clipboard("mine"); }, "mine"},
-        {"empty clipboard", [](SimDesktop& d) { d.clipboard.reset(); }, std::nullopt},
-        {"image", [](SimDesktop& d) { d.set_clipboard_image(); }, std::nullopt},
+        {"text", {text}},
+        {"empty clipboard", {}},
+        {"image", {SimDesktop::sim_image()}},
+        {"html, text, image and a file list, in that order", {html, text, SimDesktop::sim_image(), files}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reset_world();
         TrellyApp& a = ready({"echo one", "echo two"});
-        c.before(desktop);
+        desktop.set_clipboard_formats(c.before);
+        const std::vector<std::string> history = desktop.clipboard_history;
         EXPECT_TRUE(a.send_selected());
         EXPECT_EQ(typed(), "echo one");
-        EXPECT_EQ(desktop.clipboard, c.after);
-        EXPECT_FALSE(desktop.clipboard_image);
+        EXPECT_EQ(desktop.clipboard_contents(), c.before) << "every format comes back, in its order";
+        // Neither the row nor the given-back copy lands in clipboard history or a manager.
+        EXPECT_EQ(desktop.pasted_unlisted, std::vector<bool>{true});
+        EXPECT_TRUE(desktop.clipboard_unlisted);
+        EXPECT_EQ(desktop.clipboard_history, history);
         EXPECT_EQ(ui.status(), "Sent: echo one");
         const AppState s = saved_state();
         EXPECT_EQ(s.tabs[0].sent_indices, (Marks{0}));
@@ -55,6 +62,22 @@ TEST_F(Send, PasteDeliversMarksAdvancesLogsAndGivesTheClipboardBack) {
         EXPECT_EQ(a._send_log[0].method, "paste");
         EXPECT_EQ(ui.widget_enabled[Widget::send], true);
     }
+}
+
+TEST_F(Send, AClipboardOverTheLimitKeepsOnlyItsTextAndSaysSoOnce) {
+    TrellyApp& a = ready({"one", "two"});
+    const ClipboardFormat big{send::CF_DIB_ID, {}, std::string(send::CLIPBOARD_SAVE_LIMIT_BYTES + 1, 'x')};
+    desktop.set_clipboard_formats({{send::CF_UNICODETEXT_ID, {}, "mine"}, big});
+    ASSERT_TRUE(a.send_selected());
+    EXPECT_EQ(desktop.clipboard_contents(), (std::vector<ClipboardFormat>{{send::CF_UNICODETEXT_ID, {}, "mine"}}));
+    EXPECT_EQ(ui.status(),
+              "Sent: one Warning: The clipboard held more than 64 MiB, so only its text was given back after the paste.");
+
+    desktop.set_clipboard_formats({big});
+    ASSERT_TRUE(a.send_selected());
+    EXPECT_EQ(typed(), "onetwo");
+    EXPECT_EQ(desktop.clipboard_contents(), std::vector<ClipboardFormat>{}) << "no text: given back empty";
+    EXPECT_EQ(ui.status(), "Sent: two") << "said once";
 }
 
 TEST_F(Send, TypingSendsUnicodeUnitsAndChatModeTurnsLineFeedsIntoShiftEnter) {

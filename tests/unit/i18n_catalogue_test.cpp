@@ -365,6 +365,10 @@ const std::vector<ExpectedKey> EXPECTED_KEYS = {
     {"status_clipboard_unreadable", {}},
     {"err_clipboard_save_failed", {}},
     {"status_tray_unavailable_minimized", {}},
+    {"status_target_elevated", {}},
+    {"warning_broadcast_elevated", {"count"}},
+    {"warning_clipboard_text_only", {"size"}},
+    {"status_capture_terminal_nothing_copied", {}},
 };
 
 // Field names of a text; doubled braces are literal braces, not fields.

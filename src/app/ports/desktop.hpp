@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/saved_clipboard.hpp"
 #include "core/send/input_records.hpp"
 
 namespace relaydesk {
@@ -93,7 +94,7 @@ class Desktop {
 public:
     virtual ~Desktop() = default;
 
-    // --- clipboard (CF_UNICODETEXT only) ---
+    // --- clipboard ---
     // Clipboard change counter; 0 when unknown.
     virtual std::uint32_t clipboard_sequence_number() = 0;
     // The clipboard's Unicode text up to its first NUL. Opening retries for a bounded time while
@@ -101,10 +102,16 @@ public:
     virtual ClipboardText read_clipboard() = 0;
     // True when the clipboard offers Unicode text (does not open the clipboard).
     virtual bool clipboard_has_text() = 0;
-    // True when the clipboard now holds exactly `text` (and nothing else). Retries like a read.
-    virtual bool write_clipboard_text(const std::string& text) = 0;
-    // True when the clipboard was emptied. Retries like a read.
-    virtual bool clear_clipboard() = 0;
+    // Every copyable format of the clipboard in its order (see SavedClipboard); over
+    // `max_total_bytes` in all, only its Unicode text. Retries like a read.
+    virtual SavedClipboard save_clipboard(std::size_t max_total_bytes) = 0;
+    // The writes of a paste send, which only borrows the clipboard: each replaces the whole
+    // content and marks it for clipboard history, the cloud clipboard and clipboard managers to
+    // pass over, so neither the row nor the given-back copy of the user's data is recorded.
+    // True when the clipboard now holds exactly `text`. Retries like a read.
+    virtual bool write_unlisted_clipboard_text(const std::string& text) = 0;
+    // True when the clipboard now holds these formats (none: an empty clipboard).
+    virtual bool restore_unlisted_clipboard(const std::vector<ClipboardFormat>& formats) = 0;
 
     // --- keyboard ---
     // One SendInput call with these records.
@@ -123,6 +130,11 @@ public:
     // 0 when unknown.
     virtual std::uint32_t window_process_id(WindowHandle window) = 0;
     virtual std::uint32_t own_process_id() = 0;
+    // True when keys we inject cannot reach the window: its process runs at a higher integrity
+    // level than ours (an administrator window while we run normally) or cannot be queried.
+    virtual bool window_above_our_integrity(WindowHandle window) = 0;
+    // The window's class name; empty when the window does not exist.
+    virtual std::string window_class_name(WindowHandle window) = 0;
     virtual bool is_child(WindowHandle parent, WindowHandle window) = 0;
     // Every top-level window in EnumWindows order (topmost and most recently active first).
     virtual std::vector<TopLevelWindow> top_level_windows() = 0;

@@ -2,8 +2,10 @@
 // The simulated desktop: the operating-system side of the application for scenario tests.
 // It models other programs' windows with a text box each, the foreground window, a clipboard
 // with a change counter, and a keyboard that turns injected records into text in the focused
-// window (Ctrl+V pastes, Ctrl+C copies the window's selection, Shift+Enter and Enter are kept
-// as visible markers so tests can tell them apart).
+// window (Ctrl+V pastes, Ctrl+C and Ctrl+Insert copy the window's selection, Shift+Enter and
+// Enter are kept as visible markers so tests can tell them apart). The clipboard holds text and
+// other formats in order; a clipboard history records every write not marked to be passed over.
+// Windows have a class name and their process an integrity level.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -15,6 +17,9 @@
 #include <vector>
 
 #include "app/ports/desktop.hpp"
+#include "core/send/clipboard_formats.hpp"
+#include "core/send/integrity_level.hpp"
+#include "core/send/terminal_windows.hpp"
 #include "core/text/utf8.hpp"
 
 namespace relaydesk::sim {
@@ -28,6 +33,10 @@ struct SimWindow {
     int restores = 0;                    // ShowWindow(SW_RESTORE) calls
     bool visible = true;
     bool has_owner = false;
+    std::string class_name = "SimEdit";
+    // The integrity level of its process; absent when the process cannot be queried.
+    std::optional<std::uint32_t> integrity = send::INTEGRITY_MEDIUM;
+    int interrupts = 0;  // Ctrl+C without a selection in a terminal: the running program stopped
 };
 
 class SimDesktop : public Desktop {
@@ -47,15 +56,41 @@ public:
     SimWindow& window(WindowHandle h) { return windows.at(h); }
     // The user copies text in another program.
     void user_copies(const std::string& text) { set_clipboard(text); }
+    // Another program puts this text (or nothing) on the clipboard; history records it.
     void set_clipboard(std::optional<std::string> text) {
         clipboard = std::move(text);
-        clipboard_image = false;
+        clipboard_formats.clear();
+        clipboard_text_position = 0;
+        clipboard_unlisted = false;
+        if (clipboard) clipboard_history.push_back(*clipboard);
         ++clipboard_seq;
     }
-    void set_clipboard_image() {
+    // Another program puts these formats on the clipboard; a CF_UNICODETEXT entry is its text.
+    void set_clipboard_formats(const std::vector<ClipboardFormat>& formats, bool unlisted = false) {
         clipboard.reset();
-        clipboard_image = true;
+        clipboard_formats.clear();
+        clipboard_text_position = 0;
+        for (const ClipboardFormat& f : formats) {
+            if (f.id == send::CF_UNICODETEXT_ID) {
+                clipboard = f.bytes;
+                clipboard_text_position = clipboard_formats.size();
+            } else {
+                clipboard_formats.push_back(f);
+            }
+        }
+        clipboard_unlisted = unlisted;
+        if (!unlisted && clipboard) clipboard_history.push_back(*clipboard);
         ++clipboard_seq;
+    }
+    static ClipboardFormat sim_image() { return {send::CF_DIB_ID, {}, std::string("BM\x28\0\0\0pixels", 12)}; }
+    void set_clipboard_image() { set_clipboard_formats({sim_image()}); }
+    // Every format on the clipboard in order, the text (as UTF-8) at its place.
+    std::vector<ClipboardFormat> clipboard_contents() const {
+        std::vector<ClipboardFormat> out = clipboard_formats;
+        if (clipboard)
+            out.insert(out.begin() + static_cast<std::ptrdiff_t>(std::min(clipboard_text_position, out.size())),
+                       ClipboardFormat{send::CF_UNICODETEXT_ID, {}, *clipboard});
+        return out;
     }
 
     // --- Desktop: clipboard ---
@@ -72,18 +107,26 @@ public:
         return clipboard->substr(0, clipboard->find('\0'));
     }
     bool clipboard_has_text() override { return clipboard.has_value(); }
-    bool write_clipboard_text(const std::string& text) override {
+    SavedClipboard save_clipboard(std::size_t max_total_bytes) override {
+        ++clipboard_reads;
+        if (clipboard_held) return {SavedClipboard::Status::failed, {}};
+        SavedClipboard saved{SavedClipboard::Status::complete, clipboard_contents()};
+        std::size_t total = 0;
+        for (const ClipboardFormat& f : saved.formats) total += f.bytes.size();
+        if (total > max_total_bytes) {
+            saved.status = SavedClipboard::Status::text_only;
+            std::erase_if(saved.formats, [](const ClipboardFormat& f) { return f.id != send::CF_UNICODETEXT_ID; });
+        }
+        return saved;
+    }
+    bool write_unlisted_clipboard_text(const std::string& text) override {
+        return restore_unlisted_clipboard({ClipboardFormat{send::CF_UNICODETEXT_ID, {}, text}});
+    }
+    bool restore_unlisted_clipboard(const std::vector<ClipboardFormat>& formats) override {
         if (clipboard_held || (fail_clipboard_writes_after && clipboard_writes >= *fail_clipboard_writes_after))
             return false;
         ++clipboard_writes;
-        set_clipboard(text);
-        return true;
-    }
-    bool clear_clipboard() override {
-        if (clipboard_held) return false;
-        clipboard.reset();
-        clipboard_image = false;
-        ++clipboard_seq;
+        set_clipboard_formats(formats, true);
         return true;
     }
 
@@ -126,6 +169,16 @@ public:
         return it == windows.end() ? 0 : it->second.process_id;
     }
     std::uint32_t own_process_id() override { return OWN_PROCESS_ID; }
+    bool window_above_our_integrity(WindowHandle h) override {
+        if (h == own_window) return false;
+        auto it = windows.find(h);
+        return send::input_blocked_by_integrity(it == windows.end() ? std::nullopt : it->second.integrity, own_integrity);
+    }
+    std::string window_class_name(WindowHandle h) override {
+        if (h == own_window) return "RelaydeskMainWindow";
+        auto it = windows.find(h);
+        return it == windows.end() ? std::string() : it->second.class_name;
+    }
     bool is_child(WindowHandle, WindowHandle) override { return false; }
     std::vector<TopLevelWindow> top_level_windows() override {
         std::vector<TopLevelWindow> out;
@@ -205,8 +258,12 @@ public:
 
     // --- state ---
     std::uint32_t clipboard_seq = 1;
-    std::optional<std::string> clipboard;
-    bool clipboard_image = false;
+    std::optional<std::string> clipboard;              // the Unicode text, as UTF-8
+    std::vector<ClipboardFormat> clipboard_formats;    // the other formats, in order
+    std::size_t clipboard_text_position = 0;           // the text's place among them
+    bool clipboard_unlisted = false;                   // marked for history and managers to pass over
+    std::vector<std::string> clipboard_history;        // texts clipboard history recorded
+    std::optional<std::uint32_t> own_integrity = send::INTEGRITY_MEDIUM;
     bool clipboard_held = false;  // another program keeps it open
     std::optional<int> fail_clipboard_writes_after;
     int clipboard_writes = 0, clipboard_reads = 0;
@@ -216,6 +273,7 @@ public:
     WindowHandle own_window = 0x1000;  // the FakeUi's handle
     int foreground_attempts = 0;
     std::vector<send::KeyboardRecord> injected;
+    std::vector<bool> pasted_unlisted;  // per Ctrl+V: whether the pasted content was marked
     int send_input_calls = 0;
     bool send_input_fails = false;
     std::function<void()> on_input;  // after each SendInput (e.g. the user switches windows)
@@ -268,10 +326,15 @@ private:
             const bool ctrl = held_.count(send::VK_CONTROL) > 0;
             const bool shift = held_.count(send::VK_SHIFT) > 0;
             const bool alt = held_.count(send::VK_MENU) > 0;
-            if (r.vk == 'V' && ctrl && !alt && clipboard) focused_text() += clipboard_text();
-            else if (r.vk == 'C' && ctrl && !alt && windows.count(foreground)) {
-                // Copying with nothing selected leaves the clipboard as it was.
-                if (!windows[foreground].selection.empty()) set_clipboard(windows[foreground].selection);
+            if (r.vk == 'V' && ctrl && !alt && clipboard) {
+                focused_text() += clipboard_text();
+                pasted_unlisted.push_back(clipboard_unlisted);
+            } else if ((r.vk == 'C' || r.vk == send::VK_INSERT) && ctrl && !alt && windows.count(foreground)) {
+                // Copying with nothing selected leaves the clipboard as it was; in a terminal
+                // Ctrl+C then interrupts the running program instead.
+                SimWindow& w = windows[foreground];
+                if (!w.selection.empty()) set_clipboard(w.selection);
+                else if (r.vk == 'C' && send::is_terminal_window_class(w.class_name)) ++w.interrupts;
             }
             else if (r.vk == send::VK_RETURN) focused_text() += shift ? "<S-Enter>" : "<Enter>";
             else if (r.vk == send::VK_TAB) focused_text() += "<Tab>";

@@ -66,6 +66,39 @@ bool clear_clipboard() {
     return scope.open() && EmptyClipboard();
 }
 
+bool set_clipboard_formats(const std::vector<std::pair<UINT, std::string>>& formats) {
+    OpenClipboardScope scope;
+    if (!scope.open() || !EmptyClipboard()) return false;
+    for (const auto& [format, bytes] : formats) {
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+        if (!memory) return false;
+        void* target = GlobalLock(memory);
+        if (!target) {
+            GlobalFree(memory);
+            return false;
+        }
+        std::memcpy(target, bytes.data(), bytes.size());
+        GlobalUnlock(memory);
+        if (!SetClipboardData(format, memory)) {
+            GlobalFree(memory);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> clipboard_format_bytes(UINT format) {
+    OpenClipboardScope scope;
+    if (!scope.open()) return std::nullopt;
+    HANDLE data = GetClipboardData(format);
+    if (!data) return std::nullopt;
+    const void* block = GlobalLock(data);
+    if (!block) return std::nullopt;
+    std::string out(static_cast<const char*>(block), GlobalSize(data));
+    GlobalUnlock(data);
+    return out;
+}
+
 DWORD clipboard_sequence() { return GetClipboardSequenceNumber(); }
 
 }  // namespace relaydesk::e2e

@@ -92,9 +92,14 @@ bool TargetApp::start(const TargetStart& options) {
     if (options.save_to) args.insert(args.end(), {"--save", narrow(options.save_to->wstring())});
     if (options.ask) args.insert(args.end(), {"--ask", *options.ask});
     if (options.spawn_child) args.emplace_back("--spawn-child");
+    if (options.window_class) args.insert(args.end(), {"--class", *options.window_class});
+    if (options.key_log) args.insert(args.end(), {"--key-log", narrow(options.key_log->wstring())});
+    if (options.clipboard_log) args.insert(args.end(), {"--clipboard-log", narrow(options.clipboard_log->wstring())});
     process_ = Process::launch(LaunchOptions{target_app_exe(), args, {}}, &error_);
     if (!process_.valid()) return false;
-    window_ = wait_for_window(WindowQuery{process_.pid(), kTargetWindowClass, options.title, true}, options.window_timeout);
+    const std::wstring window_class =
+        options.window_class ? widen(*options.window_class) : std::wstring(kTargetWindowClass);
+    window_ = wait_for_window(WindowQuery{process_.pid(), window_class, options.title, true}, options.window_timeout);
     if (!window_) {
         error_ = "no target window within the time limit";
         return false;

@@ -71,6 +71,9 @@ struct TargetStart {
     std::optional<std::filesystem::path> save_to;      // text written here on close
     std::optional<std::string> ask;                    // Yes/No question shown after start
     bool spawn_child = false;
+    std::optional<std::string> window_class;           // register the window under this class name
+    std::optional<std::filesystem::path> key_log;      // every key press in the box, one hex code a line
+    std::optional<std::filesystem::path> clipboard_log;  // "<text>\t<exclusion formats>" per clipboard change
     Millis window_timeout = 10s;
 };
 

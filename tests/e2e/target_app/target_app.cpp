@@ -1,8 +1,13 @@
 // A stand-in for the application a user feeds text into: one window with a multi-line text box.
 //   target_app.exe --title <title> [--text <initial text>] [--save <file>] [--ask <question>] [--spawn-child]
+//                  [--class <window class>] [--key-log <file>] [--clipboard-log <file>]
 // --save writes the box's text (UTF-8) to the file when the window is closed; --ask shows a Yes/No
 // message box once the window is up and puts "answer=<button id>" into the box; --spawn-child starts
-// a second target ("<title> child"), for tests of ending a whole process tree.
+// a second target ("<title> child"), for tests of ending a whole process tree. --class registers
+// the window under that class name (a terminal's, say); --key-log appends the virtual key of every
+// key press in the box to the file, one hexadecimal number a line. --clipboard-log watches the
+// clipboard as a clipboard manager would and appends, for every change, a line with its text and
+// the letters of the exclusion formats present (E, H, C, V) or "-".
 #include <windows.h>
 #include <shellapi.h>
 
@@ -11,7 +16,7 @@
 
 namespace {
 
-constexpr wchar_t kClassName[] = L"RelaydeskE2ETarget";
+constexpr wchar_t kDefaultClassName[] = L"RelaydeskE2ETarget";
 constexpr int kEditId = 100;
 constexpr UINT kAskMessage = WM_APP + 1;
 
@@ -21,7 +26,70 @@ struct Options {
     std::wstring save_path;
     std::wstring question;
     bool spawn_child = false;
+    std::wstring class_name = kDefaultClassName;
+    std::wstring key_log_path;
+    std::wstring clipboard_log_path;
 };
+
+void append_line(const std::wstring& path, const std::string& line) {
+    HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::string utf8_of(const std::wstring& text) {
+    std::string utf8;
+    if (text.empty()) return utf8;
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    utf8.resize(static_cast<size_t>(n > 0 ? n : 0));
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n, nullptr, nullptr);
+    return utf8;
+}
+
+// One line of the clipboard log: the text, a tab, the exclusion formats present.
+void log_clipboard(HWND window, const std::wstring& path) {
+    bool open = false;
+    for (int attempt = 0; attempt < 100 && !open; ++attempt) {
+        open = OpenClipboard(window) != FALSE;
+        if (!open) Sleep(2);
+    }
+    if (!open) {
+        append_line(path, "<held>\t-\n");
+        return;
+    }
+    std::wstring text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = units;
+            GlobalUnlock(data);
+        }
+    }
+    std::string markers;
+    const std::pair<const wchar_t*, char> formats[] = {{L"ExcludeClipboardContentFromMonitorProcessing", 'E'},
+                                                       {L"CanIncludeInClipboardHistory", 'H'},
+                                                       {L"CanUploadToCloudClipboard", 'C'},
+                                                       {L"Clipboard Viewer Ignore", 'V'}};
+    for (const auto& [name, letter] : formats)
+        if (IsClipboardFormatAvailable(RegisterClipboardFormatW(name))) markers += letter;
+    CloseClipboard();
+    append_line(path, utf8_of(text) + "\t" + (markers.empty() ? "-" : markers) + "\n");
+}
+
+std::wstring g_key_log_path;
+WNDPROC g_edit_proc = nullptr;
+
+// The box's own procedure, with every key press written to the key log first.
+LRESULT CALLBACK logging_edit_proc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+        char line[16];
+        wsprintfA(line, "%02X\n", static_cast<unsigned>(wparam));
+        append_line(g_key_log_path, line);
+    }
+    return CallWindowProcW(g_edit_proc, edit, message, wparam, lparam);
+}
 
 struct Target {
     Options options;
@@ -41,6 +109,9 @@ Options parse_options() {
         else if (arg == L"--save" && has_value) options.save_path = argv[++i];
         else if (arg == L"--ask" && has_value) options.question = argv[++i];
         else if (arg == L"--spawn-child") options.spawn_child = true;
+        else if (arg == L"--class" && has_value) options.class_name = argv[++i];
+        else if (arg == L"--key-log" && has_value) options.key_log_path = argv[++i];
+        else if (arg == L"--clipboard-log" && has_value) options.clipboard_log_path = argv[++i];
     }
     LocalFree(argv);
     return options;
@@ -96,7 +167,15 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
                                      0, 0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)),
                                      reinterpret_cast<CREATESTRUCTW*>(lparam)->hInstance, nullptr);
             SendMessageW(target->edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+            if (target->edit && !target->options.key_log_path.empty()) {
+                g_key_log_path = target->options.key_log_path;
+                g_edit_proc = reinterpret_cast<WNDPROC>(
+                    SetWindowLongPtrW(target->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(logging_edit_proc)));
+            }
             return target->edit ? 0 : -1;
+        case WM_CLIPBOARDUPDATE:
+            log_clipboard(window, target->options.clipboard_log_path);
+            return 0;
         case WM_SIZE:
             MoveWindow(target->edit, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
             return 0;
@@ -131,14 +210,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kClassName;
+    wc.lpszClassName = target.options.class_name.c_str();
     if (!RegisterClassExW(&wc)) return 2;
-    HWND window = CreateWindowExW(0, kClassName, target.options.title.c_str(), WS_OVERLAPPEDWINDOW, 200, 150, 480, 320,
+    HWND window = CreateWindowExW(0, target.options.class_name.c_str(), target.options.title.c_str(), WS_OVERLAPPEDWINDOW, 200, 150, 480, 320,
                                   nullptr, nullptr, instance, &target);
     if (!window) return 3;
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
     SetForegroundWindow(window);
+    if (!target.options.clipboard_log_path.empty() && !AddClipboardFormatListener(window)) return 5;
     if (target.options.spawn_child) spawn_child(target.options);
     if (!target.options.question.empty()) PostMessageW(window, kAskMessage, 0, 0);
     MSG msg;
