@@ -62,14 +62,26 @@ AppState moved_to(const AppState& original, std::size_t p) {
     return moved;
 }
 
-// Where the moved row is in a state read back, when that state is one of the written ones.
+// Where the moved row is in a state read back, when that state is one of the written ones. The
+// selection is left out: the click that gives the list the focus writes it too.
 std::optional<std::size_t> written_position(const AppState& original, const AppState& loaded) {
     const auto& items = loaded.tabs[0].items;
     const auto at = std::find(items.begin(), items.end(), original.tabs[0].items[0]);
     if (at == items.end()) return std::nullopt;
     const auto p = static_cast<std::size_t>(at - items.begin());
-    if (loaded != moved_to(original, p)) return std::nullopt;
+    AppState expected = moved_to(original, p);
+    expected.tabs[0].selected_index = loaded.tabs[0].selected_index;
+    if (loaded != expected) return std::nullopt;
     return p;
+}
+
+// What a state read back looks like, for a failure message.
+std::string describe(const AppState& state) {
+    std::string text = "active tab " + std::to_string(state.active_tab) + ", first tab selected " +
+                       std::to_string(state.tabs[0].selected_index) + ", first rows:";
+    for (std::size_t i = 0; i < 3 && i < state.tabs[0].items.size(); ++i) text += " [" + state.tabs[0].items[i] + "]";
+    for (std::size_t t = 0; t < state.tabs.size(); ++t) text += " | tab " + std::to_string(t) + ": " + std::to_string(state.tabs[t].items.size()) + " rows";
+    return text;
 }
 
 bool file_exists(const std::filesystem::path& path) {
@@ -111,7 +123,15 @@ bool start_program(RelaydeskApp& app, std::optional<std::size_t> row, std::strin
     if (per_page <= 0) return *why = "an empty list", false;
     const int row_height = client.bottom / static_cast<int>(per_page + 1);
     const int y = static_cast<int>(static_cast<LRESULT>(*row) - top) * row_height + row_height / 2 + 1;
-    if (!click_window(list, POINT{40, y}).ok()) return *why = "the click failed", false;
+    // Under Wine a click on the row that is already selected now and then leaves no selection at
+    // all; click again until the row is selected, as a user would.
+    const auto selected = [&] { return send_message(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED); };
+    bool on_row = false;
+    for (int attempt = 0; attempt < 3 && !on_row; ++attempt) {
+        if (!click_window(list, POINT{40, y}).ok()) return *why = "the click failed", false;
+        on_row = wait_until([&] { return selected() == static_cast<LRESULT>(*row); }, 2s);
+    }
+    if (!on_row) return *why = "row " + std::to_string(*row) + " is not selected: " + std::to_string(selected().value_or(-2)), false;
     if (!wait_for_focus(list, 3s))
         return *why = "focus in " + narrow(class_name_of(focused_control(app.main_window()))), false;
     return true;
@@ -160,7 +180,7 @@ TEST(KillsMidSaveE2E, TheStateFileIsAlwaysTheOldOrTheNewContent) {
         const LoadedState loaded = state_from_bytes(*bytes);
         ASSERT_FALSE(loaded.unreadable) << "the state file does not parse (" << bytes->size() << " bytes)";
         const std::optional<std::size_t> at = written_position(original, loaded.state);
-        ASSERT_TRUE(at) << "the state file is not one the program wrote";
+        ASSERT_TRUE(at) << "the state file is not one the program wrote: " << describe(loaded.state);
         if (*at != 0) ++moved_since_start;
         p = *at;
     }
