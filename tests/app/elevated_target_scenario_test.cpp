@@ -9,8 +9,7 @@ using Rows = std::vector<std::string>;
 using Marks = std::vector<std::size_t>;
 
 constexpr const char* ELEVATED_STATUS =
-    "The target window runs as administrator and does not take keys from Relaydesk, so nothing was done. To work "
-    "with it, start Relaydesk as administrator too.";
+    "The target window runs as administrator, so nothing was done. Start Relaydesk as administrator too.";
 
 class ElevatedTarget : public AppFixture {};
 
@@ -88,8 +87,8 @@ TEST_F(ElevatedTarget, BroadcastCountsSuchWindowsAsFailedAndSaysWhy) {
     EXPECT_EQ(desktop.window(admin).text, "");
     EXPECT_EQ(desktop.window(unknown).text, "");
     EXPECT_EQ(ui.status(),
-              "Broadcast sent to 1 window(s); 2 failed. Warning: 2 window(s) run as administrator and were skipped; "
-              "start Relaydesk as administrator to send to them.");
+              "Broadcast sent to 1 window(s); 2 failed. Warning: 2 of them run as administrator; start Relaydesk "
+              "as administrator to reach them.");
     EXPECT_EQ(saved_state().tabs[0].sent_indices, (Marks{0}));
 
     // Every chosen window refused: nothing is marked.
@@ -97,8 +96,8 @@ TEST_F(ElevatedTarget, BroadcastCountsSuchWindowsAsFailedAndSaysWhy) {
     a._open_broadcast_dialog();
     ui.broadcast_choose({1});
     EXPECT_EQ(ui.status(),
-              "Broadcast failed for all 1 window(s). Warning: 1 window(s) run as administrator and were skipped; "
-              "start Relaydesk as administrator to send to them.");
+              "Broadcast failed for all 1 window(s). Warning: 1 of them run as administrator; start Relaydesk "
+              "as administrator to reach them.");
     EXPECT_EQ(saved_state().tabs[0].sent_indices, (Marks{0}));
 }
 

@@ -71,7 +71,7 @@ TEST_F(Send, AClipboardOverTheLimitKeepsOnlyItsTextAndSaysSoOnce) {
     ASSERT_TRUE(a.send_selected());
     EXPECT_EQ(desktop.clipboard_contents(), (std::vector<ClipboardFormat>{{send::CF_UNICODETEXT_ID, {}, "mine"}}));
     EXPECT_EQ(ui.status(),
-              "Sent: one Warning: The clipboard held more than 64 MiB, so only its text was given back after the paste.");
+              "Sent: one Warning: The clipboard held over 64 MiB, so only its text was given back.");
 
     desktop.set_clipboard_formats({big});
     ASSERT_TRUE(a.send_selected());

@@ -53,8 +53,7 @@ TEST_F(TerminalCapture, NothingSelectedInATerminalInterruptsNothingAndSaysWhy) {
     a.capture_active_selection();
     EXPECT_EQ(desktop.window(console).interrupts, 0) << "the running program goes on";
     EXPECT_EQ(ui.status(),
-              "Nothing was copied from the terminal. Relaydesk copies there with Ctrl+Insert, which copies only "
-              "selected text, so the running program is not interrupted: select the text first, then capture again.");
+              "Nothing was copied from the terminal. Select the text there first, then capture again.");
     EXPECT_EQ(saved_state().tabs[0].items, (Rows{"keep"}));
 }
 

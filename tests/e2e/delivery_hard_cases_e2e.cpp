@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -44,6 +45,13 @@ std::vector<std::string> lines_of(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+// Set RELAYDESK_E2E_HOLD_MS to keep the end state on screen for a screenshot.
+void hold_for_screenshot() {
+    wchar_t value[16] = {};
+    if (GetEnvironmentVariableW(L"RELAYDESK_E2E_HOLD_MS", value, 16) > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(_wtoi(value)));
 }
 
 class DeliveryHardCasesE2E : public ::testing::Test {
@@ -126,11 +134,10 @@ TEST_F(DeliveryHardCasesE2E, CaptureFromAConsoleWindowUsesCtrlInsertNotCtrlC) {
     ASSERT_TRUE(target.focus());
     ASSERT_TRUE(press_chord("Ctrl+Alt+C").ok());
     EXPECT_TRUE(wait_for_text(status,
-                              "Nothing was copied from the terminal. Relaydesk copies there with Ctrl+Insert, which copies "
-                              "only selected text, so the running program is not interrupted: select the text first, "
-                              "then capture again.",
+                              "Nothing was copied from the terminal. Select the text there first, then capture again.",
                               10s, &last))
         << last;
+    hold_for_screenshot();
 }
 
 }  // namespace

@@ -354,10 +354,10 @@ constexpr std::array<CatalogueEntry, STRING_COUNT> STRINGS{{
     {"status_clipboard_unreadable", "Another program is holding the clipboard, so it could not be read. Nothing was changed; please try again."},
     {"err_clipboard_save_failed", "Another program is holding the clipboard, so your clipboard contents could not be saved and nothing was sent."},
     {"status_tray_unavailable_minimized", "The notification-area icon is not available, so the window was minimized to the taskbar instead."},
-    {"status_target_elevated", "The target window runs as administrator and does not take keys from Relaydesk, so nothing was done. To work with it, start Relaydesk as administrator too."},
-    {"warning_broadcast_elevated", "{count} window(s) run as administrator and were skipped; start Relaydesk as administrator to send to them."},
-    {"warning_clipboard_text_only", "The clipboard held more than {size} MiB, so only its text was given back after the paste."},
-    {"status_capture_terminal_nothing_copied", "Nothing was copied from the terminal. Relaydesk copies there with Ctrl+Insert, which copies only selected text, so the running program is not interrupted: select the text first, then capture again."},
+    {"status_target_elevated", "The target window runs as administrator, so nothing was done. Start Relaydesk as administrator too."},
+    {"warning_broadcast_elevated", "{count} of them run as administrator; start Relaydesk as administrator to reach them."},
+    {"warning_clipboard_text_only", "The clipboard held over {size} MiB, so only its text was given back."},
+    {"status_capture_terminal_nothing_copied", "Nothing was copied from the terminal. Select the text there first, then capture again."},
 }};
 
 namespace {
