@@ -108,7 +108,7 @@ void AboutDialog::show(const DialogHost& host, const AboutDialogTexts& texts) {
 
     constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     constexpr DWORD ex_style = WS_EX_DLGMODALFRAME;
-    const SIZE outer = outer_size({width, height}, style, ex_style);
+    const SIZE outer = outer_size({width, height}, style, ex_style, host.dpi);
     RECT client{};
     GetClientRect(host.owner, &client);
     POINT origin{0, 0};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/window/dialog_placement.hpp"
+#include "win32/dpi.hpp"
 #include "win32/handles.hpp"
 #include "win32/ime.hpp"
 #include "win32/system_dll.hpp"
@@ -73,9 +74,8 @@ void move_control(HWND control, const layout::Rect& at) {
     if (control != nullptr) MoveWindow(control, at.x, at.y, at.width, at.height, TRUE);
 }
 
-SIZE outer_size(layout::Size client, DWORD style, DWORD ex_style) {
-    RECT frame{0, 0, client.width, client.height};
-    AdjustWindowRectEx(&frame, style, FALSE, ex_style);
+SIZE outer_size(layout::Size client, DWORD style, DWORD ex_style, UINT dpi) {
+    const RECT frame = adjust_window_rect({0, 0, client.width, client.height}, style, false, ex_style, dpi);
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 

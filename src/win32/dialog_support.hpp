@@ -40,8 +40,8 @@ struct ControlArgs {
 HWND create_control(HWND parent, const ControlArgs& args);
 void move_control(HWND control, const layout::Rect& at);
 
-// The dialog's outer size for a client area of `client` with the given styles.
-SIZE outer_size(layout::Size client, DWORD style, DWORD ex_style);
+// The dialog's outer size for a client area of `client` with the given styles, the frame at `dpi`.
+SIZE outer_size(layout::Size client, DWORD style, DWORD ex_style, UINT dpi);
 
 // Top-left 40 pixels (at the DPI) right of and below the owner's client area, kept inside the
 // work area of the owner's monitor so no part of a large dialog opens off screen.

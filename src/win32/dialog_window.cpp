@@ -3,6 +3,10 @@
 #include <array>
 #include <utility>
 
+#include "core/window/window_placement.hpp"
+#include "win32/dpi.hpp"
+#include "win32/ime.hpp"
+
 namespace relaydesk::win32 {
 
 namespace {
@@ -22,6 +26,10 @@ bool is_push_button(HWND control) {
     const auto type = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE)) & BS_TYPEMASK;
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
+bool is_edit(HWND control) {
+    std::array<wchar_t, 16> cls{};
+    return GetClassNameW(control, cls.data(), static_cast<int>(cls.size())) != 0 && lstrcmpiW(cls.data(), L"Edit") == 0;
+}
 }  // namespace
 
 DialogWindow::~DialogWindow() {
@@ -37,7 +45,9 @@ DialogWindow* DialogWindow::of(HWND window) noexcept {
 
 bool DialogWindow::create_dialog(const DialogHost& host, const WindowSpec& desc) {
     if (is_open()) close();
+    rescaled_fonts_.clear();  // their controls went with the last window
     owner_ = host.owner;
+    dpi_ = host.dpi == 0 ? 96 : host.dpi;
     if (!create_window(desc)) return false;
     SetPropW(hwnd(), DIALOG_PROPERTY, this);
     return true;
@@ -126,6 +136,9 @@ LRESULT DialogWindow::on_message(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CLOSE:  // the close box and Alt+F4
             on_cancel();
             return 0;
+        case WM_DPICHANGED:
+            apply_dpi_change(LOWORD(wp), *reinterpret_cast<const RECT*>(lp));
+            return 0;
         case WM_NCDESTROY:
             RemovePropW(hwnd(), DIALOG_PROPERTY);
             break;
@@ -133,6 +146,53 @@ LRESULT DialogWindow::on_message(UINT msg, WPARAM wp, LPARAM lp) {
             break;
     }
     return on_dialog_message(msg, wp, lp);
+}
+
+HFONT DialogWindow::current_font(HFONT original) const noexcept {
+    // A font replaced twice (there and back) is found through the chain.
+    for (const auto& [replaced, now] : rescaled_fonts_)
+        if (replaced == original) return current_font(now.get());
+    return original;
+}
+
+void DialogWindow::apply_dpi_change(UINT new_dpi, const RECT& suggested) {
+    const UINT old_dpi = dpi_;
+    if (new_dpi == 0 || new_dpi == old_dpi) {
+        SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    dpi_ = new_dpi;
+    // Every direct child keeps its place in the layout, scaled by its corners, and gets its font
+    // at the new size (one new font per old one, shared like the old one was).
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(hwnd(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    for (const HWND child : children) {
+        RECT r{};
+        if (GetWindowRect(child, &r) && MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&r), 2) != 0) {
+            const layout::Rect at = layout::scaled_for_dpi({r.left, r.top, r.right - r.left, r.bottom - r.top},
+                                                           static_cast<int>(old_dpi), static_cast<int>(new_dpi));
+            MoveWindow(child, at.x, at.y, at.width, at.height, FALSE);
+        }
+        const auto old_font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
+        if (old_font == nullptr) continue;
+        HFONT new_font = nullptr;
+        for (const auto& [replaced, now] : rescaled_fonts_)
+            if (replaced == old_font) new_font = now.get();
+        if (new_font == nullptr) {
+            UniqueFont made = rescaled_font(old_font, old_dpi, new_dpi);
+            if (!made) continue;
+            new_font = made.get();
+            rescaled_fonts_.emplace_back(old_font, std::move(made));
+        }
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(new_font), FALSE);
+        if (is_edit(child)) apply_ime_composition_font(child, new_font);
+    }
+    on_dpi_changed(old_dpi);
+    SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 bool translate_dialog_message(MSG& msg, const std::function<bool(const MSG&)>& shortcuts) {

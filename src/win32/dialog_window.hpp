@@ -11,7 +11,10 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
+#include "win32/handles.hpp"
 #include "win32/modal.hpp"
 #include "win32/window_base.hpp"
 
@@ -61,15 +64,29 @@ protected:
     virtual bool on_command(int, int, HWND) { return false; }
     // Every other message.
     virtual LRESULT on_dialog_message(UINT msg, WPARAM wp, LPARAM lp) { return default_handling(msg, wp, lp); }
+    // The dialog is moving to a monitor of another DPI: its children have been scaled and their
+    // fonts replaced by ones of the new size (current_font); what else the dialog keeps per DPI
+    // is renewed here. Then the system's rectangle is applied, so a dialog that lays out on
+    // WM_SIZE lays out again at dpi().
+    virtual void on_dpi_changed(UINT /*old_dpi*/) {}
 
     LRESULT on_message(UINT msg, WPARAM wp, LPARAM lp) final;
     void on_destroyed() override;
     HWND owner() const noexcept { return owner_; }
+    // The DPI the dialog is laid out for: its owner's when opened, then its monitor's.
+    UINT dpi() const noexcept { return dpi_; }
+    // The font now used for what was created with `original` (itself until the DPI changes).
+    HFONT current_font(HFONT original) const noexcept;
 
 private:
     void show(HWND focus);
+    void apply_dpi_change(UINT new_dpi, const RECT& suggested);
 
     HWND owner_ = nullptr;
+    UINT dpi_ = 96;
+    // Fonts made for a new DPI, each with the font it replaces; they live as long as the dialog
+    // object, so no control is ever left holding a deleted font.
+    std::vector<std::pair<HFONT, UniqueFont>> rescaled_fonts_;
     std::unique_ptr<ModalSession> modal_;
 };
 

@@ -20,6 +20,7 @@ public:
     std::optional<std::string> ask(const DialogHost& host, const std::string& title, const std::string& prompt,
                                    const std::string& initial, const std::string& ok_text,
                                    const std::string& cancel_text) {
+        font_ = host.font;
         line_ = font_metrics(host.font).line_height;
         dpi_ = static_cast<int>(host.dpi);
         RECT owner_rc{};
@@ -27,7 +28,8 @@ public:
         POINT client_origin{0, 0};
         ClientToScreen(host.owner, &client_origin);
         const int owner_w = owner_rc.right - owner_rc.left;
-        const SIZE outer = outer_size({std::max<int>(px(500), owner_w), content_height()}, PROMPT_STYLE, PROMPT_EX_STYLE);
+        const SIZE outer = outer_size({std::max<int>(px(500), owner_w), content_height()}, PROMPT_STYLE, PROMPT_EX_STYLE,
+                                       host.dpi);
         const layout::Point at = layout::centred_prompt_position({client_origin.x, client_origin.y}, owner_w,
                                                                  owner_rc.bottom - owner_rc.top, outer.cx, outer.cy);
         if (!create_dialog(host, {.class_name = PROMPT_CLASS,
@@ -100,7 +102,7 @@ private:
                 auto* info = reinterpret_cast<MINMAXINFO*>(lp);
                 const SIZE least = outer_size({px(500), content_height()},
                                               static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_STYLE)),
-                                              static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE)));
+                                              static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE)), dpi());
                 info->ptMinTrackSize.x = least.cx;
                 info->ptMinTrackSize.y = info->ptMaxTrackSize.y = least.cy;
                 return 0;
@@ -110,6 +112,12 @@ private:
         }
     }
 
+    void on_dpi_changed(UINT) override {
+        dpi_ = static_cast<int>(dpi());
+        line_ = font_metrics(current_font(font_)).line_height;
+    }
+
+    HFONT font_ = nullptr;
     int dpi_ = 96;
     int line_ = 16;
     HWND label_ = nullptr;

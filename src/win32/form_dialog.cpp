@@ -85,7 +85,7 @@ void FormDialog::show(const DialogHost& host, FormSpec desc) {
     create_control(dialog, {.cls = L"BUTTON", .text = close_text, .id = IDCANCEL, .style = BS_PUSHBUTTON | WS_TABSTOP,
                             .at = l.right_button, .font = font});
 
-    const SIZE outer = outer_size(l.client, FORM_STYLE, FORM_EX_STYLE);
+    const SIZE outer = outer_size(l.client, FORM_STYLE, FORM_EX_STYLE, host.dpi);
     const POINT at = position_near_root(host.owner, outer, host.dpi);
     SetWindowPos(dialog, nullptr, at.x, at.y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     show_modeless(entries_.empty() ? nullptr : entries_.front());

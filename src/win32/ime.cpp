@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/window/ime_font.hpp"
+#include "win32/dpi.hpp"
 #include "win32/system_dll.hpp"
 
 namespace relaydesk::win32 {
@@ -16,22 +17,14 @@ using ImmGetContextFn = HIMC(WINAPI*)(HWND);
 using ImmSetCompositionFontWFn = BOOL(WINAPI*)(HIMC, LPLOGFONTW);
 using ImmReleaseContextFn = BOOL(WINAPI*)(HWND, HIMC);
 
-int screen_dpi() {
-    HDC dc = GetDC(nullptr);
-    if (dc == nullptr) return 96;
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
-    return dpi > 0 ? dpi : 96;
-}
-
 }  // namespace
 
 void apply_ime_composition_font(HWND window, HFONT font) {
     if (window == nullptr || font == nullptr) return;
     LOGFONTW actual{};
     if (GetObjectW(font, sizeof actual, &actual) == 0) return;
-    const int dpi = screen_dpi();
-    // The font's size in points, as the screen shows it.
+    // The entry's font was made for the monitor the entry is on: its size in points at that DPI.
+    const int dpi = static_cast<int>(window_dpi(window));
     const double points = std::fabs(static_cast<double>(actual.lfHeight)) * 72.0 / dpi;
     const window::CompositionFont wanted =
         window::composition_font(reinterpret_cast<const char16_t*>(actual.lfFaceName), points,

@@ -130,7 +130,7 @@ public:
         const HFONT display_font = bold_ ? bold_.get() : host.font;
         const Layout l = measure(host.font, display_font, host.dpi, prompt, hint, ok, cancel);
 
-        const SIZE outer = outer_size({l.client_width(), l.client_height()}, DIALOG_STYLE, DIALOG_EX_STYLE);
+        const SIZE outer = outer_size({l.client_width(), l.client_height()}, DIALOG_STYLE, DIALOG_EX_STYLE, host.dpi);
         const POINT at = position_near_root(host.owner, outer, host.dpi);
         if (!create_dialog(host, {.class_name = DIALOG_CLASS,
                                   .style = DIALOG_STYLE,

@@ -14,6 +14,7 @@
 #include "win32/save_file_dialog.hpp"
 #include "win32/key_combo_dialog.hpp"
 #include "win32/control_ids.hpp"
+#include "win32/dpi.hpp"
 #include "win32/resources/resource_ids.h"
 #include "win32/system_dll.hpp"
 #include "win32/wide.hpp"
@@ -27,18 +28,6 @@ constexpr UINT WM_APP_SELECTION_CHANGED = WM_APP + 1;
 KeyPress key_of(const MSG& msg) {
     return KeyPress{static_cast<int>(msg.wParam), (GetKeyState(VK_CONTROL) & 0x8000) != 0,
                     (GetKeyState(VK_MENU) & 0x8000) != 0, (GetKeyState(VK_SHIFT) & 0x8000) != 0};
-}
-
-UINT window_dpi(HWND hwnd) {
-    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    static const auto fn = system_function<GetDpiForWindowFn>(L"user32", "GetDpiForWindow");
-    UINT dpi = (fn != nullptr && hwnd != nullptr) ? fn(hwnd) : 0;
-    if (dpi == 0) {
-        HDC dc = GetDC(nullptr);
-        dpi = dc != nullptr ? static_cast<UINT>(GetDeviceCaps(dc, LOGPIXELSY)) : 96;
-        if (dc != nullptr) ReleaseDC(nullptr, dc);
-    }
-    return dpi == 0 ? 96 : dpi;
 }
 
 HICON load_icon_file(const std::filesystem::path& path, int size) {
@@ -85,19 +74,21 @@ LRESULT MainWindow::on_message(UINT msg, WPARAM wp, LPARAM lp) {
             if (events_.configure) events_.configure();
             return 0;
         case WM_GETMINMAXINFO: {
+            // The frame and the menu bar at this window's DPI, around the least client area.
             auto* info = reinterpret_cast<MINMAXINFO*>(lp);
-            RECT r{0, 0, std::max(scale(min_width_), toolbar_client_width_), scale(min_height_)};
-            AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_STYLE)), FALSE,
-                               static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE)));
+            const RECT r = outer_rect({0, 0, std::max(scale(min_width_), toolbar_client_width_), scale(min_height_)});
             info->ptMinTrackSize.x = r.right - r.left;
             info->ptMinTrackSize.y = r.bottom - r.top;
             return 0;
         }
         case WM_DPICHANGED: {
+            // The system's rectangle keeps the window under the pointer while it crosses to the
+            // other monitor; the font and the pure layout follow the new DPI.
             const auto* suggested = reinterpret_cast<const RECT*>(lp);
+            apply_font();
+            toolbar_client_width_ = 0;  // measured again by the layout below, at the new DPI
             SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                          suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-            apply_font();
             layout();
             return 0;
         }
@@ -180,9 +171,8 @@ void MainWindow::apply_font() {
     metrics.cbSize = sizeof metrics;
     if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return;
     LOGFONTW lf = metrics.lfMessageFont;
-    HDC dc = GetDC(nullptr);
-    const int system_dpi = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-    if (dc != nullptr) ReleaseDC(nullptr, dc);
+    WindowDc screen(nullptr);
+    const int system_dpi = screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
     lf.lfHeight = MulDiv(lf.lfHeight, static_cast<int>(window_dpi(hwnd())), system_dpi == 0 ? 96 : system_dpi);
     UniqueFont font(CreateFontIndirectW(&lf));
     if (!font) return;
@@ -350,20 +340,23 @@ void MainWindow::set_title(const std::string& title) {
 void MainWindow::set_geometry(const std::string& text) {
     const auto g = parse_geometry(text);
     if (!g || hwnd() == nullptr) return;
-    RECT r{0, 0, g->width, g->height};
-    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_STYLE)), GetMenu(hwnd()) != nullptr,
-                       static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE)));
-    const int outer_w = r.right - r.left;
-    const int outer_h = r.bottom - r.top;
-    RECT work{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    int left = work.left + (work.right - work.left - outer_w) / 2;
-    int top = work.top + (work.bottom - work.top - outer_h) / 2;
+    const RECT r = outer_rect({0, 0, g->width, g->height});
+    const layout::Size outer{r.right - r.left, r.bottom - r.top};
+    // Without a position: centred on the work area of the monitor the window is on.
+    layout::Point at = layout::centred_on(monitor_of_window(hwnd()).work, outer);
     if (g->has_position) {
-        left = geometry_left(*g, outer_w, GetSystemMetrics(SM_CXSCREEN));
-        top = geometry_top(*g, outer_h, GetSystemMetrics(SM_CYSCREEN));
+        // Offsets from the far edges count from the primary screen's, as they were written.
+        at = {geometry_left(*g, outer.width, GetSystemMetrics(SM_CXSCREEN)),
+              geometry_top(*g, outer.height, GetSystemMetrics(SM_CYSCREEN))};
+        // A place on a monitor that is gone, or with the title bar out of reach, comes back
+        // onto the nearest monitor's work area.
+        const RECT placed{at.x, at.y, at.x + outer.width, at.y + outer.height};
+        MonitorAreas monitor;
+        if (!monitor_of_rect(placed, monitor)) monitor = monitor_nearest_rect(placed);
+        if (!layout::title_reachable(monitor.work, at, outer, scale(40)))
+            at = layout::kept_inside(monitor.work, at, outer);
     }
-    SetWindowPos(hwnd(), nullptr, left, top, outer_w, outer_h, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd(), nullptr, at.x, at.y, outer.width, outer.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 std::string MainWindow::geometry() {
@@ -454,15 +447,34 @@ void MainWindow::set_menu_bar(const Menu& bar) {
     // client size, so give it back, or every start would shrink the window by one menu bar.
     RECT before{};
     const bool keep = hwnd() != nullptr && GetClientRect(hwnd(), &before) && !IsIconic(hwnd()) && !IsZoomed(hwnd());
+    RECT outer_before{};
+    const bool inside_before = keep && GetWindowRect(hwnd(), &outer_before) && inside_work_area(outer_before);
     menus_.set_bar(hwnd(), bar);
-    if (keep) resize_client(before.right, before.bottom);
+    if (!keep) return;
+    resize_client(before.right, before.bottom);
+    // The bar's height grows the window downwards: one that fitted its work area still does.
+    RECT outer{};
+    if (inside_before && GetWindowRect(hwnd(), &outer) && !inside_work_area(outer)) {
+        const layout::Point at = layout::kept_inside(monitor_of_window(hwnd()).work, {outer.left, outer.top},
+                                                     {outer.right - outer.left, outer.bottom - outer.top});
+        SetWindowPos(hwnd(), nullptr, at.x, at.y, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    }
+}
+
+bool MainWindow::inside_work_area(const RECT& outer) const {
+    const layout::ScreenRect work = monitor_of_window(hwnd()).work;
+    return outer.left >= work.left && outer.top >= work.top && outer.right <= work.right && outer.bottom <= work.bottom;
 }
 
 void MainWindow::resize_client(int width, int height) {
-    RECT r{0, 0, width, height};
-    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_STYLE)), GetMenu(hwnd()) != nullptr,
-                       static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE)));
+    const RECT r = outer_rect({0, 0, width, height});
     SetWindowPos(hwnd(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
+
+RECT MainWindow::outer_rect(RECT client) const {
+    return adjust_window_rect(client, static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_STYLE)),
+                              GetMenu(hwnd()) != nullptr, static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE)),
+                              window_dpi(hwnd()));
 }
 void MainWindow::set_menu_bar_visible(bool visible) { menus_.set_bar_visible(visible); }
 void MainWindow::set_context_menu(ContextMenu which, const Menu& menu) { menus_.set_context_menu(which, menu); }

@@ -54,6 +54,9 @@ public:
     void set_default_geometry(const std::string& geometry) override;
     // Sets the window's size so that its client area is width x height.
     void resize_client(int width, int height);
+    // The outer rectangle for a client rectangle: frame and menu bar at this window's DPI.
+    RECT outer_rect(RECT client) const;
+    bool inside_work_area(const RECT& outer) const;
     void set_opacity(double alpha) override;
     void apply_window_icon(const std::filesystem::path& icon_path) override;
     bool is_minimized() override;

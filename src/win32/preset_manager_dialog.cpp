@@ -89,6 +89,12 @@ private:
         return Action{offset % 2 == 0 ? ActionKind::edit : ActionKind::remove, row};
     }
 
+    // Rows rebuilt later are measured and drawn at the monitor's DPI.
+    void on_dpi_changed(UINT) override {
+        host_.dpi = dpi();
+        host_.font = current_font(host_.font);
+    }
+
     bool on_command(int id, int code, HWND) override {
         if (code != BN_CLICKED || pending_) return false;
         pending_ = action_for(id);
@@ -188,7 +194,7 @@ private:
         move_control(close_button_, l.close);
         // Tab order follows the z-order: the rows' buttons first, Close last.
         SetWindowPos(close_button_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        const SIZE outer = outer_size(l.client, DIALOG_STYLE, DIALOG_EX_STYLE);
+        const SIZE outer = outer_size(l.client, DIALOG_STYLE, DIALOG_EX_STYLE, dpi());
         SetWindowPos(d, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         InvalidateRect(d, nullptr, TRUE);
     }

@@ -122,7 +122,13 @@ void TabEditorWindow::layout() {
     move_control(text_, l.text);
     move_control(count_, l.count);
     for (std::size_t n = 0; n < buttons_.size(); ++n) move_control(buttons_[n], l.buttons[n]);
-    min_outer_ = outer_size(l.min_client, EDITOR_STYLE, EDITOR_EX_STYLE);
+    min_outer_ = outer_size(l.min_client, EDITOR_STYLE, EDITOR_EX_STYLE, dpi_);
+}
+
+void TabEditorWindow::on_dpi_changed(UINT) {
+    dpi_ = dpi();
+    font_ = current_font(font_);
+    min_outer_ = {0, 0};  // measured again by the layout at the new size
 }
 
 void TabEditorWindow::raise() {

@@ -42,6 +42,7 @@ private:
     bool on_command(int id, int code, HWND control) override;
     LRESULT on_dialog_message(UINT msg, WPARAM wp, LPARAM lp) override;
     void on_destroyed() override;
+    void on_dpi_changed(UINT old_dpi) override;
     void layout();
     std::string text() const;
     void apply(bool close_after);
