@@ -117,6 +117,17 @@ LRESULT MainWindow::on_message(UINT msg, WPARAM wp, LPARAM lp) {
             if (rows_.on_draw_item(item) || controls_.on_draw_item(item)) return TRUE;
             return DefWindowProcW(hwnd(), msg, wp, lp);
         }
+        case WM_ACTIVATE:
+            // Leaving: remember which control had the keys, so coming back (Alt+Tab, the tray, a
+            // restore) gives them back there instead of to the bare frame.
+            if (LOWORD(wp) == WA_INACTIVE) {
+                const HWND focus = GetFocus();
+                if (focus != nullptr && IsChild(hwnd(), focus)) focus_to_restore_ = focus;
+            }
+            return DefWindowProcW(hwnd(), msg, wp, lp);
+        case WM_SETFOCUS:
+            focus_first_control();
+            return 0;
         case WM_APP_WAKE:
             if (events_.wake) events_.wake();
             return 0;
@@ -426,6 +437,15 @@ void MainWindow::minimize() {
 
 void MainWindow::show_normal() {
     if (hwnd() != nullptr) ShowWindow(hwnd(), IsIconic(hwnd()) ? SW_RESTORE : SW_SHOWNORMAL);
+}
+
+// The frame itself takes no keys: the control that had them last, else the row list, gets them.
+void MainWindow::focus_first_control() {
+    HWND target = focus_to_restore_;
+    if (target == nullptr || !IsWindow(target) || !IsChild(hwnd(), target) || !IsWindowVisible(target) ||
+        !IsWindowEnabled(target))
+        target = rows_.hwnd();
+    if (target != nullptr) SetFocus(target);
 }
 
 void MainWindow::raise_and_focus() {

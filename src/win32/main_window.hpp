@@ -147,6 +147,7 @@ private:
     int scale(int px) const;
     double scale_factor() const;
     void post_selection_changed();
+    void focus_first_control();
     // What every dialog opens with: this window as owner, its font, DPI and message filter.
     DialogHost dialog_host();
     bool run_application_shortcut(const MSG& msg);
@@ -169,6 +170,7 @@ private:
     RowList rows_;
     bool content_built_ = false;
     bool selection_change_posted_ = false;
+    HWND focus_to_restore_ = nullptr;  // the control that had the keys when the window was left
     MenuBar menus_;
     AboutDialog about_;
     BroadcastDialog broadcast_;

@@ -163,6 +163,32 @@ TEST_F(RowsE2E, ASaveWaitsOutAProgramThatHasTheFileOpenForAMoment) {
     EXPECT_EQ(app.close(), 0u);
 }
 
+TEST_F(RowsE2E, RowKeysWorkWithoutAClickAfterStartAndAfterComingBack) {
+    ASSERT_TRUE(start({"a", "b", "c"})) << app.error();
+    // No click: the window opens with the keys in the row list.
+    ASSERT_TRUE(wait_for_focus(list, 3s));
+    ASSERT_TRUE(press_chord("Alt+Down").ok());
+    ASSERT_TRUE(wait_rows({"b", "a", "c"})) << why();
+
+    // Another window takes the keys; coming back gives them to the row list again.
+    TargetApp target;
+    ASSERT_TRUE(target.start({.title = "Focus Target"})) << target.error();
+    ASSERT_TRUE(target.focus());
+    ASSERT_TRUE(bring_to_foreground(app.main_window()));
+    ASSERT_TRUE(wait_for_focus(list, 3s));
+    ASSERT_TRUE(press_chord("Alt+Down").ok());
+    ASSERT_TRUE(wait_rows({"b", "c", "a"})) << why();
+
+    // Back from a minimise as well.
+    ShowWindow(app.main_window(), SW_MINIMIZE);
+    ASSERT_TRUE(wait_until([&] { return IsIconic(app.main_window()) != FALSE; }, 3s));
+    ASSERT_TRUE(bring_to_foreground(app.main_window()));
+    ASSERT_TRUE(wait_for_focus(list, 3s));
+    ASSERT_TRUE(press_chord("Alt+Up").ok());
+    ASSERT_TRUE(wait_rows({"b", "a", "c"})) << why();
+    EXPECT_EQ(app.close(), 0u);
+}
+
 TEST_F(RowsE2E, RowKeysEditTheStateFile) {
     ASSERT_TRUE(start({"a", "b", "c", "d", "e"})) << app.error();
     // Under Wine a click on the row that is already selected now and then leaves the list with no
