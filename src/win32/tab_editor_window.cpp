@@ -3,6 +3,7 @@
 #include <richedit.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "app/key_bindings.hpp"
@@ -147,13 +148,60 @@ void TabEditorWindow::set_text(const std::string& text) {
         if (c == L'\n') wide += L'\r';
         wide += c;
     }
-    SETTEXTEX how{ST_DEFAULT, 1200};
-    if (!rich_ ||
-        SendMessageW(text_, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&how), reinterpret_cast<LPARAM>(wide.c_str())) == 0)
+    if (!rich_) {
         SetWindowTextW(text_, wide.c_str());
+    } else {
+        // A long text loads as one batch: no painting, no change notifications and no undo
+        // records while it streams in, then one layout and one paint.
+        const auto events = SendMessageW(text_, EM_GETEVENTMASK, 0, 0);
+        SendMessageW(text_, EM_SETEVENTMASK, 0, 0);
+        SendMessageW(text_, WM_SETREDRAW, FALSE, 0);
+        SendMessageW(text_, EM_SETUNDOLIMIT, 0, 0);
+        if (!stream_in(wide)) {
+            SETTEXTEX how{ST_DEFAULT, 1200};
+            if (SendMessageW(text_, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&how),
+                             reinterpret_cast<LPARAM>(wide.c_str())) == 0)
+                SetWindowTextW(text_, wide.c_str());
+        }
+        SendMessageW(text_, EM_SETUNDOLIMIT, UNDO_STEPS, 0);
+        SendMessageW(text_, WM_SETREDRAW, TRUE, 0);
+        SendMessageW(text_, EM_SETEVENTMASK, 0, events);
+        InvalidateRect(text_, nullptr, TRUE);
+    }
     SendMessageW(text_, EM_SETSEL, 0, 0);
     SendMessageW(text_, EM_SCROLLCARET, 0, 0);
     reset_history();
+}
+
+// Replaces the text area's content by streaming `wide` in large blocks; false when the control
+// refused it or stopped early (the caller then sets the text in one message).
+bool TabEditorWindow::stream_in(const std::wstring& wide) {
+    struct Source {
+        const char* data;
+        std::size_t size;
+        std::size_t at = 0;
+    } source{reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t)};
+    EDITSTREAM stream{};
+    stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
+    stream.pfnCallback = [](DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* given) -> DWORD {
+        auto& from = *reinterpret_cast<Source*>(cookie);
+        // Whole characters only: a block never splits a UTF-16 unit, nor a CR LF pair (the
+        // control reads a CR ending one block and the LF starting the next as two breaks).
+        const std::size_t room = static_cast<std::size_t>(std::max<LONG>(0, wanted)) & ~std::size_t{1};
+        std::size_t n = std::min(room, from.size - from.at);
+        const auto unit_before = [&](std::size_t end) {
+            wchar_t c;
+            std::memcpy(&c, from.data + end - sizeof(wchar_t), sizeof(wchar_t));
+            return c;
+        };
+        if (n > sizeof(wchar_t) && from.at + n < from.size && unit_before(from.at + n) == L'\r') n -= sizeof(wchar_t);
+        std::memcpy(buffer, from.data + from.at, n);
+        from.at += n;
+        *given = static_cast<LONG>(n);
+        return 0;
+    };
+    SendMessageW(text_, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream));
+    return stream.dwError == 0 && source.at == source.size;
 }
 
 void TabEditorWindow::reset_history() {

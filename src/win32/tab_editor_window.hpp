@@ -32,6 +32,7 @@ public:
     void raise();
     // Loads `text`; the undo history and the modified flag start afresh.
     void set_text(const std::string& text);
+    bool stream_in(const std::wstring& wide);
     void reset_history();
     void set_count(const std::string& label);
 

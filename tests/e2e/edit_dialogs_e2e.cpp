@@ -207,6 +207,54 @@ TEST_F(EditDialogsE2E, ATenThousandRowTabOpensInTheEditorAndAppliesAOneLineEdit)
     EXPECT_EQ(app.close(), 0u);
 }
 
+// How long a large tab takes to open in the editor, printed for the notes (no limit asserted:
+// the time is mostly the text control's own layout under Wine); the load must leave a working
+// multi-level undo that stops at the loaded text.
+class EditorLoadE2E : public EditDialogsE2E, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EditorLoadE2E, ALargeTabOpensInTheEditorWithAWorkingUndo) {
+    const int rows = GetParam();
+    ASSERT_TRUE(start(big_tab(rows), {}, "[limits]\r\nmax_items = 100000\r\n")) << app.error();
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(press_chord("Ctrl+E").ok());
+    HWND editor = wait_dialog(kEditorClass, 600s);
+    ASSERT_TRUE(editor);
+    const long long window_ms = ms_since(t0);
+    HWND text = wait_for_child(editor, L"", kEditorTextId, 5s);
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(wait_for_focus(text, 600s));
+    const long long focus_ms = ms_since(t0);
+    HWND count = find_child(editor, L"Static", kEditorCountId);
+    const std::string expected_count = std::to_string(rows) + " item(s)";
+    ASSERT_TRUE(wait_for_text(count, expected_count, 60s)) << window_text(count).value_or("");
+
+    // Every row is one line: a load that splits a line break in two adds empty lines.
+    EXPECT_EQ(send_message(text, EM_GETLINECOUNT).value_or(-1), rows);
+    const auto length = [&] { return send_message(text, WM_GETTEXTLENGTH).value_or(-1); };
+    const LRESULT loaded = length();
+    ASSERT_GT(loaded, rows);
+    // Typing, then a deletion: two steps. A single-level undo would redo on the second Ctrl+Z.
+    ASSERT_TRUE(press_chord("Ctrl+Home").ok());
+    ASSERT_TRUE(type_text("ab").ok());
+    ASSERT_TRUE(wait_until([&] { return length() == loaded + 2; }, 30s)) << length();
+    ASSERT_TRUE(press_chord("Delete").ok());
+    ASSERT_TRUE(wait_until([&] { return length() == loaded + 1; }, 30s)) << length();
+    ASSERT_TRUE(press_chord("Ctrl+Z").ok());
+    ASSERT_TRUE(wait_until([&] { return length() == loaded + 2; }, 30s)) << length();
+    ASSERT_TRUE(press_chord("Ctrl+Z").ok());
+    ASSERT_TRUE(wait_until([&] { return length() == loaded; }, 30s)) << length();
+    // The load itself is not a step: one more undo leaves the text as it was opened.
+    ASSERT_TRUE(press_chord("Ctrl+Z").ok());
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(length(), loaded);
+    std::printf("[e2e] editor load %d lines: window %lld ms, ready for keys %lld ms\n", rows, window_ms, focus_ms);
+    ASSERT_TRUE(press_chord("Escape").ok());
+    EXPECT_TRUE(wait_for_window_gone(editor, 30s));
+    EXPECT_EQ(app.close(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, EditorLoadE2E, ::testing::Values(10000, 50000, 100000));
+
 TEST_F(EditDialogsE2E, AHundredThousandRowTabFindNextAtTheFarEndAndReplaceAll) {
     ASSERT_TRUE(start(big_tab(100000), {}, "[limits]\r\nmax_items = 100000\r\n")) << app.error();
     ASSERT_TRUE(press_chord("Ctrl+F").ok());
