@@ -62,10 +62,7 @@ protected:
         if (!app.start()) return false;
         status = wait_for_child(app.main_window(), L"Static", kStatusId, 5s);
         if (!status || !target.start(target_start)) return false;
-        if (!target.focus()) return false;
-        // The tracker polls the foreground window every 250 ms.
-        std::this_thread::sleep_for(400ms);
-        return true;
+        return target.focus() && wait_for_target(app.main_window(), target_start.title);
     }
     std::string state() const { return app.read_data_file("Relaydesk.dat").value_or(""); }
 

@@ -27,14 +27,6 @@ std::vector<std::filesystem::path> files_with_extension(const std::filesystem::p
     return found;
 }
 
-bool keys(const std::vector<std::string>& chords) {
-    for (const std::string& chord : chords) {
-        if (!press_chord(chord).ok()) return false;
-        std::this_thread::sleep_for(120ms);
-    }
-    return true;
-}
-
 TEST(DllPlantingE2E, NoLibraryBesideTheProgramIsLoaded) {
     RelaydeskApp app("planting");
     ASSERT_TRUE(app.ready()) << app.error();
@@ -73,15 +65,16 @@ TEST(DllPlantingE2E, NoLibraryBesideTheProgramIsLoaded) {
     ASSERT_TRUE(press_chord("Esc").ok());
     ASSERT_TRUE(wait_for_window_gone(editor, 5s));
 
-    // A file dialog: Settings > Settings files > Save..., then Cancel. A key that reaches the menu
-    // before it is open is lost: close what opened and walk again.
+    // A file dialog: Settings > Settings files > Save..., then Cancel. Should a walk still go
+    // astray, close what opened and walk again.
     std::optional<DialogInfo> dialog;
     for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
         ASSERT_TRUE(bring_to_foreground(main));
-        ASSERT_TRUE(keys({"F10", "Right", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Enter"}));
-        dialog = wait_for_dialog(app.pid(), 5s);
+        if (press_menu_keys(app.pid(),
+                            {"F10", "Right", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Enter"}))
+            dialog = wait_for_dialog(app.pid(), 5s);
         if (!dialog) {
-            ASSERT_TRUE(keys({"Escape", "Escape", "Escape"}));
+            ASSERT_TRUE(press_menu_keys(app.pid(), {"Escape", "Escape", "Escape"}));
         }
     }
     ASSERT_TRUE(dialog) << "the save dialog did not open";

@@ -60,14 +60,8 @@ protected:
     HWND wait_dialog(const wchar_t* cls, Millis timeout = 5s) const {
         return wait_for_window(WindowQuery{.pid = app.pid(), .class_name = cls}, timeout);
     }
-    // Presses each chord in turn, giving a menu loop time to follow.
-    static bool keys(const std::vector<std::string>& chords) {
-        for (const std::string& chord : chords) {
-            if (!press_chord(chord).ok()) return false;
-            std::this_thread::sleep_for(120ms);
-        }
-        return true;
-    }
+    // Presses each chord in turn, each waiting for the menu it opens or closes.
+    bool keys(const std::vector<std::string>& chords) const { return press_menu_keys(app.pid(), chords); }
 
     RelaydeskApp app{"edit"};
     HWND main = nullptr;

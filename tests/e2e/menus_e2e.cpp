@@ -31,14 +31,8 @@ protected:
         main = app.main_window();
         return wait_until([&] { return is_visible(main); }, 5s) && bring_to_foreground(main);
     }
-    // Presses each chord in turn, giving the menu loop time to follow.
-    bool keys(const std::vector<std::string>& chords) {
-        for (const std::string& chord : chords) {
-            if (!press_chord(chord).ok()) return false;
-            std::this_thread::sleep_for(120ms);
-        }
-        return true;
-    }
+    // Presses each chord in turn, each waiting for the menu it opens or closes.
+    bool keys(const std::vector<std::string>& chords) { return press_menu_keys(app.pid(), chords); }
     std::string settings() const { return app.read_data_file("Relaydesk.ini").value_or(""); }
     bool settings_contain(const std::string& line) const {
         return wait_until([&] { return settings().find(line) != std::string::npos; }, 5s);

@@ -55,9 +55,8 @@ protected:
         return status != nullptr;
     }
     bool start_with_target(const std::vector<std::string>& rows) {
-        if (!start(rows) || !target.start(TargetStart{.title = "Target"}) || !target.focus()) return false;
-        std::this_thread::sleep_for(400ms);  // the tracker looks every 250 ms
-        return true;
+        return start(rows) && target.start(TargetStart{.title = "Target"}) && target.focus() &&
+               wait_for_target(app.main_window(), "Target");
     }
     bool wait_status(std::string_view expected, std::string* last) const { return wait_for_text(status, expected, 15s, last); }
 
@@ -84,10 +83,10 @@ TEST_F(PressureE2E, TheSendHotkeyPressedTwiceDuringTheDangerQuestionDeliversTheR
     EXPECT_FALSE(wait_for_dialog(app.pid(), 1s)) << "a second question opened";
     ASSERT_TRUE(target.wait_for_text("rm -rf /srv/data", 10s, &last)) << last;
     EXPECT_TRUE(wait_status("Sent: rm -rf /srv/data", &last)) << last;
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(target.text(), std::optional<std::string>("rm -rf /srv/data"));
+    // Once the send is recorded in the state file, the text shows it arrived exactly once.
     EXPECT_TRUE(wait_until([&] { return first_tab_sent(app.read_data_file("Relaydesk.dat").value_or("")) == std::vector<int>{0}; },
                            5s));
+    EXPECT_EQ(target.text(), std::optional<std::string>("rm -rf /srv/data"));
 }
 
 TEST_F(PressureE2E, AClipboardHeldBrieflyDuringAPasteSendIsWaitedFor) {
@@ -126,10 +125,7 @@ TEST_F(PressureE2E, MinimizeToTrayWithoutATrayIconLeavesAWindowTheUserCanBringBa
     ASSERT_TRUE(wait_until([&] { return is_visible(main); }, 5s));
     ASSERT_TRUE(bring_to_foreground(main));
     // Settings > Window and tray > Minimize to tray.
-    for (const char* chord : {"F10", "Right", "Right", "Down", "Down", "Right", "Down", "Down", "Enter"}) {
-        ASSERT_TRUE(press_chord(chord).ok());
-        std::this_thread::sleep_for(120ms);
-    }
+    ASSERT_TRUE(press_menu_keys(app.pid(), {"F10", "Right", "Right", "Down", "Down", "Right", "Down", "Down", "Enter"}));
     std::string last;
     EXPECT_TRUE(wait_status("The notification-area icon is not available, so the window was minimized to the taskbar "
                             "instead.",

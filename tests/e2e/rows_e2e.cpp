@@ -154,8 +154,12 @@ TEST_F(RowsE2E, ASaveWaitsOutAProgramThatHasTheFileOpenForAMoment) {
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     ASSERT_TRUE(click_row(2));
-    std::this_thread::sleep_for(60ms);
+    // Released only once the new copy is written beside it: the replace has met the reader and
+    // is retrying. Polled at once, since the retries last a moment only.
+    const std::filesystem::path fresh = app.data_path("Relaydesk.dat.tmp");
+    const bool retrying = wait_until([&] { return GetFileAttributesW(fresh.c_str()) != INVALID_FILE_ATTRIBUTES; }, 5s, 0ms);
     CloseHandle(reader);
+    ASSERT_TRUE(retrying) << "no temporary file appeared";
     EXPECT_TRUE(wait_until(
         [&] { return first_tab_selected(app.read_data_file("Relaydesk.dat").value_or("")) == 2; }, 5s))
         << why();

@@ -31,10 +31,7 @@ protected:
         if (!app.start()) return false;
         status = wait_for_child(app.main_window(), L"Static", kStatusId, 5s);
         if (!status || !target.start(TargetStart{.title = "Target notes"})) return false;
-        // The tracker polls the foreground window every 250 ms.
-        if (!target.focus()) return false;
-        std::this_thread::sleep_for(400ms);
-        return true;
+        return target.focus() && wait_for_target(app.main_window(), "Target notes");
     }
     std::string state() const { return app.read_data_file("Relaydesk.dat").value_or(""); }
     bool wait_status(std::string_view expected, std::string* last = nullptr) const {
@@ -128,10 +125,8 @@ TEST_F(SendCaptureE2E, ChangingTheSendHotkeyThroughItsDialogWorksAtOnce) {
     ASSERT_TRUE(start({"first", "second"})) << app.error();
     ASSERT_TRUE(bring_to_foreground(app.main_window()));
     // Settings > Hotkeys > Send hotkey, by keyboard.
-    for (const char* chord : {"F10", "Right", "Right", "Down", "Down", "Down", "Down", "Down", "Right", "Down", "Enter"}) {
-        ASSERT_TRUE(press_chord(chord).ok());
-        std::this_thread::sleep_for(120ms);
-    }
+    ASSERT_TRUE(press_menu_keys(app.pid(),
+                                {"F10", "Right", "Right", "Down", "Down", "Down", "Down", "Down", "Right", "Down", "Enter"}));
     HWND dialog = wait_for_window(WindowQuery{app.pid(), L"RelaydeskKeyComboDialog", std::string("Change Hotkey")}, 5s);
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(press_chord("Ctrl+Alt+B").ok());
@@ -146,11 +141,13 @@ TEST_F(SendCaptureE2E, ChangingTheSendHotkeyThroughItsDialogWorksAtOnce) {
                                         std::string::npos; },
                            5s));
 
-    // The new combination sends at once; the old one is free again.
+    // The old combination is free again (another program can take it); the new one sends at once.
     ASSERT_TRUE(target.focus());
-    ASSERT_TRUE(press_chord("Ctrl+Alt+V").ok());
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(target.text(), std::optional<std::string>(""));
+    EXPECT_TRUE(wait_until([] {
+        if (!RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, 'V')) return false;
+        UnregisterHotKey(nullptr, 1);
+        return true;
+    }, 5s)) << "Ctrl+Alt+V is still registered";
     ASSERT_TRUE(press_chord("Ctrl+Alt+B").ok());
     EXPECT_TRUE(target.wait_for_text("first", 10s, &last)) << last;
 }

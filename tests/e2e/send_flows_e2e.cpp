@@ -29,18 +29,11 @@ protected:
         if (!settings.empty() && !app.write_data_file("Relaydesk.ini", settings)) return false;
         if (!app.start()) return false;
         status = wait_for_child(app.main_window(), L"Static", kStatusId, 5s);
-        if (!status || !target.start(TargetStart{.title = "Target one"}) || !target.focus()) return false;
-        std::this_thread::sleep_for(400ms);  // the tracker looks every 250 ms
-        return true;
+        return status && target.start(TargetStart{.title = "Target one"}) && target.focus() &&
+               wait_for_target(app.main_window(), "Target one");
     }
     bool wait_status(std::string_view expected, std::string* last) const { return wait_for_text(status, expected, 15s, last); }
-    bool keys(const std::vector<std::string>& chords) const {
-        for (const std::string& chord : chords) {
-            if (!press_chord(chord).ok()) return false;
-            std::this_thread::sleep_for(120ms);
-        }
-        return true;
-    }
+    bool keys(const std::vector<std::string>& chords) const { return press_menu_keys(app.pid(), chords); }
 
     RelaydeskApp app{"flows"};
     TargetApp target;
@@ -78,7 +71,7 @@ TEST_F(SendFlowsE2E, ABroadcastFromTheRowMenuReachesTwoPrograms) {
     HWND list = find_child(app.main_window(), L"SysListView32", kRowListId);
     ASSERT_TRUE(list);
     ASSERT_TRUE(click_window(list, POINT{40, 8}, MouseButton::right).ok());
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(wait_for_popup_menus(app.pid(), 1));
     ASSERT_TRUE(keys({"Down", "Down", "Enter"}));  // Send, Broadcast Send...
     HWND dialog = wait_for_window(WindowQuery{app.pid(), L"RelaydeskBroadcastDialog", std::string("Broadcast Send")}, 5s);
     ASSERT_TRUE(dialog);

@@ -101,7 +101,7 @@ TEST(SendSoakE2E, DISABLED_TwoThousandRowsTypedAtTheShortestIntervalArriveOnceAn
     TargetApp target;
     ASSERT_TRUE(target.start(TargetStart{.title = "Soak target"})) << target.error();
     ASSERT_TRUE(target.focus());
-    std::this_thread::sleep_for(400ms);  // the tracker looks every 250 ms
+    ASSERT_TRUE(wait_for_target(app.main_window(), "Soak target"));
 
     HWND button = find_child(app.main_window(), L"Button", kContinuousSendId);
     ASSERT_TRUE(button);

@@ -20,24 +20,18 @@ constexpr int kFileNameEdit = 0x47C;
 
 class SettingsProfileE2E : public ::testing::Test {
 protected:
-    bool keys(const std::vector<std::string>& chords) {
-        for (const std::string& chord : chords) {
-            if (!press_chord(chord).ok()) return false;
-            std::this_thread::sleep_for(120ms);
-        }
-        return true;
-    }
+    bool keys(const std::vector<std::string>& chords) { return press_menu_keys(app.pid(), chords); }
     // Settings > Settings files > the entry at `position` (0 save, 1 load), then the file dialog.
     bool use_file_dialog(int position, const std::filesystem::path& file) {
         if (!bring_to_foreground(app.main_window())) return false;
         std::vector<std::string> chords{"F10", "Right", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Right"};
         for (int i = 0; i < position; ++i) chords.push_back("Down");
         chords.push_back("Enter");
-        // A key that reaches the menu before it is open is lost: close what opened and walk again.
+        // Should a walk still go astray, close what opened and walk again.
         std::optional<DialogInfo> dialog;
         for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
-            if (!bring_to_foreground(app.main_window()) || !keys(chords)) return false;
-            dialog = wait_for_dialog(app.pid(), 5s);
+            if (!bring_to_foreground(app.main_window())) return false;
+            if (keys(chords)) dialog = wait_for_dialog(app.pid(), 5s);
             if (!dialog && !keys({"Escape", "Escape", "Escape"})) return false;
         }
         if (!dialog) return false;
@@ -89,7 +83,7 @@ TEST_F(SettingsProfileE2E, AProfileSavedAndLoadedThroughTheDialogsSwitchesLangua
     // The new send hotkey delivers the row into another program.
     ASSERT_TRUE(target.start(TargetStart{.title = "Profile target"})) << target.error();
     ASSERT_TRUE(target.focus());
-    std::this_thread::sleep_for(400ms);  // the tracker looks every 250 ms
+    ASSERT_TRUE(wait_for_target(app.main_window(), "Profile target", 5s, &last)) << last;
     ASSERT_TRUE(press_chord("Ctrl+Alt+J").ok());
     EXPECT_TRUE(target.wait_for_text("hello from the profile", 10s, &last)) << last;
     EXPECT_EQ(app.close(), 0u);

@@ -59,11 +59,7 @@ protected:
     void TearDown() override { reg({"delete", kRunKey, "/v", "Relaydesk", "/f"}); }
     bool choose_startup_entry() {
         // Settings > General > the second entry.
-        for (const char* chord : {"F10", "Right", "Right", "Down", "Right", "Down", "Enter"}) {
-            if (!press_chord(chord).ok()) return false;
-            std::this_thread::sleep_for(120ms);
-        }
-        return true;
+        return press_menu_keys(app.pid(), {"F10", "Right", "Right", "Down", "Right", "Down", "Enter"});
     }
     RelaydeskApp app{"startup"};
 };

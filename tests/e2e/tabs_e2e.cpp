@@ -65,7 +65,8 @@ protected:
     HWND floating_label() const {
         return find_window(WindowQuery{app.pid(), kFloatingLabelClass, std::nullopt, true});
     }
-    // Moves in small steps, as a hand does, so the program sees the motion along the way.
+    // Moves in small steps, as a hand does, so the program sees the motion along the way. The
+    // pauses are the hand's pace, not a wait for a state.
     static bool glide(POINT from, POINT to, int steps = 6) {
         for (int i = 1; i <= steps; ++i) {
             const POINT p{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps};

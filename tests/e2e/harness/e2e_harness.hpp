@@ -5,6 +5,7 @@
 #include "harness/dialogs.hpp"
 #include "harness/files.hpp"
 #include "harness/input.hpp"
+#include "harness/menus.hpp"
 #include "harness/paths.hpp"
 #include "harness/process.hpp"
 #include "harness/state_files.hpp"

@@ -1,0 +1,45 @@
+#include "harness/menus.hpp"
+
+#include "harness/input.hpp"
+#include "harness/windows.hpp"
+
+namespace relaydesk::e2e {
+
+namespace {
+constexpr int kTargetLabelId = 1023;
+}  // namespace
+
+namespace {
+std::vector<HWND> popup_menus(DWORD pid) {
+    std::vector<HWND> menus;
+    for (const HWND window : top_level_windows(pid))
+        if (is_visible(window) && class_name_of(window) == L"#32768") menus.push_back(window);
+    return menus;
+}
+}  // namespace
+
+int open_popup_menus(DWORD pid) { return static_cast<int>(popup_menus(pid).size()); }
+
+bool wait_for_popup_menus(DWORD pid, int count, Millis timeout) {
+    return wait_until([&] { return open_popup_menus(pid) >= count; }, timeout);
+}
+
+bool press_menu_keys(DWORD pid, const std::vector<std::string>& chords, Millis timeout) {
+    for (const std::string& chord : chords) {
+        const std::vector<HWND> before = popup_menus(pid);
+        if (!press_chord(chord).ok()) return false;
+        const bool changes = (chord == "Down" && before.empty()) ||
+                             (!before.empty() && (chord == "Right" || chord == "Enter" || chord == "Escape"));
+        // Right in a menu opens a submenu or moves to the next menu of the bar: either way other
+        // menu windows show.
+        if (changes && !wait_until([&] { return popup_menus(pid) != before; }, timeout)) return false;
+    }
+    return true;
+}
+
+bool wait_for_target(HWND main_window, std::string_view title, Millis timeout, std::string* last) {
+    const HWND label = wait_for_child(main_window, L"Static", kTargetLabelId, timeout);
+    return label != nullptr && wait_for_text(label, title, timeout, last);
+}
+
+}  // namespace relaydesk::e2e

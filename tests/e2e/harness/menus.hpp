@@ -1,0 +1,28 @@
+// Driving a program's menus by keyboard and waiting for what each key opens or closes.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "harness/wait.hpp"
+
+namespace relaydesk::e2e {
+
+// Popup menus of process `pid` on screen now (windows of the system's menu class "#32768").
+int open_popup_menus(DWORD pid);
+// Waits until at least `count` popup menus of `pid` are on screen.
+bool wait_for_popup_menus(DWORD pid, int count, Millis timeout = 5s);
+
+// Presses each chord in turn; a chord that changes which menus are on screen waits for that
+// change before the next key goes (a key that comes before its menu is open may be lost): Down
+// from the menu bar waits for its menu, Right, Enter and Escape inside a menu wait for another
+// menu, a submenu, or the menu closed. Moves within one menu change nothing to wait for.
+bool press_menu_keys(DWORD pid, const std::vector<std::string>& chords, Millis timeout = 5s);
+
+// The main window's target label shows `title`: the program has seen that window in front.
+bool wait_for_target(HWND main_window, std::string_view title, Millis timeout = 5s, std::string* last = nullptr);
+
+}  // namespace relaydesk::e2e
