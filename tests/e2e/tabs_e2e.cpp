@@ -121,6 +121,87 @@ TEST_F(TabsE2E, DraggingTwoNonContiguousRowsMovesThemWithTheirMarks) {
     EXPECT_EQ(app.close(), 0u);
 }
 
+// A drag of all rows but the last, on a long tab: the preview must follow the pointer at once
+// (the list is a view over the rows, not refilled per motion) and the drop must reach the state
+// file promptly. The times are printed for the notes; no limit is asserted.
+class LongDragE2E : public TabsE2E, public ::testing::WithParamInterface<int> {};
+
+long long ms_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+}
+
+TEST_P(LongDragE2E, DraggingAllButTheLastRowUnderTheLastOne) {
+    const int count = GetParam();
+    std::vector<std::string> rows;
+    rows.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) rows.push_back("row " + std::to_string(i));
+    ASSERT_TRUE(app.ready()) << app.error();
+    ASSERT_TRUE(app.write_data_file("Relaydesk.ini", "[limits]\r\nmax_items = 100000\r\n"));
+    ASSERT_TRUE(start(state_with_rows(rows))) << app.error();
+    ASSERT_TRUE(wait_until([&] { return send_message(list, LVM_GETITEMCOUNT).value_or(0) == count; }, 30s));
+
+    const auto first = row_point(0);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(click_at(*first).ok());
+    ASSERT_TRUE(wait_until([&] { return selection() == std::vector<int>{0}; }, 3s)) << why();
+    ASSERT_TRUE(press_chord("Shift+End").ok());
+    ASSERT_TRUE(press_chord("Shift+Up").ok());
+    const auto selected = [&] { return send_message(list, LVM_GETSELECTEDCOUNT).value_or(0); };
+    auto t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(wait_until([&] { return selected() == count - 1; }, 30s)) << selected();
+    const long long select_ms = ms_since(t0);
+
+    // The list now shows its end: press on the last selected row, drag below the last row.
+    const auto from = row_point(count - 2);
+    const auto above_last = row_point(count - 1, 0.15);
+    const auto below_last = row_point(count - 1, 0.85);
+    ASSERT_TRUE(from && above_last && below_last);
+    ASSERT_TRUE(left_down_at(*from).ok());
+    ASSERT_TRUE(glide(*from, *below_last));
+    HWND label = nullptr;
+    ASSERT_TRUE(wait_until([&] { return (label = floating_label()) != nullptr; }, 5s)) << "the floating label shows";
+    const auto label_top = [&] {
+        RECT r{};
+        return GetWindowRect(label, &r) ? r.top : -1;
+    };
+    ASSERT_TRUE(wait_for_settled(label, 3s));
+
+    // One motion across the slot boundary; the label moves to the other slot.
+    long top = label_top();
+    t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(move_to(*above_last).ok());
+    ASSERT_TRUE(wait_until([&] { return label_top() != top; }, 10s, 1ms));
+    const long long up_ms = ms_since(t0);
+    top = label_top();
+    t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(move_to(*below_last).ok());
+    ASSERT_TRUE(wait_until([&] { return label_top() != top; }, 10s, 1ms));
+    const long long down_ms = ms_since(t0);
+    hold_for_screenshot();
+
+    t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(left_up_at(*below_last).ok());
+    const std::string last = rows.back();
+    rows.pop_back();
+    rows.insert(rows.begin(), last);
+    std::vector<std::string> saved;
+    ASSERT_TRUE(wait_until([&] {
+        saved = first_tab_rows(state_now());
+        return !saved.empty() && saved.front() == last;
+    }, 60s, 5ms)) << status();
+    const long long saved_ms = ms_since(t0);
+    EXPECT_EQ(saved, rows);
+    EXPECT_TRUE(wait_until([&] { return floating_label() == nullptr; }, 3s));
+    std::printf("[e2e] drag of %d rows: Shift+End, Shift+Up selected them in %lld ms; label follows a motion in "
+                "%lld / %lld ms, release to state file %lld ms\n",
+                count - 1, select_ms, up_ms, down_ms, saved_ms);
+    EXPECT_EQ(app.close(), 0u);
+}
+
+// A 100,000-row tab is left out: under Wine, Shift+End there leaves the list with no selection
+// at all, so the 99,999-row selection this drag needs cannot be built by keys.
+INSTANTIATE_TEST_SUITE_P(Rows, LongDragE2E, ::testing::Values(1001));
+
 TEST_F(TabsE2E, ReleasingOverAnotherPartOfTheWindowDropsAtTheLastSlot) {
     ASSERT_TRUE(start(state_with_rows({"a", "b", "c", "d"}))) << app.error();
     const auto row0 = row_point(0);
