@@ -168,8 +168,7 @@ std::vector<std::string> big_tab(int count) {
     return rows;
 }
 
-// Under Wine 8 the RichEdit text area needs minutes for a 100,000-line text (its own layout
-// code, not ours), so the editor is measured on a tab of 10,000 rows.
+// Opening and applying on 10,000 rows; the load alone up to 100,000 lines is EditorLoadE2E's.
 TEST_F(EditDialogsE2E, ATenThousandRowTabOpensInTheEditorAndAppliesAOneLineEdit) {
     ASSERT_TRUE(start(big_tab(10000), {}, "[limits]\r\nmax_items = 100000\r\n")) << app.error();
     auto t0 = std::chrono::steady_clock::now();
