@@ -18,13 +18,9 @@ void TrellyApp::report_failure(const std::string& error) {
     set_status(tr("status_command_failed", {{"error", error}}));
 }
 
-bool TrellyApp::command_available(Command command) const {
-    switch (command) {
-        // Their features are not built yet.
-        case Command::toggle_dock_panel: return false;
-        default: return true;
-    }
-}
+// A command whose feature is not built yet answers false here, so its key falls through to the
+// focused control instead of running an empty function. Every command is built today.
+bool TrellyApp::command_available(Command) const { return true; }
 
 void TrellyApp::run_command(Command command) {
     if (!command_available(command)) return;

@@ -5,11 +5,6 @@
 namespace relaydesk {
 
 void TrellyApp::_read_snippets() {}
-void TrellyApp::_create_edge_dock() {}
-void TrellyApp::_initialize_edge_dock() {}
-std::optional<std::string> TrellyApp::_start_tray_icon() { return std::nullopt; }
-void TrellyApp::_stop_tray_icon() {}
-void TrellyApp::_toggle_dock_panel() {}
 
 // Menu entries whose features arrive later.
 void TrellyApp::export_current_tab() {}
@@ -18,8 +13,5 @@ void TrellyApp::export_all_tabs() {}
 void TrellyApp::import_all_tabs() {}
 void TrellyApp::reset_all_tabs() {}
 void TrellyApp::_rebuild_snippets_menu() {}
-void TrellyApp::_toggle_edge_dock() {}
-void TrellyApp::_apply_edge_dock_enabled() {}
-void TrellyApp::_apply_tray_menu_labels() {}
 
 }  // namespace relaydesk

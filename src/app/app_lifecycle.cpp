@@ -57,10 +57,6 @@ void TrellyApp::_on_unmap() {
     });
 }
 
-void TrellyApp::_on_configure() {
-    // The edge dock follows moves and resizes once it exists.
-}
-
 void TrellyApp::_toggle_minimize_to_tray() {
     settings.minimize_to_tray = minimize_to_tray.get();
     _save_settings_quietly();
@@ -105,14 +101,6 @@ void TrellyApp::close() {
     if (tray_poll_id_) scheduler_.cancel(*tray_poll_id_);
     if (update_check_timer_) scheduler_.cancel(*update_check_timer_);
     ui_.destroy();
-}
-
-void TrellyApp::_remember_window_geometry() {
-    // Only a normal window has a geometry worth restoring.
-    if (ui_.is_normal()) {
-        const std::string geometry = ui_.geometry();
-        if (is_valid_geometry(geometry)) settings.window_geometry = geometry;
-    }
 }
 
 }  // namespace relaydesk

@@ -129,7 +129,7 @@ void TrellyApp::_build_menus() {
         _check_entry("menu_pair_log_enabled", pair_log_enabled, &TrellyApp::_toggle_pair_log_enabled),
         command("menu_clear_pair_log", &TrellyApp::_clear_pair_log),
         _check_entry("menu_update_check_enabled", update_check_enabled, &TrellyApp::_toggle_update_check_enabled),
-        not_built_yet(_check_entry("menu_edge_dock", edge_dock_enabled, &TrellyApp::_toggle_edge_dock)),
+        _check_entry("menu_edge_dock", edge_dock_enabled, &TrellyApp::_toggle_edge_dock),
     };
 
     // Settings > Window and tray.

@@ -14,6 +14,7 @@
 #include "app/busy_state.hpp"
 #include "app/commands.hpp"
 #include "app/drag_state.hpp"
+#include "app/edge_dock.hpp"
 #include "app/hotkey_manager.hpp"
 #include "app/delivery_engine.hpp"
 #include "app/update_check.hpp"
@@ -22,6 +23,7 @@
 #include "app/menu_model.hpp"
 #include "app/observable.hpp"
 #include "app/undo_history.hpp"
+#include "app/tray_icon.hpp"
 #include "app/ports/desktop.hpp"
 #include "app/ports/save_writer.hpp"
 #include "app/ports/scheduler.hpp"
@@ -41,8 +43,8 @@ namespace relaydesk {
 inline constexpr std::string_view APP_VERSION = RELAYDESK_APP_VERSION;
 inline constexpr std::string_view APP_TITLE = "Relaydesk";
 inline constexpr std::string_view DEFAULT_GEOMETRY = "600x460";
-inline constexpr int MIN_WINDOW_WIDTH = 480;
-inline constexpr int MIN_WINDOW_HEIGHT = 320;
+inline constexpr int MIN_WINDOW_WIDTH = dock::MIN_WINDOW_WIDTH;
+inline constexpr int MIN_WINDOW_HEIGHT = dock::MIN_WINDOW_HEIGHT;
 inline constexpr int HOTKEY_POLL_MS = 50;
 inline constexpr int TRAY_POLL_MS = 100;
 inline constexpr int STARTUP_POSITIONING_DELAY_MS = 100;
@@ -94,6 +96,8 @@ public:
     void set_status(const std::string& text);
 
     void close();
+    // True while the notification-area icon is shown: only then can a hidden window come back.
+    bool _tray_running() const noexcept;
     void hide_to_tray();
     void restore_from_tray();
 
@@ -376,7 +380,7 @@ private:
     MenuEntry _check_entry(const char* key, Observable<bool>& value, void (TrellyApp::*store)());
     void _subscribe_menu_refresh();
     Menu _paste_shortcut_entries();
-    // Gives the tray menu its labels in the current language (the tray arrives later).
+    // Gives the tray menu its labels in the current language.
     void _apply_tray_menu_labels();
     MenuIds _menu_ids;
     Menu _menu_bar;
@@ -447,6 +451,7 @@ public:
     std::vector<logs::SendLogEntry> _send_log;
     std::vector<logs::PromptResponsePair> _pair_log;
     std::optional<std::string> _pair_log_pending_prompt;
+    std::unique_ptr<EdgeDockController> edge_dock;
 
 private:
     // Construction steps whose subsystems arrive with their own features; each is named after
@@ -535,6 +540,7 @@ private:
     DeliveryEngine delivery_;
     WindowTracker window_tracker_;
     std::unique_ptr<HotkeyManager> hotkeys_;
+    std::unique_ptr<TrayIcon> tray_icon_;
     // Set while a command started by a hotkey runs: injection then waits for its modifiers.
     bool _handling_hotkey = false;
     UpdateEndpoints update_endpoints_;

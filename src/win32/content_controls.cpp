@@ -58,6 +58,9 @@ bool ContentControls::create(HWND parent, HFONT font) {
     parent_ = parent;
     font_ = font;
     dock_button_ = make(L"BUTTON", BS_OWNERDRAW, IDC_DOCK_BUTTON);
+    // Hover colours, and the command on press rather than on release.
+    if (dock_button_ != nullptr) SetWindowSubclass(dock_button_, &ContentControls::dock_button_proc, 1,
+                                                   reinterpret_cast<DWORD_PTR>(this));
     for (std::size_t i = 0; i < WIDGET_IDS.size(); ++i) {
         const auto w = static_cast<Widget>(i);
         if (w == Widget::paste_shortcut_label || w == Widget::target)
@@ -337,20 +340,7 @@ bool ContentControls::on_draw_item(const DRAWITEMSTRUCT& item) {
         }
         DrawEdge(item.hDC, &rc, (auto_enter_on_ || pushed) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
     } else if (item.hwndItem == dock_button_) {
-        // The dock toggle: a rounded button with corners of 4 pixels.
-        FillRect(item.hDC, &rc, GetSysColorBrush(COLOR_BTNFACE));
-        HBRUSH brush = CreateSolidBrush(pushed ? RGB(200, 200, 200) : RGB(225, 225, 225));
-        HGDIOBJ old_brush = SelectObject(item.hDC, brush);
-        HGDIOBJ old_pen = SelectObject(item.hDC, GetStockObject(DC_PEN));
-        SetDCPenColor(item.hDC, RGB(160, 160, 160));
-        RoundRect(item.hDC, rc.left, rc.top, rc.right, rc.bottom, 8, 8);
-        SelectObject(item.hDC, old_pen);
-        SelectObject(item.hDC, old_brush);
-        if (brush != nullptr) DeleteObject(brush);
-        RECT top = rc;
-        top.bottom = top.top + (rc.right - rc.left) * 2;
-        SetBkMode(item.hDC, TRANSPARENT);
-        DrawTextW(item.hDC, L">", 1, &top, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        draw_dock_button(item.hDC, rc);
         return true;
     } else {
         return false;
@@ -365,6 +355,76 @@ bool ContentControls::on_draw_item(const DRAWITEMSTRUCT& item) {
         DrawFocusRect(item.hDC, &rc);
     }
     return true;
+}
+
+void ContentControls::draw_dock_button(HDC dc, const RECT& rc) const {
+    const int width = rc.right - rc.left;
+    const int height = rc.bottom - rc.top;
+    FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
+    if (width <= 1 || height <= 1) return;
+    // A rounded rectangle inset by one pixel, corners of 4 pixels; no focus ring.
+    HBRUSH fill = CreateSolidBrush(dock_hover_ ? RGB(0xe0, 0xe0, 0xe0) : RGB(0xf0, 0xf0, 0xf0));
+    HGDIOBJ old_brush = SelectObject(dc, fill != nullptr ? static_cast<HGDIOBJ>(fill) : GetStockObject(WHITE_BRUSH));
+    HGDIOBJ old_pen = SelectObject(dc, GetStockObject(DC_PEN));
+    SetDCPenColor(dc, RGB(0xad, 0xad, 0xad));
+    RoundRect(dc, rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1, 8, 8);
+    SelectObject(dc, old_pen);
+    SelectObject(dc, old_brush);
+    if (fill != nullptr) DeleteObject(fill);
+    RECT text = rc;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0x1a, 0x1a, 0x1a));
+    DrawTextW(dc, dock_glyph_.c_str(), static_cast<int>(dock_glyph_.size()), &text,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+LRESULT CALLBACK ContentControls::dock_button_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
+                                                   DWORD_PTR data) {
+    auto* self = reinterpret_cast<ContentControls*>(data);
+    switch (msg) {
+        case WM_MOUSEMOVE:
+            if (!self->dock_hover_) {
+                self->dock_hover_ = true;
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
+                TrackMouseEvent(&track);
+                InvalidateRect(hwnd, nullptr, FALSE);
+            }
+            break;
+        case WM_MOUSELEAVE:
+            self->dock_hover_ = false;
+            InvalidateRect(hwnd, nullptr, FALSE);
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            // The toggle runs on press; the release then has nothing left to click.
+            SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(IDC_DOCK_BUTTON, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(hwnd));
+            return 0;
+        case WM_LBUTTONUP:
+            return 0;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(hwnd, &ContentControls::dock_button_proc, 1);
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+void ContentControls::set_dock_glyph(const std::string& glyph) {
+    dock_glyph_ = to_wide(glyph);
+    if (dock_button_ != nullptr) InvalidateRect(dock_button_, nullptr, FALSE);
+}
+
+void ContentControls::set_dock_handle_visible(bool visible) {
+    if (dock_button_ != nullptr) ShowWindow(dock_button_, visible ? SW_SHOW : SW_HIDE);
+}
+
+void ContentControls::set_content_visible(bool visible) {
+    for (HWND h : widgets_)
+        if (h != nullptr) ShowWindow(h, visible ? SW_SHOW : SW_HIDE);
+    for (HWND h : {paste_combo_, tabs_})
+        if (h != nullptr) ShowWindow(h, visible ? SW_SHOW : SW_HIDE);
 }
 
 }  // namespace relaydesk::win32

@@ -29,6 +29,11 @@ public:
     layout::MainLayoutInput measure(int client_width, int client_height, double scale) const;
     void apply(const layout::MainLayout& l);
 
+    // The dock toggle button's glyph, the handle and everything right of it.
+    void set_dock_glyph(const std::string& glyph);
+    void set_dock_handle_visible(bool visible);
+    void set_content_visible(bool visible);
+
     // Parent messages. Each returns true when it handled the message.
     bool on_command(WPARAM wp, LPARAM lp, const UiHandlers& handlers);
     bool on_notify(const NMHDR& header, const UiHandlers& handlers);
@@ -45,6 +50,8 @@ private:
     // The tab under a point of the tab strip's client area.
     std::optional<std::size_t> tab_at(POINT client) const;
     HWND make(const wchar_t* cls, DWORD style, int id);
+    static LRESULT CALLBACK dock_button_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
+    void draw_dock_button(HDC dc, const RECT& rc) const;
     std::size_t widget_index(Widget w) const { return static_cast<std::size_t>(w); }
 
     HWND parent_ = nullptr;
@@ -54,6 +61,8 @@ private:
     HWND paste_combo_ = nullptr;
     HWND tabs_ = nullptr;
     bool auto_enter_on_ = false;
+    std::wstring dock_glyph_ = L">";
+    bool dock_hover_ = false;
     std::vector<std::string> presets_;
     const UiHandlers* tab_handlers_ = nullptr;
     bool tab_pressed_ = false;

@@ -16,6 +16,7 @@
 #include "win32/common_controls.hpp"
 #include "win32/dpi.hpp"
 #include "win32/main_window.hpp"
+#include "win32/running_instance.hpp"
 #include "win32/single_instance.hpp"
 #include "win32/wide.hpp"
 #include "win32/system_dll.hpp"
@@ -104,6 +105,7 @@ int run_application(const AppPaths& paths, Win32Desktop& desktop) {
         .wake = [&app] { app._on_wake(); },
         .query_end_session = [&app] { app._on_query_end_session(); },
         .end_session = [&app](bool ending) { app._on_end_session(ending); },
+        .show_request = [&app] { app.tray_events.put("restore"); },
     });
     // Runs on the hotkey thread: it may only post.
     app.hotkey_events.set_wake([&window] { window.post_wake(); });
@@ -134,6 +136,8 @@ int main() {
         const AppSettings settings =
             load_settings(paths.settings_path(), [&desktop] { return first_run_language(desktop); });
         set_language(settings.language);
+        // The user gets their window back (also from the notification area), then the warning.
+        bring_running_instance_to_front();
         show_already_running_warning();
         guard.close();
         return 0;

@@ -11,6 +11,7 @@
 #include "core/window/main_layout.hpp"
 #include "win32/dialogs.hpp"
 #include "win32/preset_manager_dialog.hpp"
+#include "win32/running_instance.hpp"
 #include "win32/save_file_dialog.hpp"
 #include "win32/key_combo_dialog.hpp"
 #include "win32/control_ids.hpp"
@@ -155,6 +156,10 @@ LRESULT MainWindow::on_message(UINT msg, WPARAM wp, LPARAM lp) {
             PostQuitMessage(0);
             return 0;
         default:
+            if (msg != 0 && msg == show_running_window_message()) {
+                if (events_.show_request) events_.show_request();
+                return 0;
+            }
             return DefWindowProcW(hwnd(), msg, wp, lp);
     }
 }
@@ -204,8 +209,9 @@ void MainWindow::layout() {
                    std::max<int>(0, client.right - 2 * margin), line, TRUE);
         return;
     }
-    const layout::MainLayout l =
-        layout::compute_main_layout(controls_.measure(client.right, client.bottom, scale_factor()));
+    layout::MainLayoutInput input = controls_.measure(client.right, client.bottom, scale_factor());
+    input.dock_handle_visible = dock_handle_visible_;
+    const layout::MainLayout l = layout::compute_main_layout(input);
     toolbar_client_width_ = l.toolbar_client_width;
     // A normal window too narrow for this language's captions grows until the whole toolbar shows
     // (the resize lays out again). A window below the minimum width (the collapsed edge dock) and a
@@ -356,11 +362,9 @@ void MainWindow::set_geometry(const std::string& text) {
     // Without a position: centred on the work area of the monitor the window is on.
     layout::Point at = layout::centred_on(monitor_of_window(hwnd()).work, outer);
     if (g->has_position) {
-        // Offsets from the far edges count from the primary screen's, as they were written.
-        at = {geometry_left(*g, outer.width, GetSystemMetrics(SM_CXSCREEN)),
-              geometry_top(*g, outer.height, GetSystemMetrics(SM_CYSCREEN))};
-        // A place on a monitor that is gone, or with the title bar out of reach, comes back
-        // onto the nearest monitor's work area.
+        // Signed virtual-desktop coordinates. A place on a monitor that is gone, or with the title
+        // bar out of reach, comes back onto the nearest monitor's work area.
+        at = {g->x, g->y};
         const RECT placed{at.x, at.y, at.x + outer.width, at.y + outer.height};
         MonitorAreas monitor;
         if (!monitor_of_rect(placed, monitor)) monitor = monitor_nearest_rect(placed);
@@ -496,7 +500,14 @@ RECT MainWindow::outer_rect(RECT client) const {
                               GetMenu(hwnd()) != nullptr, static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE)),
                               window_dpi(hwnd()));
 }
-void MainWindow::set_menu_bar_visible(bool visible) { menus_.set_bar_visible(visible); }
+void MainWindow::set_menu_bar_visible(bool visible) {
+    // The client size is the window's geometry: keep it while the menu bar comes and goes.
+    RECT before{};
+    const bool keep = hwnd() != nullptr && GetClientRect(hwnd(), &before) && !IsIconic(hwnd()) && !IsZoomed(hwnd());
+    const bool had_bar = hwnd() != nullptr && GetMenu(hwnd()) != nullptr;
+    menus_.set_bar_visible(visible);
+    if (keep && had_bar != (GetMenu(hwnd()) != nullptr)) resize_client(before.right, before.bottom);
+}
 void MainWindow::set_context_menu(ContextMenu which, const Menu& menu) { menus_.set_context_menu(which, menu); }
 
 void MainWindow::update_menu_entry(int id, const std::string& label, bool enabled, bool checked) {

@@ -31,6 +31,7 @@ struct MainWindowEvents {
     std::function<void()> wake;           // a worker posted WM_APP_WAKE
     std::function<void()> query_end_session;  // Windows asks whether the session may end
     std::function<void(bool)> end_session;    // the session ends (true) or goes on (false)
+    std::function<void()> show_request;   // a second start asks this copy to show itself
 };
 
 class MainWindow final : public WindowBase, public Ui {
@@ -67,6 +68,18 @@ public:
     void show_normal() override;
     void raise_and_focus() override;
     void destroy() override;
+
+    // Edge dock (main_window_dock.cpp).
+    std::optional<dock::ScreenRect> monitor_work_area() override;
+    std::pair<int, int> primary_screen_size() override;
+    std::optional<dock::ScreenRect> outer_frame() override;
+    std::optional<std::pair<int, int>> client_size() override;
+    void place_window(int width, int height, int x, int y) override;
+    bool move_outer_frame(int x, int y) override;
+    void set_decorations(bool shown) override;
+    void set_dock_handle_visible(bool visible) override;
+    void set_dock_content_visible(bool visible) override;
+    void set_dock_button_text(const std::string& text) override;
 
     void build_content(UiHandlers handlers, const RowSource& rows) override;
     void set_widget_text(Widget widget, const std::string& text) override;
@@ -186,6 +199,9 @@ private:
     FloatingLabel tab_drag_label_{FloatingLabelStyle{.frame = RGB(0x6B, 0x72, 0x80), .background = RGB(0xFF, 0xFF, 0xFF),
                                                      .text = RGB(0x1F, 0x29, 0x37), .frame_px = 1, .padding_x = 12,
                                                      .padding_y = 4, .bold_segoe_9pt = true}};
+    bool dock_handle_visible_ = true;
+    bool dock_content_visible_ = true;
+    LONG_PTR removed_frame_style_ = 0;  // the frame bits the collapsed dock took away
 };
 
 }  // namespace relaydesk::win32

@@ -7,6 +7,7 @@
 #include "win32/clipboard.hpp"
 #include "win32/https_client.hpp"
 #include "win32/hotkey_thread.hpp"
+#include "win32/tray_thread.hpp"
 #include "win32/keyboard_injection.hpp"
 #include "win32/os_locale.hpp"
 #include "win32/process_integrity.hpp"
@@ -61,5 +62,7 @@ bool Win32Desktop::open_url(const std::string& url) { return open_in_browser(url
 void Win32Desktop::run_in_background(const std::string& thread_name, std::function<void()> work) {
     run_detached_thread(thread_name, std::move(work));
 }
+
+TrayStart Win32Desktop::start_tray(TrayOptions options) { return start_tray_thread(std::move(options)); }
 
 }  // namespace relaydesk::win32

@@ -31,6 +31,8 @@ public:
 
     HotkeyStart start_hotkeys(std::vector<HotkeyRegistration> hotkeys, std::function<void(int id)> on_hotkey) override;
 
+    TrayStart start_tray(TrayOptions options) override;
+
     std::optional<std::string> ui_locale() override;
 
     std::optional<std::string> read_run_value(const std::string& name) override;

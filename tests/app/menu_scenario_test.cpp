@@ -57,7 +57,7 @@ TEST_F(MenuScenario, TheMenuBarHoldsEveryEntryInOrder) {
          {">Language", "cmd:Start with Windows", "chk:Auto-capture clipboard changes", ">Capture cleanup",
           "chk*:Warn before sending dangerous commands", "chk:Mask secrets before sending",
           "cmd:Clear masked secrets now", "chk:Record prompt/response pairs", "cmd:Clear prompt/response log now",
-          "chk*:Check for updates automatically", "chk*:Edge dock (disabled)"}},
+          "chk*:Check for updates automatically", "chk*:Edge dock"}},
         {{"Settings", "General", "Language"}, {"rad*:English"}},
         {{"Settings", "General", "Capture cleanup"},
          {"chk:Mark non-code text as skip (don't discard)", "chk:Strip list markers (1. / - / *)",

@@ -53,7 +53,7 @@ const std::map<std::string, Effect> EXPECTED{
     {"menu_pair_log_enabled", Effect::settings},
     {"menu_clear_pair_log", Effect::status},
     {"menu_update_check_enabled", Effect::settings},
-    {"menu_edge_dock", Effect::not_built},
+    {"menu_edge_dock", Effect::settings},
     // Settings > Window and tray
     {"menu_minimize_to_tray", Effect::settings},
     {"menu_close_to_tray", Effect::settings},

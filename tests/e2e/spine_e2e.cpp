@@ -190,7 +190,9 @@ TEST(Spine, ClosingTheWindowSavesBothFiles) {
 TEST(Spine, AStoredGeometryComesBackUnchangedAfterAStartAndAClose) {
     RelaydeskApp app("geometry-round-trip");
     ASSERT_TRUE(app.ready()) << app.error();
-    ASSERT_TRUE(app.write_data_file("Relaydesk.ini", "[window]\r\ngeometry = 700x500+50+60\r\n"));
+    // Docking would move it to the screen edge; this is about the stored size and place alone.
+    ASSERT_TRUE(app.write_data_file("Relaydesk.ini",
+                                    "[window]\r\ngeometry = 700x500+50+60\r\n[behavior]\r\nedge_dock_enabled = false\r\n"));
     ASSERT_TRUE(app.start()) << app.error();
     RECT client{};
     GetClientRect(app.main_window(), &client);

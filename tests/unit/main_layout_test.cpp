@@ -68,6 +68,18 @@ TEST(MainLayout, TheToolbarClientWidthCoversTheWidestRowOfCells) {
     }
 }
 
+TEST(MainLayout, WithoutTheDockHandleTheContentStartsAtTheLeftEdge) {
+    MainLayoutInput in = sample(1.0);
+    const MainLayout docked = compute_main_layout(in);
+    EXPECT_EQ(docked.dock_button, (Rect{1, 0, 15, in.client_height}));
+    in.dock_handle_visible = false;
+    const MainLayout plain = compute_main_layout(in);
+    EXPECT_EQ(plain.dock_handle.width, 0);
+    EXPECT_EQ(plain.content, (Rect{0, 0, in.client_width, in.client_height}));
+    EXPECT_EQ(plain.toolbar[CAPTURE].x, 12);
+    EXPECT_EQ(plain.rows.width, in.client_width - 24);
+}
+
 TEST(MainLayout, ATinyWindowNeverGivesNegativeSizes) {
     MainLayoutInput in = sample(1.0);
     in.client_width = 10;

@@ -3,6 +3,7 @@
 // keyboard injection, other programs' windows and the global hotkeys. Nothing here throws;
 // failures show in the results.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,31 @@ struct HotkeyStart {
     std::optional<std::vector<int>> failed_ids;
     // Unexpected failures of the thread itself, as texts.
     std::vector<std::string> errors;
+};
+
+// The running notification-area icon. Destroying it stops the thread (bounded wait).
+class TrayThread {
+public:
+    virtual ~TrayThread() = default;
+    // Any thread: the entries of the next menu the icon opens.
+    virtual void set_labels(const std::string& restore_label, const std::string& exit_label) = 0;
+    // Removes the icon and ends the thread, waiting at most about a second for the window and
+    // as long again for the thread. The text says why the quit request could not be posted.
+    virtual std::optional<std::string> stop() = 0;
+};
+
+struct TrayOptions {
+    std::filesystem::path icon_path;  // the standard application icon when missing or unreadable
+    std::string restore_label;
+    std::string exit_label;
+    // Run on the tray thread: they may only queue an event.
+    std::function<void()> on_restore;
+    std::function<void()> on_exit;
+};
+
+struct TrayStart {
+    std::unique_ptr<TrayThread> thread;  // also set when starting failed, so it can be joined
+    std::optional<std::string> error;    // why the icon could not be shown
 };
 
 // A top-level window as the window enumeration reports it.
@@ -145,6 +171,11 @@ public:
     // registrations.
     virtual HotkeyStart start_hotkeys(std::vector<HotkeyRegistration> hotkeys,
                                       std::function<void(int id)> on_hotkey) = 0;
+
+    // --- notification area ---
+    // Starts the thread "trelly-tray" with its hidden window and icon; waits at most 2 s for the
+    // icon to be added.
+    virtual TrayStart start_tray(TrayOptions options) = 0;
 
     // --- environment ---
     // Locale name of the user's display language ("ja-JP"), absent when unknown.

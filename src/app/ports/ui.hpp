@@ -15,6 +15,7 @@
 #include "app/ports/edit_dialogs.hpp"
 #include "core/rows/drag_slots.hpp"
 #include "core/tabs/tab_drag_float.hpp"
+#include "core/window/edge_dock_geometry.hpp"
 
 namespace relaydesk {
 
@@ -169,6 +170,28 @@ public:
     virtual void raise_and_focus() = 0;
     // Ends the event loop; pending timers are dropped.
     virtual void destroy() = 0;
+
+    // --- edge dock: the window's monitor and outer frame, in signed virtual-desktop pixels ---
+    // Work area of the monitor nearest to the outer frame; absent when it cannot be read.
+    virtual std::optional<dock::ScreenRect> monitor_work_area() = 0;
+    // (width, height) of the primary screen: the work area when the monitor cannot be read.
+    virtual std::pair<int, int> primary_screen_size() = 0;
+    // The outer frame (title bar, borders and the resize margin); absent when it cannot be read.
+    virtual std::optional<dock::ScreenRect> outer_frame() = 0;
+    // (width, height) of the client area; absent when it cannot be read.
+    virtual std::optional<std::pair<int, int>> client_size() = 0;
+    // Client area width x height with the outer frame's top-left corner at (x, y).
+    virtual void place_window(int width, int height, int x, int y) = 0;
+    // Moves the outer frame keeping the size the system gave it; false when refused.
+    virtual bool move_outer_frame(int x, int y) = 0;
+    // Title bar and borders taken away (the collapsed bar) or given back.
+    virtual void set_decorations(bool shown) = 0;
+    // The bar at the window's left with the toggle button.
+    virtual void set_dock_handle_visible(bool visible) = 0;
+    // Everything right of the handle: toolbar, tabs, rows and footer.
+    virtual void set_dock_content_visible(bool visible) = 0;
+    // The toggle button's glyph: ">" expanded, "<" collapsed.
+    virtual void set_dock_button_text(const std::string& text) = 0;
 
     // --- window content ---
     // Builds the toolbar, the tab control, the row list and the footer and installs the handlers.

@@ -20,29 +20,20 @@ std::optional<Geometry> parse_geometry(std::string_view s) {
     if (i == s.size()) return g;
     for (int k = 0; k < 2; ++k) {
         if (i >= s.size() || (s[i] != '+' && s[i] != '-')) return std::nullopt;
-        const bool from_far_edge = s[i] == '-';
+        const bool negative = s[i] == '-';
         ++i;
-        if (!number(k == 0 ? g.x : g.y)) return std::nullopt;
-        (k == 0 ? g.x_from_right : g.y_from_bottom) = from_far_edge;
+        int& value = k == 0 ? g.x : g.y;
+        if (!number(value)) return std::nullopt;
+        if (negative) value = -value;
     }
     if (i != s.size()) return std::nullopt;
     g.has_position = true;
     return g;
 }
 
-int geometry_left(const Geometry& g, int outer_width, int screen_width) {
-    return g.x_from_right ? screen_width - outer_width - g.x : g.x;
-}
-
-int geometry_top(const Geometry& g, int outer_height, int screen_height) {
-    return g.y_from_bottom ? screen_height - outer_height - g.y : g.y;
-}
-
 std::string format_geometry(int width, int height, int left, int top) {
-    if (left < 0) left = 0;
-    if (top < 0) top = 0;
-    return std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(left) + "+" +
-           std::to_string(top);
+    const auto signed_text = [](int v) { return (v < 0 ? "-" : "+") + std::to_string(v < 0 ? -static_cast<long long>(v) : v); };
+    return std::to_string(width) + "x" + std::to_string(height) + signed_text(left) + signed_text(top);
 }
 
 }  // namespace relaydesk

@@ -23,9 +23,11 @@ int first_column_width(const Size& capture, const Size& back, const Size& skip) 
 MainLayout compute_main_layout(const MainLayoutInput& in) noexcept {
     MainLayout out;
     const double s = in.scale;
-    const int bar = px(s, DOCK_BAR_WIDTH);
+    const int bar = in.dock_handle_visible ? px(s, DOCK_BAR_WIDTH) : 0;
     out.dock_handle = {0, 0, bar, in.client_height};
-    out.dock_button = {0, 0, std::max(0, bar - px(s, 3)), in.client_height};
+    // The toggle button: 3 pixels narrower than the bar, centred in it.
+    const int button = std::max(0, bar - px(s, 3));
+    out.dock_button = {(bar - button) / 2, 0, button, in.client_height};
     const int margin = px(s, CONTENT_MARGIN);
     out.content = {bar, 0, std::max(0, in.client_width - bar), in.client_height};
     const int left = bar + margin;

@@ -28,6 +28,7 @@ struct MainLayoutInput {
     int lock_width = 0;                                 // ten characters plus padding
     int text_height = 0;                                // one line of the interface font
     int button_height = 0;
+    bool dock_handle_visible = true;                    // off: the content starts at the left edge
 };
 
 struct MainLayout {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/ports/ui.hpp"
+#include "core/window/geometry.hpp"
 
 namespace relaydesk::sim {
 
@@ -33,6 +34,68 @@ public:
     void show_normal() override { visible = true, withdrawn = false, minimized = false; }
     void raise_and_focus() override { focused = true; }
     void destroy() override { destroyed = true, visible = false; }
+
+    // --- edge dock: monitors and the outer frame ---
+    // The window is its client area (the geometry text) plus `frame` while decorated; the
+    // monitors are work areas. A placement that changes the geometry reports a configure.
+    std::optional<dock::ScreenRect> monitor_work_area() override {
+        if (monitor_query_fails || work_areas.empty()) return std::nullopt;
+        const dock::ScreenRect f = outer_rect();
+        const dock::ScreenRect* best = &work_areas.front();
+        long long best_score = -1;
+        for (const dock::ScreenRect& w : work_areas) {
+            const long long overlap_w = std::min(f.right, w.right) - std::max(f.left, w.left);
+            const long long overlap_h = std::min(f.bottom, w.bottom) - std::max(f.top, w.top);
+            const long long score = overlap_w > 0 && overlap_h > 0 ? overlap_w * overlap_h : 0;
+            if (score > best_score) best = &w, best_score = score;
+        }
+        return *best;
+    }
+    std::pair<int, int> primary_screen_size() override { return primary_size; }
+    std::optional<dock::ScreenRect> outer_frame() override {
+        if (outer_frame_fails) return std::nullopt;
+        return outer_rect();
+    }
+    std::optional<std::pair<int, int>> client_size() override {
+        const Geometry g = parsed();
+        return std::make_pair(g.width, g.height);
+    }
+    void place_window(int width, int height, int x, int y) override {
+        placements.push_back({width, height, x, y});
+        set_placement(width, height, x, y);
+    }
+    bool move_outer_frame(int x, int y) override {
+        ++outer_moves;
+        if (outer_move_fails) return false;
+        const Geometry g = parsed();
+        set_placement(g.width, g.height, x, y);
+        return true;
+    }
+    void set_decorations(bool shown) override { decorated = shown; }
+    void set_dock_handle_visible(bool shown) override { dock_handle_visible = shown; }
+    void set_dock_content_visible(bool shown) override { dock_content_visible = shown; }
+    void set_dock_button_text(const std::string& text) override { dock_button_text = text; }
+    // The user drags or resizes the window to this client geometry.
+    void user_moves(int width, int height, int x, int y) { set_placement(width, height, x, y); }
+    dock::ScreenRect outer_rect() const {
+        const Geometry g = parsed();
+        const dock::FramePadding pad = decorated ? frame : dock::FramePadding{};
+        return {g.x, g.y, g.x + g.width + pad.width, g.y + g.height + pad.height};
+    }
+    Geometry parsed() const {
+        auto g = parse_geometry(geometry_);
+        return g ? *g : Geometry{600, 460};
+    }
+
+    std::vector<dock::ScreenRect> work_areas{{0, 0, 1920, 1040}};
+    std::pair<int, int> primary_size{1920, 1080};
+    dock::FramePadding frame{16, 59};
+    bool monitor_query_fails = false, outer_frame_fails = false, outer_move_fails = false;
+    bool decorated = true, dock_handle_visible = true, dock_content_visible = true;
+    std::string dock_button_text = ">";
+    std::vector<dock::Placement> placements;
+    int outer_moves = 0;
+    std::function<void()> on_configure;  // the window reports a move or resize
 
     void build_content(UiHandlers h, const RowSource& rows) override {
         handlers = std::move(h);
@@ -402,6 +465,11 @@ public:
     int modal_calls = 0;
 
 private:
+    void set_placement(int width, int height, int x, int y) {
+        const std::string before = geometry_;
+        geometry_ = format_geometry(width, height, x, y);
+        if (geometry_ != before && on_configure) on_configure();
+    }
     std::size_t max_top() const {
         const std::size_t n = source ? source->row_count() : 0;
         return n > visible_rows ? n - visible_rows : 0;

@@ -215,6 +215,33 @@ public:
         return false;
     }
 
+    // --- Desktop: notification area ---
+    TrayStart start_tray(TrayOptions options) override {
+        ++tray_starts;
+        TrayStart start;
+        start.thread = std::make_unique<Tray>(*this);
+        if (tray_start_error) {
+            start.error = tray_start_error;
+            return start;
+        }
+        tray = std::move(options);
+        tray_shown = true;
+        return start;
+    }
+    // The user clicks the icon (left button) or picks an entry of its menu by position.
+    void click_tray_icon() {
+        if (tray_shown && tray.on_restore) tray.on_restore();
+    }
+    // What the right-click menu shows, in order.
+    std::vector<std::string> tray_menu() const {
+        return tray_shown ? std::vector<std::string>{tray.restore_label, tray.exit_label} : std::vector<std::string>{};
+    }
+    void choose_tray_menu_entry(std::size_t index) {
+        if (!tray_shown) return;
+        if (index == 0 && tray.on_restore) tray.on_restore();
+        if (index == 1 && tray.on_exit) tray.on_exit();
+    }
+
     std::optional<std::string> ui_locale() override { return locale; }
 
     // --- Desktop: the Run key ---
@@ -290,6 +317,11 @@ public:
     std::vector<std::string> opened_urls;
     bool open_url_fails = false;
     std::vector<std::pair<std::string, std::function<void()>>> background_work;
+    TrayOptions tray;
+    bool tray_shown = false;
+    std::optional<std::string> tray_start_error;  // the next start fails with it
+    std::optional<std::string> tray_stop_error;   // the quit request cannot be posted
+    int tray_starts = 0, tray_stops = 0;
 
 private:
     class Thread : public HotkeyThread {
@@ -300,6 +332,27 @@ private:
             if (stopped_) return;
             stopped_ = true;
             ++d_.hotkey_stops;
+        }
+
+    private:
+        SimDesktop& d_;
+        bool stopped_ = false;
+    };
+
+    class Tray : public TrayThread {
+    public:
+        explicit Tray(SimDesktop& d) : d_(d) {}
+        ~Tray() override { stop(); }
+        void set_labels(const std::string& restore_label, const std::string& exit_label) override {
+            d_.tray.restore_label = restore_label;
+            d_.tray.exit_label = exit_label;
+        }
+        std::optional<std::string> stop() override {
+            if (stopped_) return std::nullopt;
+            stopped_ = true;
+            ++d_.tray_stops;
+            d_.tray_shown = false;
+            return d_.tray_stop_error;
         }
 
     private:

@@ -10,6 +10,7 @@
 #include "harness/process.hpp"
 #include "harness/state_files.hpp"
 #include "harness/programs.hpp"
+#include "harness/screenshot.hpp"
 #include "harness/temp_folder.hpp"
 #include "harness/text.hpp"
 #include "harness/wait.hpp"

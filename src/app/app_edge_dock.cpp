@@ -1,0 +1,40 @@
+// The edge dock's place in the application: created over the built window, initialised after
+// start-up and after a restore from the notification area, fed every move and resize.
+#include "app/trelly_app.hpp"
+
+namespace relaydesk {
+
+void TrellyApp::_create_edge_dock() {
+    edge_dock = std::make_unique<EdgeDockController>(
+        ui_, scheduler_, settings, edge_dock_enabled, paths_.data_dir,
+        EdgeDockController::Callbacks{
+            .save_settings = [this] { _save_settings_quietly(); },
+            .set_status = [this](const std::string& text) { set_status(text); },
+            .hide_chrome = [this] { _hide_dock_chrome(); },
+            .show_chrome = [this] { _show_dock_chrome(); },
+        });
+}
+
+void TrellyApp::_initialize_edge_dock() {
+    if (edge_dock) edge_dock->initialize();
+}
+
+void TrellyApp::_on_configure() {
+    if (edge_dock && !closed_) edge_dock->on_configure();
+}
+
+void TrellyApp::_remember_window_geometry() {
+    if (edge_dock) edge_dock->remember_window_geometry();
+}
+
+void TrellyApp::_toggle_edge_dock() {
+    if (edge_dock) edge_dock->toggle_enabled();
+}
+
+void TrellyApp::_toggle_dock_panel() {
+    if (edge_dock) edge_dock->toggle_panel();
+}
+
+void TrellyApp::_apply_edge_dock_enabled() { _toggle_edge_dock(); }
+
+}  // namespace relaydesk

@@ -1,0 +1,365 @@
+#include "app/edge_dock.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "core/files/file_io.hpp"
+#include "core/i18n/translator.hpp"
+
+namespace relaydesk {
+
+using dock::DOCK_BAR_WIDTH;
+using dock::FramePadding;
+using dock::MIN_WINDOW_HEIGHT;
+using dock::MIN_WINDOW_WIDTH;
+using dock::Placement;
+using dock::ScreenRect;
+
+namespace {
+
+std::string rect_text(const ScreenRect& r) {
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+
+std::string placement_text(const Placement& p) { return dock::geometry_text(p.width, p.height, p.x, p.y); }
+
+// Runs `fn` when the scope ends, also by an exception.
+template <typename Fn>
+struct Finally {
+    Fn fn;
+    ~Finally() { fn(); }
+};
+template <typename Fn>
+Finally(Fn) -> Finally<Fn>;
+
+}  // namespace
+
+EdgeDockController::EdgeDockController(Ui& ui, Scheduler& scheduler, AppSettings& settings, Observable<bool>& enabled,
+                                       std::filesystem::path data_dir, Callbacks callbacks)
+    : ui_(ui),
+      scheduler_(scheduler),
+      settings_(settings),
+      enabled_(enabled),
+      data_dir_(std::move(data_dir)),
+      callbacks_(std::move(callbacks)) {}
+
+EdgeDockController::~EdgeDockController() {
+    _cancel(geometry_save_after_id);
+    _cancel(edge_snap_after_id);
+    _cancel(animation_after_id_);
+    _cancel(clear_move_after_id_);
+}
+
+void EdgeDockController::_cancel(std::optional<Scheduler::TimerId>& id) {
+    if (id) scheduler_.cancel(*id);
+    id.reset();
+}
+
+// --- queries, each with its fallback ---
+
+ScreenRect EdgeDockController::_current_monitor_bounds() {
+    if (const auto work = ui_.monitor_work_area(); work && work->right > work->left && work->bottom > work->top)
+        return *work;
+    const auto [width, height] = ui_.primary_screen_size();
+    return ScreenRect{0, 0, width, height};
+}
+
+FramePadding EdgeDockController::_window_frame_padding() {
+    const auto outer = ui_.outer_frame();
+    const auto client = ui_.client_size();
+    if (!outer || !client) return {};
+    return FramePadding{std::max(0, (outer->right - outer->left) - client->first),
+                        std::max(0, (outer->bottom - outer->top) - client->second)};
+}
+
+Placement EdgeDockController::_current_geometry_parts() {
+    const auto client = ui_.client_size().value_or(std::make_pair(0, 0));
+    const auto outer = ui_.outer_frame().value_or(ScreenRect{});
+    return Placement{std::max(client.first, DOCK_BAR_WIDTH), std::max(client.second, MIN_WINDOW_HEIGHT), outer.left,
+                     outer.top};
+}
+
+// --- placing ---
+
+void EdgeDockController::_mark_programmatic_move() {
+    _programmatic_move = true;
+    // Cleared once the UI is idle again, after the notifications of this move.
+    _cancel(clear_move_after_id_);
+    clear_move_after_id_ = scheduler_.after(0, [this] {
+        clear_move_after_id_.reset();
+        _clear_programmatic_move();
+    });
+}
+
+void EdgeDockController::_clear_programmatic_move() {
+    _last_configure_geometry = _current_geometry_parts();
+    _programmatic_move = false;
+}
+
+void EdgeDockController::_set_right_edge_geometry(int width, int height, int y, std::optional<ScreenRect> given) {
+    _mark_programmatic_move();
+    const ScreenRect work = given ? *given : _current_monitor_bounds();
+    const FramePadding padding = _window_frame_padding();
+    Placement p = dock::right_edge_geometry(width, height, y, work, padding);
+    if (_debug_enabled())
+        _debug_log("place " + placement_text(p) + " work=" + rect_text(work) + " padding=(" +
+                   std::to_string(padding.width) + ", " + std::to_string(padding.height) + ")");
+    ui_.place_window(p.width, p.height, p.x, p.y);
+    // The frame may come out wider or narrower than measured (DPI, menu bar wrapping): correct
+    // until its right edge meets the work area's.
+    for (int pass = 1; pass <= 3; ++pass) {
+        const auto outer = ui_.outer_frame();
+        if (!outer) break;
+        const int overflow = outer->right - work.right;
+        if (_debug_enabled())
+            _debug_log("correct pass=" + std::to_string(pass) + " outer=" + rect_text(*outer) +
+                       " overflow=" + std::to_string(overflow) + " x=" + std::to_string(p.x));
+        if (overflow == 0) break;
+        const int x = std::max(p.x - overflow, work.left);
+        if (x == p.x) break;  // pinned at the left edge: another pass changes nothing
+        p.x = x;
+        ui_.place_window(p.width, p.height, p.x, p.y);
+    }
+}
+
+bool EdgeDockController::_move_window_to_right_edge(std::optional<ScreenRect> given) {
+    const auto outer = ui_.outer_frame();
+    if (!outer) return false;
+    const ScreenRect work = given ? *given : _current_monitor_bounds();
+    // The frame keeps the size the system gave it: after a move between monitors of different
+    // DPI, reapplying our width would resize the window on every snap.
+    const auto [x, y] =
+        dock::right_edge_outer_position(outer->right - outer->left, outer->bottom - outer->top, outer->top, work);
+    return ui_.move_outer_frame(x, y);
+}
+
+// --- following the user's moves ---
+
+void EdgeDockController::on_configure() {
+    if (animating_ || settings_.dock_collapsed || _programmatic_move) {
+        if (_debug_enabled())
+            _debug_log(std::string("configure ignored animating=") + (animating_ ? "1" : "0") +
+                       " collapsed=" + (settings_.dock_collapsed ? "1" : "0") +
+                       " programmatic=" + (_programmatic_move ? "1" : "0"));
+        return;
+    }
+    const Placement g = _current_geometry_parts();
+    if (_last_configure_geometry && g == *_last_configure_geometry) {
+        if (_debug_enabled()) _debug_log("configure unchanged " + placement_text(g));
+        return;
+    }
+    if (_debug_enabled())
+        _debug_log("configure " + placement_text(g) + " was " +
+                   (_last_configure_geometry ? placement_text(*_last_configure_geometry) : std::string("none")));
+    _last_configure_geometry = g;
+    remember_window_geometry();
+    _schedule_snap();
+    _cancel(geometry_save_after_id);
+    geometry_save_after_id = scheduler_.after(dock::GEOMETRY_SAVE_DELAY_MS, [this] {
+        geometry_save_after_id.reset();
+        remember_window_geometry();
+        callbacks_.save_settings();
+    });
+}
+
+void EdgeDockController::_schedule_snap() {
+    if (!settings_.edge_dock_enabled || settings_.dock_collapsed) return;
+    const Placement g = _current_geometry_parts();
+    const ScreenRect work = _current_monitor_bounds();
+    const FramePadding padding = _window_frame_padding();
+    const int distance = dock::snap_distance(g.width, g.x, work, padding);
+    if (_debug_enabled())
+        _debug_log("snap check width=" + std::to_string(g.width) + " x=" + std::to_string(g.x) +
+                   " work=" + rect_text(work) + " extra_width=" + std::to_string(padding.width) +
+                   " distance=" + std::to_string(distance));
+    // Farther away: a snap already pending (the drag passed the edge) still runs.
+    if (distance > dock::EDGE_SNAP_DISTANCE) return;
+    _cancel(edge_snap_after_id);
+    edge_snap_after_id = scheduler_.after(dock::EDGE_SNAP_DELAY_MS, [this] { _snap_to_right_edge(); });
+}
+
+void EdgeDockController::_snap_to_right_edge() {
+    edge_snap_after_id.reset();
+    if (!settings_.edge_dock_enabled || settings_.dock_collapsed || animating_) return;
+    _mark_programmatic_move();
+    const bool moved = _move_window_to_right_edge();
+    if (_debug_enabled()) _debug_log(std::string("snap native=") + (moved ? "ok" : "failed"));
+    if (!moved) {
+        const Placement g = _current_geometry_parts();
+        _set_right_edge_geometry(g.width, g.height, g.y);
+    }
+    remember_window_geometry();
+    callbacks_.save_settings();
+}
+
+void EdgeDockController::remember_window_geometry() {
+    if (!ui_.is_normal()) return;
+    if (settings_.edge_dock_enabled && settings_.dock_collapsed) return;
+    const std::string text = ui_.geometry();
+    if (is_valid_geometry(text)) settings_.window_geometry = text;
+}
+
+// --- collapse and expand ---
+
+void EdgeDockController::_hide_content() {
+    ui_.set_dock_content_visible(false);
+    callbacks_.hide_chrome();
+    ui_.set_decorations(false);
+    decorations_off_ = true;
+}
+
+void EdgeDockController::_show_content() {
+    if (decorations_off_) {
+        ui_.set_decorations(true);
+        decorations_off_ = false;
+        // Giving the frame back can reset the transparency.
+        if (_hide_during_reshow) ui_.set_opacity(0.0);
+    }
+    ui_.set_dock_content_visible(true);
+    callbacks_.show_chrome();
+}
+
+void EdgeDockController::collapse(bool animate) {
+    if (animating_) return;
+    const ScreenRect work = _current_monitor_bounds();
+    remember_window_geometry();  // the expanded geometry: not collapsed yet
+    settings_.dock_collapsed = true;
+    ui_.set_dock_button_text("<");
+    ui_.set_min_size(DOCK_BAR_WIDTH, MIN_WINDOW_HEIGHT);
+    const Placement g = _current_geometry_parts();
+    const int height = std::max(g.height, MIN_WINDOW_HEIGHT);
+    _hide_content();
+    if (animate) {
+        _animate(std::max(g.width, DOCK_BAR_WIDTH), DOCK_BAR_WIDTH, height, g.y, work,
+                 [this] { callbacks_.save_settings(); });
+    } else {
+        _set_right_edge_geometry(DOCK_BAR_WIDTH, height, g.y, work);
+        callbacks_.save_settings();
+    }
+}
+
+void EdgeDockController::expand(bool animate) {
+    if (animating_) return;
+    const ScreenRect work = _current_monitor_bounds();
+    settings_.dock_collapsed = false;
+    ui_.set_dock_button_text(">");
+    ui_.set_min_size(DOCK_BAR_WIDTH, MIN_WINDOW_HEIGHT);
+    const Placement g = _current_geometry_parts();
+    const dock::GeometryParts saved = dock::saved_geometry_parts(settings_.window_geometry);
+    const int width = std::max(saved.width, MIN_WINDOW_WIDTH);
+    const int height = std::max(saved.height, MIN_WINDOW_HEIGHT);
+    const int y = saved.y.value_or(g.y);
+    if (animate) {
+        _animate(std::max(g.width, DOCK_BAR_WIDTH), width, height, y, work, [this] { _finish_expand(); });
+    } else {
+        _set_right_edge_geometry(width, height, y, work);
+        _finish_expand();
+    }
+}
+
+void EdgeDockController::_finish_expand() {
+    _hide_during_reshow = true;
+    ui_.set_opacity(0.0);
+    const Finally reveal{[this] {
+        _hide_during_reshow = false;
+        ui_.set_opacity(1.0);
+    }};
+    _show_content();
+    // The frame came back, so the outer size changed: place again.
+    const Placement g = _current_geometry_parts();
+    _set_right_edge_geometry(g.width, g.height, g.y);
+    ui_.set_min_size(MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+    remember_window_geometry();
+    callbacks_.save_settings();
+}
+
+void EdgeDockController::_animate(int start, int target, int height, int y, ScreenRect work,
+                                  std::function<void()> done) {
+    animating_ = true;
+    _animation_step(1, start, target, height, y, work, std::move(done));
+}
+
+void EdgeDockController::_animation_step(int step, int start, int target, int height, int y, ScreenRect work,
+                                         std::function<void()> done) {
+    animation_after_id_.reset();
+    try {
+        _set_right_edge_geometry(dock::slide_width(start, target, step), height, y, work);
+    } catch (...) {
+        animating_ = false;  // never leave the button dead
+        throw;
+    }
+    if (step >= dock::DOCK_ANIMATION_STEPS) {
+        animating_ = false;
+        done();
+        return;
+    }
+    animation_after_id_ = scheduler_.after(dock::DOCK_ANIMATION_DELAY_MS,
+                                           [this, step, start, target, height, y, work, done = std::move(done)] {
+                                               _animation_step(step + 1, start, target, height, y, work, done);
+                                           });
+}
+
+// --- the states ---
+
+void EdgeDockController::initialize() {
+    if (!settings_.edge_dock_enabled) {
+        ui_.set_dock_handle_visible(false);
+        _show_content();
+        return;
+    }
+    ui_.set_dock_handle_visible(true);
+    if (settings_.dock_collapsed)
+        collapse(false);
+    else
+        expand(false);
+}
+
+void EdgeDockController::toggle_enabled() {
+    settings_.edge_dock_enabled = enabled_.get();
+    if (settings_.edge_dock_enabled) {
+        initialize();
+        callbacks_.set_status(tr("status_edge_dock_enabled"));
+    } else {
+        if (settings_.dock_collapsed) expand(false);
+        ui_.set_dock_handle_visible(false);
+        callbacks_.set_status(tr("status_edge_dock_disabled"));
+    }
+    callbacks_.save_settings();
+}
+
+void EdgeDockController::toggle_panel() {
+    if (animating_) return;
+    if (!settings_.edge_dock_enabled) {
+        settings_.edge_dock_enabled = true;
+        enabled_.set(true);
+        ui_.set_dock_handle_visible(true);
+    }
+    if (settings_.dock_collapsed)
+        expand(true);
+    else
+        collapse(true);
+}
+
+// --- diagnostics ---
+
+bool EdgeDockController::_debug_enabled() const {
+    std::error_code ec;
+    return !data_dir_.empty() && std::filesystem::exists(data_dir_ / files::path_from_utf8(EDGE_DOCK_DEBUG_MARKER), ec);
+}
+
+void EdgeDockController::_debug_log(const std::string& message) const {
+    if (!_debug_enabled()) return;
+    try {
+        const datetime::LocalDateTime t = scheduler_.local_now();
+        char stamp[40];
+        std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d.%03d", t.hour, t.minute, t.second, t.microsecond / 1000);
+        std::ofstream out(data_dir_ / files::path_from_utf8(EDGE_DOCK_DEBUG_LOG), std::ios::binary | std::ios::app);
+        out << stamp << ' ' << message << "\r\n";
+    } catch (...) {
+        // Diagnostics never disturb the dock.
+    }
+}
+
+}  // namespace relaydesk

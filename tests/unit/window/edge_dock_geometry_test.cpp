@@ -1,0 +1,106 @@
+// Placement at the right edge of a work area, the slide's steps, the snap distance and the
+// geometry text the settings keep.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/window/edge_dock_geometry.hpp"
+#include "core/window/geometry.hpp"
+
+namespace relaydesk::dock {
+namespace {
+
+const ScreenRect PRIMARY{0, 0, 1920, 1040};
+const ScreenRect LEFT_OF_PRIMARY{-1280, 0, 0, 984};
+const ScreenRect TASKBAR_RIGHT{0, 0, 1860, 1080};
+const FramePadding FRAME{16, 59};
+
+TEST(EdgeDockGeometry, RightEdgePlacement) {
+    struct Case {
+        const char* name;
+        int width, height, y;
+        ScreenRect work;
+        FramePadding padding;
+        Placement expected;
+    };
+    const Case cases[] = {
+        {"flush with the outer frame", 600, 460, 80, PRIMARY, FRAME, {600, 460, 1304, 80}},
+        {"no padding", 600, 460, 80, PRIMARY, {}, {600, 460, 1320, 80}},
+        {"taskbar at the right: work area edge", 600, 460, 80, TASKBAR_RIGHT, FRAME, {600, 460, 1244, 80}},
+        {"monitor left of the primary", 600, 460, 40, LEFT_OF_PRIMARY, FRAME, {600, 460, -616, 40}},
+        {"collapsed bar", 18, 900, 40, LEFT_OF_PRIMARY, {}, {18, 900, -18, 40}},
+        {"width below the bar grows", 5, 460, 0, PRIMARY, {}, {18, 460, 1902, 0}},
+        {"height below the minimum grows", 600, 100, 0, PRIMARY, {}, {600, 320, 1320, 0}},
+        {"height above the work area is cut", 600, 2000, 0, PRIMARY, FRAME, {600, 981, 1304, 0}},
+        {"y above the work area", 600, 460, -50, PRIMARY, FRAME, {600, 460, 1304, 0}},
+        {"y below the work area", 600, 460, 900, PRIMARY, FRAME, {600, 460, 1304, 521}},
+        {"wider than the work area stays on it", 2500, 460, 0, PRIMARY, FRAME, {2500, 460, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(right_edge_geometry(c.width, c.height, c.y, c.work, c.padding), c.expected);
+    }
+}
+
+TEST(EdgeDockGeometry, OuterPositionKeepsTheFrameInsideTheWorkArea) {
+    EXPECT_EQ(right_edge_outer_position(616, 519, 80, PRIMARY), std::make_pair(1304, 80));
+    EXPECT_EQ(right_edge_outer_position(616, 519, 900, PRIMARY), std::make_pair(1304, 521));
+    EXPECT_EQ(right_edge_outer_position(616, 519, 10, LEFT_OF_PRIMARY), std::make_pair(-616, 10));
+    EXPECT_EQ(right_edge_outer_position(3000, 2000, -5, PRIMARY), std::make_pair(0, 0));
+}
+
+TEST(EdgeDockGeometry, SlideStepsRoundHalvesToEvenAndEndOnTheTarget) {
+    std::vector<int> collapse;
+    std::vector<int> expand;
+    std::vector<int> odd;
+    for (int i = 1; i <= DOCK_ANIMATION_STEPS; ++i) {
+        collapse.push_back(slide_width(600, 18, i));
+        expand.push_back(slide_width(18, 600, i));
+        odd.push_back(slide_width(0, 5, i));
+    }
+    // 600 - 58.2 i: 541.8 -> 542, 483.6 -> 484, 425.4 -> 425, ...
+    EXPECT_EQ(collapse, (std::vector<int>{542, 484, 425, 367, 309, 251, 193, 134, 76, 18}));
+    EXPECT_EQ(expand, (std::vector<int>{76, 134, 193, 251, 309, 367, 425, 484, 542, 600}));
+    // 0.5 -> 0, 1.5 -> 2, 2.5 -> 2, 3.5 -> 4, 4.5 -> 4.
+    EXPECT_EQ(odd, (std::vector<int>{0, 1, 2, 2, 2, 3, 4, 4, 4, 5}));
+    EXPECT_EQ(slide_width(5, 0, 1), 5);  // -0.5 -> 0
+    EXPECT_EQ(slide_width(5, 0, 3), 3);  // -1.5 -> -2
+}
+
+TEST(EdgeDockGeometry, SnapDistanceCountsTheOuterRightEdgeOnEitherSide) {
+    // Outer right edge = x + width + padding.
+    EXPECT_EQ(snap_distance(600, 1284, PRIMARY, FRAME), 20);
+    EXPECT_EQ(snap_distance(600, 1274, PRIMARY, FRAME), 30);
+    EXPECT_EQ(snap_distance(600, 1330, PRIMARY, FRAME), 26);  // past the edge
+    EXPECT_EQ(snap_distance(600, -636, LEFT_OF_PRIMARY, FRAME), 20);
+}
+
+TEST(EdgeDockGeometry, GeometryTextIsSignedAndReadBack) {
+    EXPECT_EQ(geometry_text(600, 460, 1200, 80), "600x460+1200+80");
+    EXPECT_EQ(geometry_text(18, 900, -618, 40), "18x900-618+40");
+    EXPECT_EQ(geometry_text(600, 460, 0, -20), "600x460+0-20");
+
+    struct Case {
+        std::optional<std::string> text;
+        GeometryParts expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, {600, 460, std::nullopt, std::nullopt}},
+        {"700x500", {700, 500, std::nullopt, std::nullopt}},
+        {"18x900-618+40", {18, 900, -618, 40}},
+        {"700x500+10", {600, 460, std::nullopt, std::nullopt}},
+        {"wide", {600, 460, std::nullopt, std::nullopt}},
+        {"700x500+1+2 ", {600, 460, std::nullopt, std::nullopt}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.value_or("<absent>"));
+        EXPECT_EQ(saved_geometry_parts(c.text), c.expected);
+    }
+    const auto parsed = parse_geometry("600x460-1200-80");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->x, -1200);
+    EXPECT_EQ(parsed->y, -80);
+}
+
+}  // namespace
+}  // namespace relaydesk::dock
