@@ -49,7 +49,6 @@ EdgeDockController::~EdgeDockController() {
     _cancel(geometry_save_after_id);
     _cancel(edge_snap_after_id);
     _cancel(animation_after_id_);
-    _cancel(clear_move_after_id_);
 }
 
 void EdgeDockController::_cancel(std::optional<Scheduler::TimerId>& id) {
@@ -85,15 +84,11 @@ Placement EdgeDockController::_current_geometry_parts() {
 
 void EdgeDockController::_mark_programmatic_move() {
     _programmatic_move = true;
-    // Cleared once the UI is idle again, after the notifications of this move.
-    _cancel(clear_move_after_id_);
-    clear_move_after_id_ = scheduler_.after(0, [this] {
-        clear_move_after_id_.reset();
-        _clear_programmatic_move();
-    });
 }
 
 void EdgeDockController::_clear_programmatic_move() {
+    // The window reports our own moves while they are made, so once a move has returned its
+    // notifications are behind us; a late one of the same geometry is a no-op.
     _last_configure_geometry = _current_geometry_parts();
     _programmatic_move = false;
 }
@@ -122,6 +117,7 @@ void EdgeDockController::_set_right_edge_geometry(int width, int height, int y, 
         p.x = x;
         ui_.place_window(p.width, p.height, p.x, p.y);
     }
+    _clear_programmatic_move();
 }
 
 bool EdgeDockController::_move_window_to_right_edge(std::optional<ScreenRect> given) {
@@ -190,6 +186,7 @@ void EdgeDockController::_snap_to_right_edge() {
         const Placement g = _current_geometry_parts();
         _set_right_edge_geometry(g.width, g.height, g.y);
     }
+    _clear_programmatic_move();
     remember_window_geometry();
     callbacks_.save_settings();
 }

@@ -80,7 +80,6 @@ private:
     std::optional<Scheduler::TimerId> geometry_save_after_id;
     std::optional<Scheduler::TimerId> edge_snap_after_id;
     std::optional<Scheduler::TimerId> animation_after_id_;
-    std::optional<Scheduler::TimerId> clear_move_after_id_;
     bool animating_ = false;
     bool _hide_during_reshow = false;
     bool _programmatic_move = false;

@@ -190,14 +190,13 @@ void TrellyApp::_on_wake() {
 }
 
 void TrellyApp::_finish_startup_positioning() {
-    // Shown while still transparent, so the dock measures and places a real, normal window.
-    ui_.show();
     try {
         _initialize_edge_dock();
     } catch (...) {
         // The window must become visible even when docking fails.
     }
     ui_.set_opacity(1.0);
+    ui_.show();
 }
 
 }  // namespace relaydesk

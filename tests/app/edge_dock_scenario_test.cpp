@@ -56,6 +56,7 @@ TEST_F(EdgeDock, StartDocksTheWindowAtTheRightEdgeOfItsWorkArea) {
         EXPECT_EQ(ui.dock_button_text, ">");
         EXPECT_EQ(ui.opacity, 1.0);
         EXPECT_EQ(ui.min_width, MIN_WINDOW_WIDTH);
+        app->close();
         EXPECT_EQ(saved().window_geometry, c.expected);
     }
 }

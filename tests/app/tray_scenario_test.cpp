@@ -7,7 +7,7 @@
 namespace relaydesk::sim {
 namespace {
 
-const std::filesystem::path SHIPPED_LANG = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "lang";
+const std::filesystem::path SHIPPED_LANG = std::filesystem::path(RELAYDESK_SOURCE_DIR) / "lang";
 
 using TrayScenario = AppFixture;
 

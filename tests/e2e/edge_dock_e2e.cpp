@@ -84,11 +84,12 @@ TEST_F(EdgeDockE2E, CollapsesToTheBarAtTheRightEdgeAndExpandsToTheRememberedGeom
     ASSERT_TRUE(click_toggle());
     EXPECT_TRUE(wait_until([&] { return expanded_to(700, 500); }, 5s))
         << "client " << client_of(main).cx << "x" << client_of(main).cy;
-    EXPECT_NE(GetMenu(main), nullptr);
+    EXPECT_TRUE(wait_until([&] { return GetMenu(main) != nullptr; }, 5s));
     EXPECT_TRUE(settings_contain("dock_collapsed = false\r\n"));
 }
 
 TEST_F(EdgeDockE2E, AWindowDroppedTwentyPixelsFromTheEdgeSnapsThere) {
+    ASSERT_TRUE(app.write_data_file("edge_dock_debug.txt", ""));
     ASSERT_TRUE(start("[window]\r\ngeometry = 600x460+100+80\r\n")) << app.error();
     ASSERT_TRUE(wait_until([&] { return expanded_to(600, 460); }, 5s));
     const RECT work = work_area_of(main);
@@ -97,7 +98,8 @@ TEST_F(EdgeDockE2E, AWindowDroppedTwentyPixelsFromTheEdgeSnapsThere) {
     // The user drops it 20 px short of the edge, lower down.
     ASSERT_TRUE(SetWindowPos(main, nullptr, work.right - 20 - width, 120, 0, 0,
                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
-    EXPECT_TRUE(wait_until([&] { return at_right_edge(); }, 5s)) << "outer right " << outer_of(main).right;
+    EXPECT_TRUE(wait_until([&] { return at_right_edge(); }, 5s))
+        << "outer right " << outer_of(main).right << "\n" << app.read_data_file("edge_dock_debug.log").value_or("");
     EXPECT_EQ(outer_of(main).top, 120);
     EXPECT_TRUE(expanded_to(600, 460));
     const std::string geometry = "600x460+" + std::to_string(work.right - width) + "+120";

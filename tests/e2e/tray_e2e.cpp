@@ -3,8 +3,11 @@
 // giving the user their window back.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <shellapi.h>
 
+#include <cstddef>
 #include <thread>
 
 #include "harness/e2e_harness.hpp"
