@@ -27,5 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (name == unique) __builtin_trap();
     }
     (void)relaydesk::normalized_snippet_name(bytes);
+
+    // A label never carries a control character into a menu or a list.
+    for (const char c : relaydesk::snippet_label(desired))
+        if (static_cast<unsigned char>(c) < 0x20) __builtin_trap();
     return 0;
 }

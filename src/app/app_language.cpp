@@ -31,7 +31,7 @@ void TrellyApp::_apply_language() {
     _apply_toolbar_labels();
     _refresh_hotkey_widgets();
     _refresh_menu_states();
-    _rebuild_snippets_menu();
+    _build_snippets_menu();
     _rebuild_transform_menu();
     _apply_tray_menu_labels();
     target_lock_text.set(tr(target_locked ? "lock_button_locked" : "lock_button_unlocked"));

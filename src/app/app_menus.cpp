@@ -19,14 +19,6 @@ std::function<std::string()> text_of(const char* key) {
     return [key] { return tr(key); };
 }
 
-// An entry whose feature is not built yet: shown, never enabled, so it cannot run an empty
-// function. The feature that lands removes the wrapper.
-MenuEntry not_built_yet(MenuEntry entry) {
-    entry.enabled_source = [] { return false; };
-    refresh_menu_entry(entry);
-    return entry;
-}
-
 std::function<std::string()> seconds_label(int ms) {
     return [ms] { return tr("interval_seconds_label", {{"seconds", menus::seconds_text(ms)}}); };
 }
@@ -64,13 +56,13 @@ void TrellyApp::_build_menus() {
     MenuEntry snippets = cascade("menu_snippets", {});
     _menu_entry_ids["snippets_menu"] = snippets.id;
     Menu file{
-        not_built_yet(command("menu_export_tab", &TrellyApp::export_current_tab)),
-        not_built_yet(command("menu_import_tab", &TrellyApp::import_into_current_tab)),
+        command("menu_export_tab", &TrellyApp::export_current_tab),
+        command("menu_import_tab", &TrellyApp::import_into_current_tab),
         separator(),
-        not_built_yet(command("menu_export_all_tabs", &TrellyApp::export_all_tabs)),
-        not_built_yet(command("menu_import_all_tabs", &TrellyApp::import_all_tabs)),
+        command("menu_export_all_tabs", &TrellyApp::export_all_tabs),
+        command("menu_import_all_tabs", &TrellyApp::import_all_tabs),
         separator(),
-        not_built_yet(command("menu_reset_all_tabs", &TrellyApp::reset_all_tabs)),
+        command("menu_reset_all_tabs", &TrellyApp::reset_all_tabs),
         separator(),
         command("menu_export_send_log", &TrellyApp::export_send_log),
         command("menu_export_pair_log", &TrellyApp::export_pair_log),
@@ -251,7 +243,7 @@ void TrellyApp::_build_menus() {
     // Submenus with their own owners are filled into the attached bar.
     _build_language_menu();
     _set_submenu(_menu_entry_id("paste_shortcut_menu"), _paste_shortcut_entries());
-    _rebuild_snippets_menu();
+    _build_snippets_menu();
     _rebuild_transform_menu();
     _build_item_context_menu();
     _build_tab_context_menu();

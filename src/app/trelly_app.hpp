@@ -34,6 +34,7 @@
 #include "core/masking/secret_masker.hpp"
 #include "core/parsing/clipboard_parser.hpp"
 #include "core/settings/app_settings.hpp"
+#include "core/snippets/snippets.hpp"
 #include "core/state/app_state.hpp"
 #include "core/state/state_file_image.hpp"
 
@@ -64,6 +65,7 @@ struct AppPaths {
 
     std::filesystem::path state_path() const;
     std::filesystem::path settings_path() const;
+    std::filesystem::path snippets_path() const;
 };
 
 // The ports the application talks to the world through.
@@ -365,12 +367,6 @@ public:
 
 private:
     // Menu entries whose features arrive later (app_hooks.cpp).
-    void export_current_tab();
-    void import_into_current_tab();
-    void export_all_tabs();
-    void import_all_tabs();
-    void reset_all_tabs();
-    void _rebuild_snippets_menu();
     void _open_update_page();
     void _toggle_startup();
     bool _is_startup_registered();
@@ -404,6 +400,34 @@ public:
     void _maybe_check_for_update();
     void _on_update_check_result(const std::optional<update::LatestVersion>& latest);
     std::string _update_available_menu_label() const;
+    // ===== tab files and snippets (app_tab_files.cpp, app_snippets.cpp) =====
+    void export_current_tab();
+    void import_into_current_tab();
+    void export_all_tabs();
+    void import_all_tabs();
+    void reset_all_tabs();
+    // After an import or reset replaced every tab: first tab active, histories gone, all redrawn.
+    void _start_over_with_new_tabs();
+    // (Re)builds the Snippets submenu from `_snippets`.
+    void _build_snippets_menu();
+    void _save_current_tab_as_snippet();
+    void _insert_snippet(const Snippet& snippet);
+    void _open_manage_snippets_dialog();
+    // The manager's buttons, by the position of the selected line.
+    void _manager_insert_snippet(std::size_t index);
+    void _manager_rename_snippet(std::size_t index);
+    void _manager_move_snippet(std::size_t index, int delta);
+    void _manager_delete_snippet(std::size_t index);
+    std::vector<std::string> _snippet_manager_lines() const;
+    void _refill_snippet_manager(std::optional<std::size_t> selected);
+    // The snippet a question was about, after the question pumped messages: where it was, else
+    // by name; absent when it is gone.
+    std::optional<std::size_t> _find_snippet_again(std::size_t index, const std::string& name) const;
+    // Writes `_snippets`; a failure is reported and the list in memory kept.
+    bool _write_snippets();
+    std::vector<Snippet> _snippets;
+    bool _snippet_manager_busy = false;
+    // ===== end of tab files and snippets =====
 
     bool is_closed() const noexcept { return closed_; }
     const AppPaths& paths() const noexcept { return paths_; }
@@ -533,6 +557,8 @@ private:
     std::shared_ptr<std::atomic<bool>> settings_aside_pending_ = std::make_shared<std::atomic<bool>>(false);
     void _submit_save(SaveFile file, std::filesystem::path path, std::function<std::string()> bytes,
                       std::shared_ptr<std::atomic<bool>> aside_pending);
+    // The snippets file is written on the UI thread (it is small); the same rule as above.
+    bool snippets_aside_pending_ = false;
     std::optional<Scheduler::TimerId> hotkey_poll_id_;
     std::optional<Scheduler::TimerId> tray_poll_id_;
     std::optional<Scheduler::TimerId> clipboard_watch_id_;

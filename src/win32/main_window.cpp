@@ -288,14 +288,31 @@ void MainWindow::manage_paste_shortcuts(const ManagePresetsTexts& texts,
         manage_paste_shortcuts_dialog(dialog_host(), texts, rows, on_edit, on_delete);
 }
 
-std::optional<std::filesystem::path> MainWindow::ask_save_path(const SaveFileRequest& request) {
-    if (hwnd() == nullptr) return std::nullopt;
-    return ask_save_path_dialog(hwnd(), request);
-}
-
 std::optional<std::filesystem::path> MainWindow::ask_open_path(const OpenFileRequest& request) {
     if (hwnd() == nullptr) return std::nullopt;
     return ask_open_path_dialog(hwnd(), request);
+}
+
+void MainWindow::show_snippet_manager(const SnippetManagerTexts& texts, const std::vector<std::string>& lines,
+                                      SnippetManagerHandlers handlers) {
+    if (hwnd() != nullptr) snippet_manager_.show(dialog_host(), texts, lines, std::move(handlers));
+}
+
+bool MainWindow::snippet_manager_open() { return snippet_manager_.is_open(); }
+
+void MainWindow::raise_snippet_manager() { snippet_manager_.raise(); }
+
+void MainWindow::set_snippet_manager_lines(const std::vector<std::string>& lines, std::optional<std::size_t> selected) {
+    snippet_manager_.set_lines(lines, selected);
+}
+
+bool MainWindow::ask_yes_no_over_snippet_manager(const std::string& title, const std::string& message) {
+    return win32::ask_yes_no(snippet_manager_.is_open() ? snippet_manager_.hwnd() : hwnd(), title, message);
+}
+
+std::optional<std::filesystem::path> MainWindow::ask_save_path(const SaveFileRequest& request) {
+    if (hwnd() == nullptr) return std::nullopt;
+    return ask_save_path_dialog(hwnd(), request);
 }
 
 void MainWindow::show_error(const std::string& title, const std::string& message) {

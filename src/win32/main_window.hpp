@@ -16,6 +16,7 @@
 #include "win32/menu_bar.hpp"
 #include "win32/handles.hpp"
 #include "win32/row_list.hpp"
+#include "win32/snippet_manager_dialog.hpp"
 #include "win32/window_base.hpp"
 
 namespace relaydesk::win32 {
@@ -103,6 +104,12 @@ public:
                                 const std::function<void(const std::string&)>& on_delete) override;
     std::optional<std::filesystem::path> ask_save_path(const SaveFileRequest& request) override;
     std::optional<std::filesystem::path> ask_open_path(const OpenFileRequest& request) override;
+    void show_snippet_manager(const SnippetManagerTexts& texts, const std::vector<std::string>& lines,
+                              SnippetManagerHandlers handlers) override;
+    bool snippet_manager_open() override;
+    void raise_snippet_manager() override;
+    void set_snippet_manager_lines(const std::vector<std::string>& lines, std::optional<std::size_t> selected) override;
+    bool ask_yes_no_over_snippet_manager(const std::string& title, const std::string& message) override;
     std::optional<std::string> ask_wide_text(const std::string& title, const std::string& prompt,
                                              const std::string& initial) override;
     void set_widget_enabled(Widget widget, bool enabled) override;
@@ -192,6 +199,7 @@ private:
     FormDialog template_;
     TabEditorWindow tab_editor_;
     FormDialog* form_dialog(EditDialog which);
+    SnippetManagerDialog snippet_manager_;
     std::function<void(int)> menu_handler_;
     // The dragged rows: the selection's colours, a darker frame that lifts it off the list.
     FloatingLabel row_drag_label_{FloatingLabelStyle{.frame = RGB(0x00, 0x4C, 0x8C), .background = RGB(0x00, 0x78, 0xD7),

@@ -2,11 +2,11 @@
 
 #include <cderr.h>
 #include <commdlg.h>
-#include <objbase.h>
 
 #include <string>
 
 #include "core/window/file_dialog_filter.hpp"
+#include "win32/com_scope.hpp"
 #include "win32/system_dll.hpp"
 #include "win32/wide.hpp"
 
@@ -20,20 +20,6 @@ constexpr std::size_t PATH_BUFFER_CHARS = 32768;
 using GetSaveFileNameFn = BOOL(WINAPI*)(LPOPENFILENAMEW);
 using GetOpenFileNameFn = BOOL(WINAPI*)(LPOPENFILENAMEW);
 using CommDlgExtendedErrorFn = DWORD(WINAPI*)();
-
-// The explorer-style dialog browses through the shell, which wants COM on this thread.
-class ComScope {
-public:
-    ComScope() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~ComScope() {
-        if (initialised_) CoUninitialize();
-    }
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-
-private:
-    bool initialised_;
-};
 
 }  // namespace
 

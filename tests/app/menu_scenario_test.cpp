@@ -41,9 +41,9 @@ TEST_F(MenuScenario, TheMenuBarHoldsEveryEntryInOrder) {
     EXPECT_EQ(menu_lines(ui.menu_bar), (Lines{">File", ">Edit", ">Settings", ">Help"}));
     const std::vector<std::pair<Path, Lines>> expected = {
         {{"File"},
-         {"cmd:Export this tab to a text file... (disabled)", "cmd:Import a text file into this tab... (disabled)", "-",
-          "cmd:Export all tabs... (disabled)", "cmd:Import all tabs... (disabled)", "-",
-          "cmd:Reset all tabs... (disabled)", "-",
+         {"cmd:Export this tab to a text file...", "cmd:Import a text file into this tab...", "-",
+          "cmd:Export all tabs...", "cmd:Import all tabs...", "-",
+          "cmd:Reset all tabs...", "-",
           "cmd:Export send log...", "cmd:Export prompt/response log...", "-", ">Snippets"}},
         {{"Edit"},
          {"cmd:Undo\tCtrl+Z (disabled)", "cmd:Redo\tCtrl+Y (disabled)", "-", "cmd:Find...\tCtrl+F",

@@ -22,11 +22,11 @@ enum class Effect {
 // by their cascade's key followed by "/*".
 const std::map<std::string, Effect> EXPECTED{
     // File
-    {"menu_export_tab", Effect::not_built},
-    {"menu_import_tab", Effect::not_built},
-    {"menu_export_all_tabs", Effect::not_built},
-    {"menu_import_all_tabs", Effect::not_built},
-    {"menu_reset_all_tabs", Effect::not_built},
+    {"menu_export_tab", Effect::dialog},
+    {"menu_import_tab", Effect::dialog},
+    {"menu_export_all_tabs", Effect::dialog},
+    {"menu_import_all_tabs", Effect::dialog},
+    {"menu_reset_all_tabs", Effect::dialog},
     {"menu_export_send_log", Effect::status},
     {"menu_export_pair_log", Effect::status},
     // Edit

@@ -135,5 +135,13 @@ TEST(Snippets, EnteredNamesAreTrimmedAndCut) {
     EXPECT_EQ(unique_snippet_name(Names{cut}, cut), cut + " (2)");
 }
 
+TEST(Snippets, LabelsNeverBreakAMenuOrAList) {
+    EXPECT_EQ(snippet_label("Deploy & test"), "Deploy & test");
+    EXPECT_EQ(snippet_label("a\tb\r\nc"), "a b  c");  // a tab would start a menu accelerator
+    EXPECT_EQ(snippet_label(std::string(100, 'x')), std::string(80, 'x') + "\u2026");
+    EXPECT_EQ(snippet_manager_line(Snippet{"Deploy steps", {"a", "b"}}), "Deploy steps (2)");
+    EXPECT_EQ(snippet_manager_line(Snippet{"Empty", {}}), "Empty (0)");
+}
+
 }  // namespace
 }  // namespace relaydesk

@@ -16,7 +16,7 @@ using Rows = std::vector<std::string>;
 
 TabExportRead read_ok(std::string_view bytes) {
     TabExportRead read = read_tab_export(bytes);
-    EXPECT_TRUE(read.ok()) << read.error;
+    EXPECT_TRUE(read.ok()) << read.error.detail;
     EXPECT_EQ(read.tabs.size(), TAB_COUNT);
     return read;
 }
@@ -97,9 +97,6 @@ TEST(TabExport, OddStructuresBecomeEmptyTabs) {
     TextTransform trim;
     trim.trim = true;
     const Case cases[] = {
-        {"not an object", "[1, 2]", {}},
-        {"no tabs", "{\"other\": []}", {}},
-        {"tabs not an array", "{\"tabs\": {\"name\": \"x\"}}", {}},
         {"three tabs", "{\"tabs\": [{\"name\": \"a\"}, {\"items\": [\"r\"]}, {\"transform\": {\"trim\": true}}]}",
          {{"a", {}, {}}, {"", {"r"}, {}}, {"", {}, trim}}},
         {"items as a string, name as a number", "{\"tabs\": [{\"name\": 5, \"items\": \"abc\"}]}", {{}}},
@@ -127,21 +124,41 @@ TEST(TabExport, OnlyTheFirstTenTabsAreRead) {
     EXPECT_EQ(read.tabs[9].name, "T9");
 }
 
-TEST(TabExport, RefusesWhatIsNotJsonText) {
+TEST(TabExport, TheLenientConverterTurnsAnyValueIntoTenEmptyTabs) {
+    for (const std::string_view text : {"[1, 2]", "{\"other\": []}", "{\"tabs\": {\"name\": \"x\"}}", "\"tabs\""}) {
+        const json::ParseResult parsed = json::parse(text);
+        ASSERT_TRUE(parsed.ok()) << text;
+        EXPECT_EQ(tabs_from_export_dict(*parsed.value), std::vector<ExportedTab>(TAB_COUNT)) << text;
+    }
+}
+
+TEST(TabExport, RefusesFilesThatAreNotATabExport) {
+    using files::ImportProblem;
     struct Case {
         std::string_view bytes;
-        std::string_view error_start;
+        ImportProblem problem;
+        std::uintmax_t position = 0;
+        std::string_view detail_start = {};
     };
     const Case cases[] = {
-        {"\xEF\xBB\xBF{\"tabs\": []}", "Unexpected UTF-8 byte-order mark"},
-        {"{\"tabs\": [\"\xFF\"]}", "The file is not valid UTF-8 text (invalid byte at offset 11)"},
-        {"{\"tabs\": [", "Expecting"},
-        {"", "Expecting value"},
+        {"\xEF\xBB\xBF{\"tabs\": [{}]}", ImportProblem::byte_order_mark},
+        {"\xFF\xFE{\0\"\0", ImportProblem::utf16},
+        {std::string_view("{\0\"\0t\0", 6), ImportProblem::utf16},  // UTF-16 without a byte-order mark
+        {"{\"tabs\": [\"\xFF\"]}", ImportProblem::not_utf8, 11},
+        {"{\"tabs\": [\"caf\xE9\"]}", ImportProblem::not_utf8, 14},  // Latin-1
+        {std::string_view("{\"tabs\": [\0]}", 14), ImportProblem::binary, 10},
+        {"{\"tabs\": [{\"name\": \"a\"}, {\"na", ImportProblem::not_json, 0, "Unterminated string"},  // cut short
+        {"", ImportProblem::not_json, 0, "Expecting value"},
+        {"[1, 2]", ImportProblem::not_ours},
+        {"{\"other\": []}", ImportProblem::not_ours},
+        {"{\"tabs\": {\"name\": \"x\"}}", ImportProblem::not_ours},
+        {"{\"tabs\": []}", ImportProblem::not_ours},  // would only empty every tab
     };
     for (const Case& c : cases) {
         const TabExportRead read = read_tab_export(c.bytes);
-        EXPECT_FALSE(read.ok());
-        EXPECT_TRUE(read.error.starts_with(c.error_start)) << read.error;
+        EXPECT_EQ(read.error.problem, c.problem) << c.bytes;
+        EXPECT_EQ(read.error.position, c.position) << c.bytes;
+        EXPECT_TRUE(read.error.detail.starts_with(c.detail_start)) << read.error.detail;
         EXPECT_TRUE(read.tabs.empty());
     }
 }
@@ -168,12 +185,29 @@ TEST(TabExport, SingleTabTextFile) {
     };
     for (const Case& c : cases) {
         const TabTextRead read = read_tab_text(c.bytes);
-        EXPECT_TRUE(read.ok()) << read.error;
+        EXPECT_TRUE(read.ok()) << c.bytes;
         EXPECT_EQ(read.text, c.text);
     }
     const TabTextRead latin1 = read_tab_text("caf\xE9");
-    EXPECT_FALSE(latin1.ok());
-    EXPECT_NE(latin1.error.find("offset 3"), std::string::npos) << latin1.error;
+    EXPECT_EQ(latin1.error.problem, files::ImportProblem::not_utf8);
+    EXPECT_EQ(latin1.error.position, 3u);
+    EXPECT_EQ(read_tab_text(std::string_view("ab\0cd", 5)).error.problem, files::ImportProblem::binary);
+    EXPECT_EQ(read_tab_text(std::string_view("\xFF\xFE" "a\0b\0", 6)).error.problem, files::ImportProblem::utf16);
+}
+
+TEST(TabExport, ProposedFileNamesAreSafeForWindows) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"TAB_3", "TAB_3.txt"},
+        {"Größe 日本", "Größe 日本.txt"},
+        {"a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j.txt"},
+        {"tab\there", "tab_here.txt"},
+        {"dots. . ", "dots.txt"},
+        {"...", "_.txt"},
+        {"con", "con_.txt"},
+        {"LPT1", "LPT1_.txt"},
+        {"COM10", "COM10.txt"},
+    };
+    for (const auto& [display, file] : cases) EXPECT_EQ(proposed_tab_file_name(display), file) << display;
 }
 
 TEST(TabExport, FilesOnDisk) {
@@ -186,15 +220,23 @@ TEST(TabExport, FilesOnDisk) {
 
     write_tab_export_file(dir / "all.json", tabs);
     const TabExportRead all = read_tab_export_file(dir / "all.json");
-    ASSERT_TRUE(all.ok()) << all.error;
+    ASSERT_TRUE(all.ok()) << all.error.detail;
     EXPECT_EQ(all.tabs[0], (ExportedTab{"First", {"one", "two"}, {}}));
 
     write_tab_text_file(dir / "one.txt", tabs[0].items);
     EXPECT_EQ(files::read_file(dir / "one.txt"), std::optional<std::string>("one\r\ntwo"));
     EXPECT_EQ(read_tab_text_file(dir / "one.txt").text, "one\ntwo");
 
-    EXPECT_FALSE(read_tab_export_file(dir / "missing.json").ok());
-    EXPECT_FALSE(read_tab_text_file(dir / "missing.txt").ok());
+    EXPECT_EQ(read_tab_export_file(dir / "missing.json").error.problem, files::ImportProblem::unreadable);
+    EXPECT_EQ(read_tab_text_file(dir / "missing.txt").error.problem, files::ImportProblem::unreadable);
+    EXPECT_EQ(read_tab_text_file(dir).error.problem, files::ImportProblem::unreadable);  // a folder
+
+    // Too large: refused from its size, before it is read.
+    files::write_file_atomic(dir / "big.txt", std::string(1001, 'x'));
+    const files::ImportBytes big = files::read_import_file(dir / "big.txt", 1000);
+    EXPECT_EQ(big.error.problem, files::ImportProblem::too_large);
+    EXPECT_EQ(big.error.position, 1001u);
+    EXPECT_FALSE(files::read_import_file(dir / "big.txt", 1001).error);
     std::filesystem::remove_all(dir);
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/commands.hpp"
@@ -137,6 +138,27 @@ struct OpenFileRequest {
     std::filesystem::path initial_dir;
 };
 
+// The snippet manager's texts, already translated.
+struct SnippetManagerTexts {
+    std::string title;
+    std::string insert;
+    std::string rename;
+    std::string move_up;
+    std::string move_down;
+    std::string remove;
+    std::string close;
+};
+
+// What the snippet manager's buttons report: the position of the selected line. With no line
+// selected a button does nothing.
+struct SnippetManagerHandlers {
+    std::function<void(std::size_t)> insert;
+    std::function<void(std::size_t)> rename;
+    std::function<void(std::size_t)> move_up;
+    std::function<void(std::size_t)> move_down;
+    std::function<void(std::size_t)> remove;
+};
+
 class Ui {
 public:
     virtual ~Ui() = default;
@@ -260,8 +282,19 @@ public:
                                         const std::function<void(const std::string&)>& on_delete) = 0;
     // Absent on Cancel.
     virtual std::optional<std::filesystem::path> ask_save_path(const SaveFileRequest& request) = 0;
-    // Absent on Cancel.
+    // The file must exist. Absent on Cancel.
     virtual std::optional<std::filesystem::path> ask_open_path(const OpenFileRequest& request) = 0;
+    // The snippet manager: owned by the main window, not modal, one at a time (the caller raises
+    // an open one instead). Its list is filled only through `set_snippet_manager_lines`.
+    virtual void show_snippet_manager(const SnippetManagerTexts& texts, const std::vector<std::string>& lines,
+                                      SnippetManagerHandlers handlers) = 0;
+    virtual bool snippet_manager_open() = 0;
+    virtual void raise_snippet_manager() = 0;
+    // Refills the list, with `selected` selected (nothing when absent).
+    virtual void set_snippet_manager_lines(const std::vector<std::string>& lines,
+                                           std::optional<std::size_t> selected) = 0;
+    // A yes/no question owned by the snippet manager (the main window when it is closed).
+    virtual bool ask_yes_no_over_snippet_manager(const std::string& title, const std::string& message) = 0;
     // The key-combination capture dialog: modal; the user presses a combination, OK returns it.
     // `check` gets each candidate text and returns the hint to show when it is not a valid
     // combination (OK stays as it was), or nothing when it is valid. Absent on Cancel or Escape.

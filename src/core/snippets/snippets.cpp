@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "core/files/file_io.hpp"
+#include "core/files/import_file.hpp"
 #include "core/json/json.hpp"
 #include "core/text/unicode.hpp"
 #include "core/text/utf8.hpp"
@@ -40,9 +41,10 @@ LoadedSnippets snippets_from_bytes(std::string_view bytes) {
 LoadedSnippets load_snippets_file(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return {};
-    const std::optional<std::string> bytes = files::read_file(path);
-    if (!bytes) return LoadedSnippets{{}, true};
-    return snippets_from_bytes(*bytes);
+    // Too large or unreadable: kept aside like a malformed file, never parsed into memory.
+    const files::ImportBytes file = files::read_import_file(path);
+    if (file.error) return LoadedSnippets{{}, true};
+    return snippets_from_bytes(file.bytes);
 }
 
 std::vector<Snippet> load_snippets(const std::filesystem::path& path) { return load_snippets_file(path).snippets; }
@@ -82,6 +84,29 @@ std::string unique_snippet_name(std::span<const std::string> existing, std::stri
         const std::string suffix = " (" + std::to_string(n) + ")";
         if (!taken.contains(folded + suffix)) return std::string(desired) + suffix;
     }
+}
+
+namespace {
+constexpr std::size_t MAX_SNIPPET_LABEL_LENGTH = 80;
+}  // namespace
+
+std::string snippet_label(std::string_view name) {
+    std::string label;
+    label.reserve(name.size());
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < name.size();) {
+        const char32_t c = text::decode_next(name, pos);
+        if (++count > MAX_SNIPPET_LABEL_LENGTH) {
+            label += "\u2026";
+            break;
+        }
+        text::append_utf8(label, c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) ? U' ' : c);
+    }
+    return label;
+}
+
+std::string snippet_manager_line(const Snippet& snippet) {
+    return snippet_label(snippet.name) + " (" + std::to_string(snippet.items.size()) + ")";
 }
 
 }  // namespace relaydesk

@@ -53,4 +53,10 @@ std::optional<std::string> normalized_snippet_name(std::string_view entered);
 // under full Unicode case folding.
 std::string unique_snippet_name(std::span<const std::string> existing, std::string_view desired);
 
+// A name as a menu entry or list line shows it: control characters (tabs, line breaks from a
+// hand-edited file) become spaces and a very long name is cut with an ellipsis.
+std::string snippet_label(std::string_view name);
+// The manager's line for a snippet: "Deploy steps (12)".
+std::string snippet_manager_line(const Snippet& snippet);
+
 }  // namespace relaydesk

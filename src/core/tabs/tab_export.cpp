@@ -1,7 +1,5 @@
 #include "core/tabs/tab_export.hpp"
 
-#include <optional>
-
 #include "core/files/file_io.hpp"
 #include "core/text/utf8.hpp"
 
@@ -10,25 +8,6 @@ namespace relaydesk {
 namespace {
 
 constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
-
-// Byte offset of the first malformed UTF-8 sequence, if any.
-std::optional<std::size_t> first_invalid_utf8(std::string_view bytes) {
-    if (text::is_valid_utf8(bytes)) return std::nullopt;
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        const std::size_t at = pos;
-        if (text::decode_next(bytes, pos) == text::REPLACEMENT_CHARACTER && bytes.substr(at, 3) != "\xEF\xBF\xBD")
-            return at;
-    }
-    return bytes.size();
-}
-
-std::string not_utf8_error(std::size_t offset) {
-    return "The file is not valid UTF-8 text (invalid byte at offset " + std::to_string(offset) + ").";
-}
-
-std::string unreadable_error(const std::filesystem::path& path) {
-    return "The file could not be read (" + files::path_to_utf8(path) + ").";
-}
 
 std::string row_text(const json::Value& v) { return v.is_string() ? v.as_string() : json::text_form(v); }
 
@@ -77,17 +56,19 @@ std::string tab_export_bytes(std::span<const TabState> tabs) {
 
 TabExportRead read_tab_export(std::string_view bytes) {
     TabExportRead read;
-    if (const auto bad = first_invalid_utf8(bytes)) {
-        read.error = not_utf8_error(*bad);
-        return read;
-    }
     if (bytes.starts_with(UTF8_BOM)) {
-        read.error = "Unexpected UTF-8 byte-order mark at the start of the file: line 1 column 1 (char 0)";
+        read.error.problem = files::ImportProblem::byte_order_mark;
         return read;
     }
+    if ((read.error = files::check_utf8_text(bytes))) return read;
     const json::ParseResult parsed = json::parse(bytes);
     if (!parsed.ok()) {
-        read.error = parsed.error.to_string();
+        read.error = files::ImportError{files::ImportProblem::not_json, 0, parsed.error.to_string()};
+        return read;
+    }
+    const json::Value* list = parsed.value->find("tabs");
+    if (list == nullptr || !list->is_array() || list->as_array().empty()) {
+        read.error.problem = files::ImportProblem::not_ours;
         return read;
     }
     read.tabs = tabs_from_export_dict(*parsed.value);
@@ -95,9 +76,9 @@ TabExportRead read_tab_export(std::string_view bytes) {
 }
 
 TabExportRead read_tab_export_file(const std::filesystem::path& path) {
-    const std::optional<std::string> bytes = files::read_file(path);
-    if (!bytes) return TabExportRead{{}, unreadable_error(path)};
-    return read_tab_export(*bytes);
+    files::ImportBytes file = files::read_import_file(path);
+    if (file.error) return TabExportRead{{}, std::move(file.error)};
+    return read_tab_export(file.bytes);
 }
 
 void write_tab_export_file(const std::filesystem::path& path, std::span<const TabState> tabs) {
@@ -126,6 +107,25 @@ std::vector<TabState> tabs_from_exported(std::span<const ExportedTab> exported, 
     return tabs;
 }
 
+std::string proposed_tab_file_name(std::string_view display_name) {
+    std::string name;
+    name.reserve(display_name.size() + 4);
+    for (std::size_t pos = 0; pos < display_name.size();) {
+        const char32_t c = text::decode_next(display_name, pos);
+        const bool reserved = c < 0x20 || c == 0x7F || std::u32string_view(U"<>:\"/\\|?*").find(c) != std::u32string_view::npos;
+        text::append_utf8(name, reserved ? U'_' : c);
+    }
+    // Windows drops trailing dots and spaces from a name; "TAB. " would lose its extension's dot.
+    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+    if (name.empty()) name = "_";
+    // Device names stay devices whatever the extension ("CON.txt" is the console).
+    const std::string lower = text::ascii_lower(name);
+    const bool numbered = lower.size() == 4 && (lower.starts_with("com") || lower.starts_with("lpt")) &&
+                          lower[3] >= '1' && lower[3] <= '9';
+    if (lower == "con" || lower == "prn" || lower == "aux" || lower == "nul" || numbered) name += '_';
+    return name + ".txt";
+}
+
 std::string tab_text_export_bytes(std::span<const std::string> items) {
     std::string bytes;
     for (std::size_t n = 0; n < items.size(); ++n) {
@@ -141,10 +141,7 @@ void write_tab_text_file(const std::filesystem::path& path, std::span<const std:
 
 TabTextRead read_tab_text(std::string_view bytes) {
     TabTextRead read;
-    if (const auto bad = first_invalid_utf8(bytes)) {
-        read.error = not_utf8_error(*bad);
-        return read;
-    }
+    if ((read.error = files::check_utf8_text(bytes))) return read;
     bytes = files::strip_utf8_bom(bytes);
     read.text.reserve(bytes.size());
     for (std::size_t pos = 0; pos < bytes.size(); ++pos) {
@@ -159,9 +156,9 @@ TabTextRead read_tab_text(std::string_view bytes) {
 }
 
 TabTextRead read_tab_text_file(const std::filesystem::path& path) {
-    const std::optional<std::string> bytes = files::read_file(path);
-    if (!bytes) return TabTextRead{{}, unreadable_error(path)};
-    return read_tab_text(*bytes);
+    files::ImportBytes file = files::read_import_file(path);
+    if (file.error) return TabTextRead{{}, std::move(file.error)};
+    return read_tab_text(file.bytes);
 }
 
 }  // namespace relaydesk

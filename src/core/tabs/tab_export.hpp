@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files/import_file.hpp"
 #include "core/json/json.hpp"
 #include "core/state/app_state.hpp"
 #include "core/state/text_transform.hpp"
@@ -38,13 +39,13 @@ std::string tab_export_bytes(std::span<const TabState> tabs);
 
 struct TabExportRead {
     std::vector<ExportedTab> tabs;  // TAB_COUNT records when ok
-    std::string error;              // why the file was refused; empty when ok
-    bool ok() const noexcept { return error.empty(); }
+    files::ImportError error;       // why the file was refused
+    bool ok() const noexcept { return !error; }
 };
 
-// Reads an export file's bytes; never throws. Bytes that are not UTF-8, start with a
-// byte-order mark or do not parse as JSON are refused with a description; any parsed value is
-// accepted.
+// Reads an export file's bytes; never throws. Bytes that are not UTF-8 text, start with a
+// byte-order mark or do not parse as JSON are refused, and so is JSON without a non-empty
+// "tabs" array: importing it would only empty every tab. Inside the array anything goes.
 TabExportRead read_tab_export(std::string_view bytes);
 TabExportRead read_tab_export_file(const std::filesystem::path& path);
 
@@ -60,19 +61,23 @@ std::vector<std::string> clamp_imported_items(std::span<const std::string> items
 std::vector<TabState> tabs_from_exported(std::span<const ExportedTab> exported, std::size_t max_items,
                                          std::size_t max_line_chars);
 
+// The file name the export dialog proposes for a tab: its display name with the characters
+// Windows refuses in file names replaced by "_", and ".txt".
+std::string proposed_tab_file_name(std::string_view display_name);
+
 // The one-tab text file: the rows joined by CR LF, no break after the last row.
 std::string tab_text_export_bytes(std::span<const std::string> items);
 void write_tab_text_file(const std::filesystem::path& path, std::span<const std::string> items);
 
 struct TabTextRead {
-    std::string text;   // LF line breaks only
-    std::string error;  // empty when ok
-    bool ok() const noexcept { return error.empty(); }
+    std::string text;          // LF line breaks only
+    files::ImportError error;  // why the file was refused
+    bool ok() const noexcept { return !error; }
 };
 
-// A text file for import into one tab; never throws. Must be UTF-8; a leading byte-order mark
-// is dropped (it would otherwise stick, invisible, to the first row); CR LF and lone CR
-// become LF.
+// A text file for import into one tab; never throws. Must be UTF-8 text (no zero bytes); a
+// leading byte-order mark is dropped (it would otherwise stick, invisible, to the first row);
+// CR LF and lone CR become LF.
 TabTextRead read_tab_text(std::string_view bytes);
 TabTextRead read_tab_text_file(const std::filesystem::path& path);
 

@@ -280,6 +280,35 @@ public:
         return open_answer;
     }
 
+    // The snippet manager: its lines as last given; the user clicks a line and a button.
+    void show_snippet_manager(const SnippetManagerTexts& texts, const std::vector<std::string>& lines,
+                              SnippetManagerHandlers h) override {
+        ++snippet_managers_opened;
+        snippet_manager_texts = texts;
+        snippet_manager_lines = lines;
+        snippet_manager_selected.reset();
+        snippet_manager = std::move(h);
+        snippet_manager_shown = true;
+    }
+    bool snippet_manager_open() override { return snippet_manager_shown; }
+    void raise_snippet_manager() override { ++snippet_manager_raises; }
+    void set_snippet_manager_lines(const std::vector<std::string>& lines, std::optional<std::size_t> selected) override {
+        snippet_manager_lines = lines;
+        snippet_manager_selected = selected;
+    }
+    bool ask_yes_no_over_snippet_manager(const std::string& t, const std::string& message) override {
+        questions.push_back("manager:" + t + "|" + message);
+        if (during_question) during_question();
+        while_modal_open();
+        return yes_no_answer;
+    }
+    // The user selects `line` (absent: nothing) and presses a button of the manager.
+    void snippet_manager_press(std::optional<std::size_t> line,
+                               std::function<void(std::size_t)> SnippetManagerHandlers::*button) {
+        snippet_manager_selected = line;
+        if (line && snippet_manager_shown) (snippet_manager.*button)(*line);
+    }
+
     // --- editing dialogs: the fake keeps each open dialog's handler and what it shows ---
     void show_find_dialog(const FindDialogTexts& texts, OnFind on_find) override {
         find_texts = texts, on_find_ = std::move(on_find), ++edit_dialogs_opened[EditDialog::find];
@@ -434,6 +463,14 @@ public:
     std::optional<std::filesystem::path> save_answer;
     std::vector<OpenFileRequest> open_requests;
     std::optional<std::filesystem::path> open_answer;
+    int snippet_managers_opened = 0, snippet_manager_raises = 0;
+    bool snippet_manager_shown = false;
+    SnippetManagerTexts snippet_manager_texts;
+    SnippetManagerHandlers snippet_manager;
+    std::vector<std::string> snippet_manager_lines;
+    std::optional<std::size_t> snippet_manager_selected;
+    // Runs while a question of the snippet manager is open (it pumps messages).
+    std::function<void()> during_question;
     WindowHandle handle = 0x1000;
     std::vector<KeyComboDialogTexts> key_combo_dialogs;
     std::vector<std::string> key_combo_hints;
