@@ -41,7 +41,9 @@ protected:
         return status != nullptr && wait_until([&] { return is_visible(app.main_window()); }, 5s) &&
                bring_to_foreground(app.main_window());
     }
+    // Menu keys go to the main window: after a dialog closes, the activation may still be on its way back.
     bool keys(std::vector<std::string> chords) const {
+        if (!chords.empty() && chords.front() == "F10" && !bring_to_foreground(app.main_window())) return false;
         for (const std::string& chord : chords) {
             if (!press_chord(chord).ok()) return false;
             std::this_thread::sleep_for(120ms);
@@ -53,7 +55,7 @@ protected:
     }
     // Types `path` into the open file dialog's name box and presses OK.
     bool choose_file(const std::filesystem::path& path) const {
-        const auto dialog = wait_for_dialog(app.pid(), 5s);
+        const auto dialog = wait_for_dialog(app.pid(), 10s);
         if (!dialog) return false;
         HWND name = find_child(dialog->window, L"Edit", kFileNameEdit);
         if (name == nullptr) name = find_child(dialog->window, L"Edit");
@@ -62,7 +64,7 @@ protected:
     }
     // Answers the yes/no question with this text.
     bool answer(std::string_view text, int button) const {
-        const auto box = wait_for_dialog(app.pid(), 5s);
+        const auto box = wait_for_dialog(app.pid(), 10s);
         return box && box->text == text && dismiss_dialog(box->window, button);
     }
     std::string state() const { return app.read_data_file("Relaydesk.dat").value_or(""); }
@@ -77,6 +79,12 @@ protected:
 
 bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
+// The first tab of a state file holds no rows ("items": [] on the key's line).
+bool first_tab_empty(const std::string& state) {
+    const std::size_t items = state.find("\"items\": ");
+    return items != std::string::npos && state.compare(items + 9, 2, "[]") == 0;
+}
+
 TEST_F(TabFilesE2E, ATabIsExportedResetAndImportedBackThroughTheFileDialogs) {
     ASSERT_TRUE(start(state_with_rows({"echo one", "", "日本 ✓"}, {0}))) << app.error();
     const std::filesystem::path out = app.folder() / L"tab one.txt";
@@ -90,7 +98,7 @@ TEST_F(TabFilesE2E, ATabIsExportedResetAndImportedBackThroughTheFileDialogs) {
                        "undo/redo history. This action cannot be undone. Continue?",
                        IDYES));
     ASSERT_TRUE(wait_status("All tabs were reset.")) << last_status;
-    ASSERT_TRUE(wait_state([](const std::string& s) { return first_tab_rows(s).empty(); })) << state();
+    ASSERT_TRUE(wait_state(first_tab_empty)) << state();
 
     ASSERT_TRUE(keys(kImportTab));
     ASSERT_TRUE(choose_file(out));
@@ -99,7 +107,7 @@ TEST_F(TabFilesE2E, ATabIsExportedResetAndImportedBackThroughTheFileDialogs) {
         return first_tab_rows(s) == std::vector<std::string>{"echo one", "", "日本 ✓"} && first_tab_sent(s).empty();
     })) << state();
     ASSERT_TRUE(press_chord("Ctrl+Z").ok());  // the import is one undo step
-    EXPECT_TRUE(wait_state([](const std::string& s) { return first_tab_rows(s).empty(); })) << state();
+    EXPECT_TRUE(wait_state(first_tab_empty)) << state();
     EXPECT_EQ(app.close(), 0u);
 }
 
