@@ -48,8 +48,11 @@ void TrellyApp::_read_snippets() {
 
 bool TrellyApp::_write_snippets() {
     try {
-        if (_ready_to_replace(paths_.snippets_path(), snippets_aside_pending_))
-            save_snippets(_snippets, paths_.snippets_path());
+        if (snippets_aside_pending_) {
+            files::keep_aside_before_replacing(paths_.snippets_path());
+            snippets_aside_pending_ = false;
+        }
+        save_snippets(_snippets, paths_.snippets_path());
         return true;
     } catch (const files::FileError& e) {
         // The change stays in memory, so the next successful save still writes it.

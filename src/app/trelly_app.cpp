@@ -139,11 +139,7 @@ void TrellyApp::_submit_save(SaveFile file, std::filesystem::path path, std::fun
                              std::shared_ptr<std::atomic<bool>> aside_pending) {
     writer_.submit(file, [path = std::move(path), bytes = std::move(bytes), aside_pending = std::move(aside_pending)] {
         if (aside_pending->load()) {
-            std::error_code ec;
-            if (!files::keep_aside(path) && std::filesystem::exists(path, ec))
-                // Neither readable nor movable (held open by another program): leave it untouched.
-                throw files::FileError("The existing file could not be read or moved aside, so it was left unchanged (" +
-                                       files::path_to_utf8(path) + ")");
+            files::keep_aside_before_replacing(path);
             aside_pending->store(false);
         }
         files::write_file_atomic(path, bytes());

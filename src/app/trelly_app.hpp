@@ -143,7 +143,7 @@ public:
     // A failure that reached a window procedure or a command boundary, shown on the status line.
     void report_failure(const std::string& error);
     // True while the notification-area icon runs; without it nothing may hide the window.
-    bool _tray_available() const noexcept { return _tray_icon_running; }
+    bool _tray_available() const noexcept { return _tray_running(); }
 
     // Row editing (the active tab).
     void delete_selected();
@@ -447,9 +447,6 @@ public:
     BusyState _busy;
     // A copy the clipboard watch has not taken yet because a command was busy when it came.
     bool _clipboard_watch_owed = false;
-    // Set by `_start_tray_icon` when the icon is up and cleared by `_stop_tray_icon`; scenarios
-    // set it to stand for a running icon.
-    bool _tray_icon_running = false;
     bool _continuous_sending = false;
     std::size_t _continuous_send_tab = 0;
     std::optional<Scheduler::TimerId> _continuous_send_after_id;

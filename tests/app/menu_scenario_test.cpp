@@ -173,7 +173,6 @@ TEST_F(MenuScenario, CheckEntriesFlipTheirValueStoreItAndSaveQuietly) {
     MenuEntry& setting = at({"Settings", "Window and tray"}).children[0];
     ASSERT_TRUE(ui.choose_menu_entry(setting.id));
     EXPECT_TRUE(a.settings.minimize_to_tray && saved().minimize_to_tray && setting.checked);
-    a._tray_icon_running = true;
     ASSERT_TRUE(ui.choose_menu_entry(at({"Settings", "Window and tray"}).children[2].id));
     EXPECT_TRUE(ui.withdrawn);
     EXPECT_EQ(ui.status(), "Minimized to tray.");

@@ -31,6 +31,7 @@ TEST_F(MissingTray, HidePathsMinimizeOrCloseInstead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reset_world();
+        desktop.tray_start_error = "The notification area is not there.";
         TrellyApp& a = start_with_rows({"a"}, {}, 0, c.settings);
         scheduler.advance(200);  // placed and visible
         ASSERT_FALSE(a._tray_available());

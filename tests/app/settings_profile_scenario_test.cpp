@@ -106,7 +106,9 @@ TEST_F(SettingsProfile, LoadingAppliesEveryPreferenceAtOnceButNotThisMachinesWin
 
     AppSettings expected = full_profile();
     expected.last_update_check = "2026-12-16T08:00:00+00:00";
-    expected.dock_collapsed = true;
+    // This machine's window stays as it was, except that the profile switches the dock off, and a
+    // dock switched off expands its collapsed window first.
+    expected.dock_collapsed = false;
     expected.window_geometry = "700x500+10+20";
     EXPECT_EQ(app->settings, expected);
     EXPECT_EQ(stored(), expected);

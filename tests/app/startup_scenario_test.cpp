@@ -120,7 +120,6 @@ TEST_F(StartupScenario, CloseSavesBothFilesAndDestroysTheWindow) {
 TEST_F(StartupScenario, CloseToTrayHidesInsteadOfEnding) {
     write("Relaydesk.ini", "[behavior]\nclose_to_tray = on\n");
     TrellyApp& a = start();
-    a._tray_icon_running = true;
     scheduler.advance(100);
     a._on_close_request();
     EXPECT_FALSE(ui.destroyed);
@@ -143,7 +142,6 @@ TEST_F(StartupScenario, MinimiseToTrayWithdrawsOnlyWhenOnAndMinimised) {
         ui = FakeUi{};
         write("Relaydesk.ini", std::string("[behavior]\nminimize_to_tray = ") + c.setting + "\n");
         TrellyApp& a = start();
-        a._tray_icon_running = true;
         scheduler.advance(100);
         ui.minimized = c.minimized;
         a._on_unmap();

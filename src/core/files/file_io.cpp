@@ -178,4 +178,11 @@ std::optional<std::filesystem::path> keep_aside(const std::filesystem::path& pat
     return std::nullopt;
 }
 
+void keep_aside_before_replacing(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (keep_aside(path) || !std::filesystem::exists(path, ec)) return;
+    throw FileError("The existing file could not be read or moved aside, so it was left unchanged (" +
+                    path_to_utf8(path) + ")");
+}
+
 }  // namespace relaydesk::files

@@ -25,6 +25,11 @@ std::string_view strip_utf8_bom(std::string_view bytes) noexcept;
 // lose it. Returns the new path, or empty when nothing was moved.
 std::optional<std::filesystem::path> keep_aside(const std::filesystem::path& path);
 
+// Before a file that could not be read is replaced: keeps it aside (see keep_aside). Throws
+// FileError when it exists but can be neither moved nor copied (held open by another program):
+// then it must be left untouched.
+void keep_aside_before_replacing(const std::filesystem::path& path);
+
 }  // namespace relaydesk::files
 
 namespace relaydesk::files {
