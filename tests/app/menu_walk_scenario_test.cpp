@@ -29,6 +29,10 @@ const std::map<std::string, Effect> EXPECTED{
     {"menu_reset_all_tabs", Effect::dialog},
     {"menu_export_send_log", Effect::status},
     {"menu_export_pair_log", Effect::status},
+    // File > Snippets (none saved on a fresh start)
+    {"menu_snippet_save_current_tab", Effect::dialog},
+    {"menu_snippets_none_saved", Effect::bound},
+    {"menu_snippets_manage", Effect::dialog},
     // Edit
     {"menu_undo", Effect::bound},
     {"menu_redo", Effect::bound},
@@ -141,13 +145,14 @@ protected:
         int modal_calls = 0;
         std::size_t about = 0;
         int broadcast = 0;
-        int edit_dialogs = 0;  // the non-modal editing dialogs (find, replace, templates, tab editor)
+        int edit_dialogs = 0;  // the non-modal dialogs (find, replace, templates, tab editor, snippets)
         std::string settings_file, state_file;
         bool minimized = false, withdrawn = false, destroyed = false;
     };
     Seen seen() {
         int edit_dialogs = 0;
         for (const auto& [which, count] : ui.edit_dialogs_opened) edit_dialogs += count;
+        edit_dialogs += ui.snippet_managers_opened;
         return Seen{ui.statuses.size(), ui.modal_calls, ui.about_dialogs.size(), ui.broadcast_dialogs_opened,
                     edit_dialogs, read("Relaydesk.ini"), read("Relaydesk.dat"), ui.minimized, ui.withdrawn,
                     ui.destroyed};
