@@ -59,8 +59,8 @@ bool ContentControls::create(HWND parent, HFONT font) {
     font_ = font;
     dock_button_ = make(L"BUTTON", BS_OWNERDRAW, IDC_DOCK_BUTTON);
     // Hover colours, and the command on press rather than on release.
-    if (dock_button_ != nullptr) SetWindowSubclass(dock_button_, &ContentControls::dock_button_proc, 1,
-                                                   reinterpret_cast<DWORD_PTR>(this));
+    if (dock_button_ != nullptr) set_window_subclass(dock_button_, &ContentControls::dock_button_proc, 1,
+                                                     reinterpret_cast<DWORD_PTR>(this));
     for (std::size_t i = 0; i < WIDGET_IDS.size(); ++i) {
         const auto w = static_cast<Widget>(i);
         if (w == Widget::paste_shortcut_label || w == Widget::target)
@@ -403,12 +403,12 @@ LRESULT CALLBACK ContentControls::dock_button_proc(HWND hwnd, UINT msg, WPARAM w
         case WM_LBUTTONUP:
             return 0;
         case WM_NCDESTROY:
-            RemoveWindowSubclass(hwnd, &ContentControls::dock_button_proc, 1);
+            remove_window_subclass(hwnd, &ContentControls::dock_button_proc, 1);
             break;
         default:
             break;
     }
-    return DefSubclassProc(hwnd, msg, wp, lp);
+    return def_subclass_proc(hwnd, msg, wp, lp);
 }
 
 void ContentControls::set_dock_glyph(const std::string& glyph) {
