@@ -75,6 +75,19 @@ protected:
         }
         return true;
     }
+    // Clicks row `index` (with Ctrl held when `add`) until the selection is `expected`: a click that
+    // lands while Wine is still settling the window is tried again from freshly measured positions.
+    bool click_row_until(int index, bool add, const std::vector<int>& expected) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const auto point = row_point(index);
+            if (!point) return false;
+            if (add && !key_down(VK_CONTROL).ok()) return false;
+            const bool clicked = click_at(*point).ok();
+            if (add && !key_up(VK_CONTROL).ok()) return false;
+            if (clicked && wait_until([&] { return selection() == expected; }, 1500ms)) return true;
+        }
+        return false;
+    }
     std::string why() const {
         return ::testing::PrintToString(first_tab_rows(state_now())) + " status: " + status() +
                " selection: " + ::testing::PrintToString(selection());
@@ -87,15 +100,10 @@ protected:
 
 TEST_F(TabsE2E, DraggingTwoNonContiguousRowsMovesThemWithTheirMarks) {
     ASSERT_TRUE(start(state_with_rows({"a", "b", "c", "d", "e", "f"}, {1}, 0))) << app.error();
+    ASSERT_TRUE(click_row_until(1, false, {1})) << why();
+    ASSERT_TRUE(click_row_until(3, true, {1, 3})) << why();
     const auto row1 = row_point(1);
-    const auto row3 = row_point(3);
-    ASSERT_TRUE(row1 && row3);
-    ASSERT_TRUE(click_at(*row1).ok());
-    ASSERT_TRUE(wait_until([&] { return selection() == std::vector<int>{1}; }, 3s)) << why();
-    ASSERT_TRUE(key_down(VK_CONTROL).ok());
-    ASSERT_TRUE(click_at(*row3).ok());
-    ASSERT_TRUE(key_up(VK_CONTROL).ok());
-    ASSERT_TRUE(wait_until([&] { return selection() == std::vector<int>{1, 3}; }, 3s)) << why();
+    ASSERT_TRUE(row1);
 
     // Press on b, drag to the top edge of f (slot 5: before f once b and d are taken out).
     const auto slot5 = row_point(5, 0.15);
