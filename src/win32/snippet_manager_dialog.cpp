@@ -85,7 +85,7 @@ void SnippetManagerDialog::show(const DialogHost& host, const SnippetManagerText
                                 .at = l.buttons[i],
                                 .font = font});
 
-    const SIZE outer = outer_size(l.client, DIALOG_STYLE, DIALOG_EX_STYLE);
+    const SIZE outer = outer_size(l.client, DIALOG_STYLE, DIALOG_EX_STYLE, host.dpi);
     const POINT at = position_near_root(host.owner, outer, host.dpi);
     SetWindowPos(dialog, nullptr, at.x, at.y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     show_modeless(list_);
