@@ -75,9 +75,13 @@ LRESULT MainWindow::on_message(UINT msg, WPARAM wp, LPARAM lp) {
             if (events_.configure) events_.configure();
             return 0;
         case WM_GETMINMAXINFO: {
-            // The frame and the menu bar at this window's DPI, around the least client area.
+            // The frame and the menu bar at this window's DPI, around the least client area. The
+            // toolbar's width counts only while the content shows: the edge dock slides the window
+            // down to its bar with the content hidden.
             auto* info = reinterpret_cast<MINMAXINFO*>(lp);
-            const RECT r = outer_rect({0, 0, std::max(scale(min_width_), toolbar_client_width_), scale(min_height_)});
+            const int least_width =
+                dock_content_visible_ ? std::max(scale(min_width_), toolbar_client_width_) : scale(min_width_);
+            const RECT r = outer_rect({0, 0, least_width, scale(min_height_)});
             info->ptMinTrackSize.x = r.right - r.left;
             info->ptMinTrackSize.y = r.bottom - r.top;
             return 0;
@@ -216,8 +220,8 @@ void MainWindow::layout() {
     // A normal window too narrow for this language's captions grows until the whole toolbar shows
     // (the resize lays out again). A window below the minimum width (the collapsed edge dock) and a
     // minimised or maximised one keep their size.
-    if (client.right >= scale(min_width_) && client.right < toolbar_client_width_ && !IsIconic(hwnd()) &&
-        !IsZoomed(hwnd())) {
+    if (dock_content_visible_ && client.right >= scale(min_width_) && client.right < toolbar_client_width_ &&
+        !IsIconic(hwnd()) && !IsZoomed(hwnd())) {
         resize_client(toolbar_client_width_, client.bottom);
         RECT now{};
         if (GetClientRect(hwnd(), &now) && now.right >= toolbar_client_width_) return;  // laid out on its WM_SIZE

@@ -119,24 +119,9 @@ TEST_F(PressureE2E, AClipboardHeldTooLongSendsNothingAndKeepsTheUsersText) {
     EXPECT_TRUE(first_tab_sent(app.read_data_file("Relaydesk.dat").value_or("")).empty());
 }
 
-TEST_F(PressureE2E, MinimizeToTrayWithoutATrayIconLeavesAWindowTheUserCanBringBack) {
-    ASSERT_TRUE(start({"a"})) << app.error();
-    HWND main = app.main_window();
-    ASSERT_TRUE(wait_until([&] { return is_visible(main); }, 5s));
-    ASSERT_TRUE(bring_to_foreground(main));
-    // Settings > Window and tray > Minimize to tray.
-    ASSERT_TRUE(press_menu_keys(app.pid(), {"F10", "Right", "Right", "Down", "Down", "Right", "Down", "Down", "Enter"}));
-    std::string last;
-    EXPECT_TRUE(wait_status("The notification-area icon is not available, so the window was minimized to the taskbar "
-                            "instead.",
-                            &last))
-        << last;
-    EXPECT_TRUE(wait_until([&] { return IsIconic(main) != FALSE; }, 5s));
-    EXPECT_TRUE(is_visible(main)) << "hidden without a tray icon to bring it back";
-    ShowWindow(main, SW_RESTORE);
-    EXPECT_TRUE(wait_until([&] { return IsIconic(main) == FALSE && is_visible(main); }, 5s));
-    EXPECT_EQ(app.close(), 0u);
-}
+// Hiding without a notification-area icon (the window is minimised instead) is shown on the
+// simulated desktop (tests/app/missing_tray_scenario_test.cpp): under Wine the icon now runs, and
+// tray_e2e.cpp shows hiding into it and coming back.
 
 }  // namespace
 }  // namespace relaydesk::e2e

@@ -2,6 +2,7 @@
 // fallback, unreadable and locked files, saving on close.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "harness/e2e_harness.hpp"
@@ -116,7 +117,12 @@ TEST(Spine, SecondStartWarnsInTheSettingsLanguageAndLeavesTheFirstAlone) {
     EXPECT_TRUE(app.process().running());
     EXPECT_TRUE(IsWindow(app.main_window()));
     EXPECT_EQ(status_text(app.main_window()), "Bereit");
-    EXPECT_EQ(app.read_data_file("Relaydesk.ini"), ini_before);
+    // The running copy came to the front, which may record its window's place; nothing else changed.
+    const auto without_window = [](std::optional<std::string> ini) {
+        if (ini) ini->erase(std::min(ini->size(), ini->find("[window]")));
+        return ini;
+    };
+    EXPECT_EQ(without_window(app.read_data_file("Relaydesk.ini")), without_window(ini_before));
     EXPECT_EQ(app.read_data_file("Relaydesk.dat"), dat_before);
     EXPECT_EQ(app.close(), 0u);
 }

@@ -65,7 +65,9 @@ protected:
     // Answers the yes/no question with this text.
     bool answer(std::string_view text, int button) const {
         const auto box = wait_for_dialog(app.pid(), 10s);
-        return box && box->text == text && dismiss_dialog(box->window, button);
+        // The next keys go to the program only once its window under the box has the foreground back.
+        return box && box->text == text && dismiss_dialog(box->window, button) && wait_for_window_gone(box->window, 5s) &&
+               wait_until([&] { return process_of(foreground_window()) == app.pid(); }, 5s);
     }
     std::string state() const { return app.read_data_file("Relaydesk.dat").value_or(""); }
     bool wait_state(const std::function<bool(const std::string&)>& accept) const {
