@@ -43,12 +43,17 @@ protected:
     }
     // Menu keys go to the main window: after a dialog closes, the activation may still be on its way back.
     bool keys(std::vector<std::string> chords) const {
-        if (!chords.empty() && chords.front() == "F10" && !bring_to_foreground(app.main_window())) return false;
-        for (const std::string& chord : chords) {
-            if (!press_chord(chord).ok()) return false;
-            std::this_thread::sleep_for(120ms);
+        // Each key that opens or closes a menu waits for it, so no key reaches a menu not yet open. Right
+        // after a common dialog closed, Wine may still be handing the activation back and swallow the
+        // first key: the menu is closed and the keys are pressed again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (chords.empty() || chords.front() != "F10" || bring_to_foreground(app.main_window(), 5s))
+                if (press_menu_keys(app.pid(), chords)) return true;
+            for (int i = 0; i < 3 && open_popup_menus(app.pid()) > 0; ++i) press_chord("Escape");
+            press_chord("Escape");  // leaves the menu bar's keyboard mode
+            wait_until([&] { return open_popup_menus(app.pid()) == 0; }, 2s);
         }
-        return true;
+        return false;
     }
     bool wait_status(std::string_view expected) {
         return wait_for_text(status, expected, 10s, &last_status);
@@ -65,9 +70,7 @@ protected:
     // Answers the yes/no question with this text.
     bool answer(std::string_view text, int button) const {
         const auto box = wait_for_dialog(app.pid(), 10s);
-        // The next keys go to the program only once its window under the box has the foreground back.
-        return box && box->text == text && dismiss_dialog(box->window, button) && wait_for_window_gone(box->window, 5s) &&
-               wait_until([&] { return process_of(foreground_window()) == app.pid(); }, 5s);
+        return box && box->text == text && dismiss_dialog(box->window, button) && wait_for_window_gone(box->window, 5s);
     }
     std::string state() const { return app.read_data_file("Relaydesk.dat").value_or(""); }
     bool wait_state(const std::function<bool(const std::string&)>& accept) const {
