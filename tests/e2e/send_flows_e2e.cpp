@@ -84,12 +84,20 @@ TEST_F(SendFlowsE2E, ABroadcastFromTheRowMenuReachesTwoPrograms) {
     }
     HWND send = find_child(dialog, L"Button", IDOK);
     ASSERT_TRUE(send);
-    ASSERT_TRUE(click_window(send).ok());
+    ASSERT_TRUE(wait_for_settled(dialog, 5s));
+    // Under Wine a click on a window that has just appeared is now and then lost. The dialog closes
+    // before it delivers anything, so while it is still open no send has started and a second click
+    // cannot deliver twice.
+    bool closed = false;
+    for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
+        ASSERT_TRUE(click_window(send).ok());
+        closed = wait_for_window_gone(dialog, 3s);
+    }
+    ASSERT_TRUE(closed);
     std::string last;
     EXPECT_TRUE(target.wait_for_text("hello both", 10s, &last)) << last;
     EXPECT_TRUE(second.wait_for_text("hello both", 10s, &last)) << last;
     EXPECT_TRUE(wait_status("Broadcast sent to 2 window(s).", &last)) << last;
-    EXPECT_TRUE(wait_for_window_gone(dialog, 3s));
 }
 
 TEST_F(SendFlowsE2E, ADangerousRowAsksFirstAndNoSendsNothing) {
