@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 
 #include "win32/common_controls.hpp"
@@ -40,6 +41,36 @@ private:
     bool& flag_;
     bool old_;
 };
+
+// Redraw off while many rows change state: the control would otherwise repaint row by row.
+class RedrawPause {
+public:
+    explicit RedrawPause(HWND list) : list_(list) { SendMessageW(list_, WM_SETREDRAW, FALSE, 0); }
+    ~RedrawPause() {
+        SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list_, nullptr, FALSE);
+    }
+    RedrawPause(const RedrawPause&) = delete;
+    RedrawPause& operator=(const RedrawPause&) = delete;
+
+private:
+    HWND list_;
+};
+
+// Keys and clicks with which the control may select a whole run of rows at once.
+bool selects_a_range(UINT msg, WPARAM wp) {
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    switch (msg) {
+        case WM_KEYDOWN:
+            if (wp == 'A') return (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+            return shift && (wp == VK_END || wp == VK_HOME || wp == VK_PRIOR || wp == VK_NEXT || wp == VK_UP || wp == VK_DOWN);
+        case WM_LBUTTONDOWN:
+            return (wp & MK_SHIFT) != 0;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 bool RowList::create(HWND parent, int id, HFONT font) {
@@ -69,6 +100,12 @@ LRESULT CALLBACK RowList::subclass_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
         report_current_exception();
     }
     if (msg == WM_NCDESTROY) remove_window_subclass(hwnd, &RowList::subclass_proc, 1);
+    if (selects_a_range(msg, wp)) {
+        // The control repaints row by row as it selects them; with redraw off a 100,000-row range
+        // costs one repaint instead of one invalidation per row.
+        RedrawPause pause(hwnd);
+        return def_subclass_proc(hwnd, msg, wp, lp);
+    }
     return def_subclass_proc(hwnd, msg, wp, lp);
 }
 
@@ -118,12 +155,33 @@ RowListGeometry RowList::geometry() const {
 void RowList::select_rows(const std::vector<std::size_t>& rows) {
     if (hwnd_ == nullptr) return;
     Guard guard(programmatic_);
+    RedrawPause pause(hwnd_);
+    // One message per row: a drop of 99,999 rows of 100,000 is cheaper as "all rows" less the few
+    // that were not moved.
+    const std::size_t count = source_ != nullptr ? source_->row_count() : 0;
+    const bool most = count > 0 && rows.size() > count / 2 && std::is_sorted(rows.begin(), rows.end()) &&
+                      std::adjacent_find(rows.begin(), rows.end()) == rows.end() && rows.back() < count;
     LVITEMW none{};
-    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    none.stateMask = most ? LVIS_FOCUSED : LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageW(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
     LVITEMW selected{};
     selected.state = selected.stateMask = LVIS_SELECTED;
-    for (const std::size_t row : rows) SendMessageW(hwnd_, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&selected));
+    if (most) {
+        SendMessageW(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&selected));
+        LVITEMW cleared{};
+        cleared.stateMask = LVIS_SELECTED;
+        std::size_t next = 0;
+        for (std::size_t row = 0; row < count; ++row) {
+            if (next < rows.size() && rows[next] == row) {
+                ++next;
+                continue;
+            }
+            SendMessageW(hwnd_, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&cleared));
+        }
+    } else {
+        for (const std::size_t row : rows)
+            SendMessageW(hwnd_, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&selected));
+    }
     if (rows.empty()) return;
     LVITEMW focused{};
     focused.state = focused.stateMask = LVIS_FOCUSED;
@@ -161,6 +219,7 @@ void RowList::move(int x, int y, int width, int height) {
 void RowList::reload() {
     if (hwnd_ == nullptr || source_ == nullptr) return;
     Guard guard(programmatic_);
+    RedrawPause pause(hwnd_);
     LVITEMW none{};
     none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageW(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
@@ -176,6 +235,7 @@ void RowList::refresh() {
 void RowList::select_only(std::size_t index) {
     if (hwnd_ == nullptr) return;
     Guard guard(programmatic_);
+    RedrawPause pause(hwnd_);
     LVITEMW none{};
     none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageW(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
@@ -188,6 +248,22 @@ void RowList::select_only(std::size_t index) {
 std::vector<std::size_t> RowList::selected() const {
     std::vector<std::size_t> out;
     if (hwnd_ == nullptr) return out;
+    // Every message to the list costs a trip through its subclass (and, under some Windows
+    // implementations, a round trip to the window server), so asking row by row for a Shift+End
+    // selection of a 100,000-row tab takes seconds. A selection of `count` rows whose first row is
+    // `first` and which holds no row after `first + count - 1` is exactly that run: four messages.
+    const auto first = SendMessageW(hwnd_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+    if (first < 0) return out;
+    const auto count = SendMessageW(hwnd_, LVM_GETSELECTEDCOUNT, 0, 0);
+    if (count > 1) {
+        const auto last = static_cast<WPARAM>(first + count - 1);
+        if (SendMessageW(hwnd_, LVM_GETITEMSTATE, last, LVIS_SELECTED) != 0 &&
+            SendMessageW(hwnd_, LVM_GETNEXTITEM, last, LVNI_SELECTED) == -1) {
+            out.resize(static_cast<std::size_t>(count));
+            std::iota(out.begin(), out.end(), static_cast<std::size_t>(first));
+            return out;
+        }
+    }
     int i = -1;
     while ((i = static_cast<int>(SendMessageW(hwnd_, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) != -1)
         out.push_back(static_cast<std::size_t>(i));

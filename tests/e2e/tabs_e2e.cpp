@@ -212,9 +212,9 @@ TEST_P(LongDragE2E, DraggingAllButTheLastRowUnderTheLastOne) {
     EXPECT_EQ(app.close(), 0u);
 }
 
-// A 100,000-row tab is left out: under Wine, Shift+End there leaves the list with no selection
-// at all, so the 99,999-row selection this drag needs cannot be built by keys.
-INSTANTIATE_TEST_SUITE_P(Rows, LongDragE2E, ::testing::Values(1001));
+// 100,000 rows is the largest tab the limits allow; selecting them by keys and dropping them
+// must not cost a message or a repaint per row.
+INSTANTIATE_TEST_SUITE_P(Rows, LongDragE2E, ::testing::Values(1001, 100000));
 
 TEST_F(TabsE2E, ReleasingOverAnotherPartOfTheWindowDropsAtTheLastSlot) {
     ASSERT_TRUE(start(state_with_rows({"a", "b", "c", "d"}))) << app.error();
