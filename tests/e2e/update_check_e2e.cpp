@@ -81,7 +81,18 @@ protected:
         status = wait_for_child(app.main_window(), L"Static", kStatusId, 5s);
         ASSERT_TRUE(status);
         ASSERT_EQ(last_check(), "") << "nothing before the 5 s delay";
-        ASSERT_TRUE(wait_until([&] { return !last_check().empty(); }, 25s, 50ms)) << "no last_update_check written";
+        // The window keeps answering while the request runs on its own thread (a slow server too).
+        bool stopped_answering = false;
+        const bool checked = wait_until(
+            [&] {
+                DWORD_PTR answer = 0;
+                if (SendMessageTimeoutW(app.main_window(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer) == 0)
+                    stopped_answering = true;
+                return !last_check().empty();
+            },
+            25s, 50ms);
+        EXPECT_FALSE(stopped_answering) << "the window stopped answering during the check";
+        ASSERT_TRUE(checked) << "no last_update_check written";
     }
     std::string last_check() const {
         const std::string ini = app_->read_data_file("Relaydesk.ini").value_or("");
@@ -119,6 +130,9 @@ TEST_F(UpdateCheckE2E, EveryOtherAnswerIsSilentAndStillRecordsTheCheck) {
         {"redirect to http", Answer{.status = 302, .body = "", .location = "http://localhost/version.json"}},
         {"ten megabytes", Answer{.body = R"({"version": "1.9.3", "pad": "                                                                                           "})",
                                  .repeat_body = 100000}},
+        // The answer comes 8 s late: the 5 s time-outs give up before it, so the newer version
+        // it names is never announced.
+        {"time-out", Answer{.body = R"({"version": "1.9.3"})", .delay_seconds = 8}},
     };
     for (const auto& [name, answer] : cases) {
         SCOPED_TRACE(name);
