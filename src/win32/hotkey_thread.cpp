@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "win32/system_dll.hpp"
+#include "win32/thread_handshake.hpp"
 
 namespace relaydesk::win32 {
 
@@ -20,16 +21,12 @@ constexpr auto END_WAIT = std::chrono::milliseconds(1000);
 
 // Everything the thread touches. Shared, so that a thread that had to be detached never
 // outlives its state.
-struct HotkeyShared {
+struct HotkeyShared : ThreadHandshake {
     std::vector<HotkeyRegistration> hotkeys;
     std::function<void(int)> on_hotkey;
 
-    std::mutex mutex;
-    std::condition_variable changed;
     DWORD thread_id = 0;  // known once the thread has a message queue
     bool stop_requested = false;
-    bool ready = false;
-    bool ended = false;
     std::vector<int> failed_ids;
     std::vector<std::string> errors;
 
@@ -40,13 +37,6 @@ struct HotkeyShared {
     void add_error(std::string text) {
         std::lock_guard lock(mutex);
         errors.push_back(std::move(text));
-    }
-    void signal_ready() {
-        {
-            std::lock_guard lock(mutex);
-            ready = true;
-        }
-        changed.notify_all();
     }
 };
 
@@ -110,11 +100,7 @@ void run(const std::shared_ptr<HotkeyShared>& state) {
         shared.add_error("Unexpected failure in the hotkey thread");
     }
     for (const int id : registered) UnregisterHotKey(nullptr, id);
-    {
-        std::lock_guard lock(shared.mutex);
-        shared.ready = shared.ended = true;
-    }
-    shared.changed.notify_all();
+    shared.signal_ended();
 }
 
 class Win32HotkeyThread final : public HotkeyThread {
@@ -139,17 +125,9 @@ public:
         }
         // Without an id the thread has no queue yet; it sees stop_requested before registering.
         if (id != 0) PostThreadMessageW(id, WM_QUIT, 0, 0);
-        bool ended = false;
-        {
-            std::unique_lock lock(shared_->mutex);
-            ended = shared_->changed.wait_for(lock, END_WAIT, [this] { return shared_->ended; });
-        }
         // A thread that does not end in time is left to finish on its own rather than block
         // the exit; it keeps its shared state alive.
-        if (ended)
-            thread_.join();
-        else
-            thread_.detach();
+        join_or_detach(thread_, shared_->wait_ended(END_WAIT));
     }
 
 private:

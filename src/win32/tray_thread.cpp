@@ -13,6 +13,7 @@
 
 #include "win32/handles.hpp"
 #include "win32/system_dll.hpp"
+#include "win32/thread_handshake.hpp"
 #include "win32/wide.hpp"
 
 namespace relaydesk::win32 {
@@ -35,13 +36,9 @@ std::string coded_error(DWORD code, const char* what) { return "[Errno " + std::
 
 // Everything the thread touches. Shared, so that a thread that had to be left running never
 // outlives its state.
-struct TrayShared {
+struct TrayShared : ThreadHandshake {
     TrayOptions options;  // labels guarded by `mutex`; the rest fixed
-    std::mutex mutex;
-    std::condition_variable changed;
     HWND window = nullptr;
-    bool ready = false;
-    bool ended = false;
     std::optional<std::string> error;
     // Used on the tray thread only.
     HICON icon = nullptr;
@@ -49,13 +46,6 @@ struct TrayShared {
     bool icon_added = false;
     UINT taskbar_created = 0;
 
-    void signal_ready() {
-        {
-            std::lock_guard lock(mutex);
-            ready = true;
-        }
-        changed.notify_all();
-    }
     std::pair<std::wstring, std::wstring> labels() {
         std::lock_guard lock(mutex);
         return {to_wide(options.restore_label), to_wide(options.exit_label)};
@@ -240,9 +230,8 @@ void run(const std::shared_ptr<TrayShared>& state) {
     {
         std::lock_guard lock(s.mutex);
         s.window = nullptr;
-        s.ready = s.ended = true;
     }
-    s.changed.notify_all();
+    s.signal_ended();
 }
 
 class Win32TrayThread final : public TrayThread {
@@ -278,17 +267,9 @@ public:
             if (!PostMessageW(window, WM_TRAY_QUIT, 0, 0))
                 failure = "PostMessageW failed: " + std::to_string(GetLastError());
         }
-        bool ended = false;
-        {
-            std::unique_lock lock(shared_->mutex);
-            ended = shared_->changed.wait_for(lock, END_WAIT, [this] { return shared_->ended; });
-        }
         // A thread that does not end in time is left to finish on its own rather than block the
         // exit; it keeps its shared state alive.
-        if (ended)
-            thread_.join();
-        else
-            thread_.detach();
+        join_or_detach(thread_, shared_->wait_ended(END_WAIT));
         return failure;
     }
 

@@ -26,6 +26,9 @@ const std::vector<std::string> kImportTab = {"F10", "Down", "Down", "Enter"};
 const std::vector<std::string> kExportAll = {"F10", "Down", "Down", "Down", "Enter"};
 const std::vector<std::string> kImportAll = {"F10", "Down", "Down", "Down", "Down", "Enter"};
 const std::vector<std::string> kResetAll = {"F10", "Down", "Down", "Down", "Down", "Down", "Enter"};
+constexpr std::string_view kResetQuestion =
+    "This will erase every tab's contents, tab name, send state, text transform settings, and undo/redo history. "
+    "This action cannot be undone. Continue?";
 // File > Snippets (the eighth entry), opened on "Save current tab as...".
 const std::vector<std::string> kSnippets = {"F10", "Down", "Down", "Down", "Down", "Down",
                                             "Down", "Down", "Down", "Right"};
@@ -72,6 +75,19 @@ protected:
         const auto box = wait_for_dialog(app.pid(), 10s);
         return box && box->text == text && dismiss_dialog(box->window, button) && wait_for_window_gone(box->window, 5s);
     }
+    // Opens a question through the menu keys and answers it. A key Wine swallowed inside the menu
+    // picks a neighbouring entry: whatever opened instead is cancelled and the keys pressed again.
+    bool ask(const std::vector<std::string>& chords, std::string_view text, int button) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!keys(chords)) return false;
+            const auto box = wait_for_dialog(app.pid(), 10s);
+            if (!box) return false;
+            last_dialog = box->title + ": " + box->text;
+            if (box->text == text) return dismiss_dialog(box->window, button) && wait_for_window_gone(box->window, 5s);
+            if (!dismiss_dialog(box->window, IDCANCEL) || !wait_for_window_gone(box->window, 5s)) return false;
+        }
+        return false;
+    }
     std::string state() const { return app.read_data_file("Relaydesk.dat").value_or(""); }
     bool wait_state(const std::function<bool(const std::string&)>& accept) const {
         return wait_until([&] { return accept(state()); }, 5s);
@@ -80,6 +96,7 @@ protected:
     RelaydeskApp app{"tabfiles"};
     HWND status = nullptr;
     std::string last_status;
+    std::string last_dialog;
 };
 
 bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
@@ -98,10 +115,7 @@ TEST_F(TabFilesE2E, ATabIsExportedResetAndImportedBackThroughTheFileDialogs) {
     ASSERT_TRUE(wait_status("Exported 3 item(s).")) << last_status;
     EXPECT_EQ(read_file(out), std::optional<std::string>("echo one\r\n\r\n日本 ✓"));
 
-    ASSERT_TRUE(keys(kResetAll));
-    ASSERT_TRUE(answer("This will erase every tab's contents, tab name, send state, text transform settings, and "
-                       "undo/redo history. This action cannot be undone. Continue?",
-                       IDYES));
+    ASSERT_TRUE(ask(kResetAll, kResetQuestion, IDYES)) << last_dialog;
     ASSERT_TRUE(wait_status("All tabs were reset.")) << last_status;
     ASSERT_TRUE(wait_state(first_tab_empty)) << state();
 
@@ -130,14 +144,8 @@ TEST_F(TabFilesE2E, AllTabsComeBackFromTheirExportAndABadFileIsRefused) {
     EXPECT_FALSE(contains(exported, "sent_indices")) << exported;
 
     // Reset, answering No first: nothing changes.
-    ASSERT_TRUE(keys(kResetAll));
-    ASSERT_TRUE(answer("This will erase every tab's contents, tab name, send state, text transform settings, and "
-                       "undo/redo history. This action cannot be undone. Continue?",
-                       IDNO));
-    ASSERT_TRUE(keys(kResetAll));
-    ASSERT_TRUE(answer("This will erase every tab's contents, tab name, send state, text transform settings, and "
-                       "undo/redo history. This action cannot be undone. Continue?",
-                       IDYES));
+    ASSERT_TRUE(ask(kResetAll, kResetQuestion, IDNO)) << last_dialog;
+    ASSERT_TRUE(ask(kResetAll, kResetQuestion, IDYES)) << last_dialog;
     ASSERT_TRUE(wait_status("All tabs were reset.")) << last_status;
     ASSERT_TRUE(wait_state([](const std::string& s) { return !contains(s, "Deploy") && !contains(s, "second tab"); }));
 

@@ -102,23 +102,27 @@ protected:
     HWND tabs = nullptr;
 };
 
-// Opt-in (scripts/test --soak): under Wine the Ctrl+click and the press that starts the drag
-// sometimes reach the list as a plain click, so the drag carries one row; the same drag of a
-// non-contiguous selection is shown on the simulated desktop (row drag scenarios).
-TEST_F(TabsE2E, DISABLED_DraggingTwoNonContiguousRowsMovesThemWithTheirMarks) {
+TEST_F(TabsE2E, DraggingTwoNonContiguousRowsMovesThemWithTheirMarks) {
     ASSERT_TRUE(start(state_with_rows({"a", "b", "c", "d", "e", "f"}, {1}, 0))) << app.error();
-    ASSERT_TRUE(select_two_rows(1, 3)) << why();
-    const auto row1 = row_point(1);
-    ASSERT_TRUE(row1);
-
-    // Press on b, drag to the top edge of f (slot 5: before f once b and d are taken out).
-    const auto slot5 = row_point(5, 0.15);
-    ASSERT_TRUE(slot5);
-    ASSERT_TRUE(left_down_at(*row1).ok());
-    ASSERT_TRUE(glide(*row1, *slot5));
-    EXPECT_TRUE(wait_until([&] { return floating_label() != nullptr; }, 3s)) << "the floating label shows";
-    hold_for_screenshot();
-    ASSERT_TRUE(left_up_at(*slot5).ok());
+    // Press on b, drag to the top edge of f (slot 5: before f once b and d are taken out). Under
+    // Wine the motion after an injected press is now and then lost, so the drag never starts and the
+    // release is a plain click on b; the user would select the two rows and drag again.
+    bool dragged = false;
+    for (int attempt = 0; attempt < 3 && !dragged; ++attempt) {
+        ASSERT_TRUE(select_two_rows(1, 3)) << why();
+        const auto row1 = row_point(1);
+        const auto slot5 = row_point(5, 0.15);
+        ASSERT_TRUE(row1 && slot5);
+        ASSERT_TRUE(left_down_at(*row1).ok());
+        ASSERT_TRUE(glide(*row1, *slot5));
+        dragged = wait_until([&] { return floating_label() != nullptr; }, 3s);
+        if (dragged) hold_for_screenshot();
+        ASSERT_TRUE(left_up_at(*slot5).ok());
+        if (!dragged)
+            ASSERT_EQ(first_tab_rows(state_now()), (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}))
+                << "a press without a drag moves nothing";
+    }
+    ASSERT_TRUE(dragged) << "the floating label shows";
 
     ASSERT_TRUE(wait_until([&] {
         return first_tab_rows(state_now()) == std::vector<std::string>{"a", "c", "e", "b", "d", "f"};
