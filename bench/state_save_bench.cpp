@@ -1,6 +1,7 @@
 // Preparing a state save with 10 tabs x 10,000 rows of 100 characters (an 11 MB file), against a
 // plain memcpy of the serialised state: after a selection change (cached rows re-used), after a
-// one-row edit (one tab serialised again), and the full serialisation.
+// one-row edit (one tab, or only the edited row's block, serialised again), and the full
+// serialisation.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -89,6 +90,23 @@ void BM_PrepareSave_AfterOneRowEdit(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_PrepareSave_AfterOneRowEdit)->Unit(benchmark::kMicrosecond);
+
+// The same edit as the row commands report it (a move, an edit, a mark taken off): only the
+// block of rows holding it is serialised again.
+void BM_PrepareSave_AfterOneRowEditOfThatRow(benchmark::State& st) {
+    relaydesk::AppState state = big_state();
+    relaydesk::StateFileCache cache;
+    cache.prepare(state);
+    std::size_t i = 0;
+    for (auto _ : st) {
+        const std::size_t row = ++i % 10000;
+        state.tabs[4].items[row][0] = static_cast<char>('a' + i % 26);
+        cache.row_changed(4, row);
+        relaydesk::StateFileImage image = cache.prepare(state);
+        benchmark::DoNotOptimize(image.pieces.data());
+    }
+}
+BENCHMARK(BM_PrepareSave_AfterOneRowEditOfThatRow)->Unit(benchmark::kMicrosecond);
 
 // What the writer thread does with a prepared save before writing it.
 void BM_WriterJoinsPreparedPieces(benchmark::State& st) {

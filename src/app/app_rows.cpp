@@ -180,7 +180,7 @@ void TrellyApp::edit_selected() {
         set_status(tr("status_row_gone_after_dialog"));
         return;
     }
-    _push_undo_snapshot();
+    _push_undo_row_change({*row_now});
     state.items().at(*row_now) = text;
     ui_.reload_rows();  // the list reads the new text; a virtual list has no per-row copy
     _apply_sent_styles();
@@ -201,7 +201,7 @@ void TrellyApp::mark_selected_unsent() {
         set_status(tr("status_mark_unsent_already"));
         return;
     }
-    _push_undo_snapshot();
+    _push_undo_row_change({*index});
     state.sent_indices().erase(std::lower_bound(state.sent_indices().begin(), state.sent_indices().end(), *index));
     _apply_sent_styles();
     _save_state_quietly();
@@ -217,7 +217,7 @@ void TrellyApp::_move_selected(int delta) {
     const std::ptrdiff_t moved_to = static_cast<std::ptrdiff_t>(*index) + delta;
     if (moved_to < 0 || moved_to >= static_cast<std::ptrdiff_t>(state.items().size())) return;
     const auto to = static_cast<std::size_t>(moved_to);
-    _push_undo_snapshot();
+    _push_undo_row_change({*index, to});
     std::swap(state.items()[*index], state.items()[to]);
     std::vector<std::size_t>& sent = state.sent_indices();
     const bool from_sent = std::binary_search(sent.begin(), sent.end(), *index);

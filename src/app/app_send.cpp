@@ -39,11 +39,12 @@ void TrellyApp::_wait_for_hotkey_modifiers_release() {
     }
 }
 
-void TrellyApp::_note_rows_about_to_change() {
+void TrellyApp::_note_rows_about_to_change(const std::vector<std::size_t>& only_rows) {
     // A drag shows the rows as they are now; once they change its positions mean nothing.
     _cancel_row_drag();
     // The state file keeps each tab's serialised rows until they change.
-    state_file_cache_.rows_changed(state.active_tab);
+    if (only_rows.empty()) state_file_cache_.rows_changed(state.active_tab);
+    for (const std::size_t row : only_rows) state_file_cache_.row_changed(state.active_tab, row);
     // A delivery or a dialog pumps the event loop; if the user edits the held row's tab
     // meanwhile, keep its rows as they were so the row can be found again afterwards.
     for (HeldRow* held : {static_cast<HeldRow*>(_delivery ? &*_delivery : nullptr), _asked_row ? &*_asked_row : nullptr})

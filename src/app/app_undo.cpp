@@ -1,4 +1,7 @@
-// Per-tab undo and redo: snapshots of the active tab's rows and sent marks, twenty at most.
+// Per-tab undo and redo: snapshots of the active tab's rows and sent marks, or only the rows a
+// change touched when it kept the row count; twenty steps at most.
+#include <algorithm>
+
 #include "app/trelly_app.hpp"
 #include "core/i18n/translator.hpp"
 
@@ -7,7 +10,45 @@ namespace relaydesk {
 namespace {
 UndoSnapshot snapshot_of(AppState& state) { return UndoSnapshot{state.items(), state.sent_indices()}; }
 
-void restore(AppState& state, UndoSnapshot snapshot) {
+bool is_sent(const std::vector<std::size_t>& sent, std::size_t row) {
+    return std::binary_search(sent.begin(), sent.end(), row);
+}
+
+void set_sent(std::vector<std::size_t>& sent, std::size_t row, bool on) {
+    const auto it = std::lower_bound(sent.begin(), sent.end(), row);
+    const bool now = it != sent.end() && *it == row;
+    if (on && !now) sent.insert(it, row);
+    if (!on && now) sent.erase(it);
+}
+
+// The rows as they are now at the patch's places. A place past the end (nothing that changes the
+// row count goes without its own step, but a stale step must not write out of range) is left out.
+RowPatch patch_of(AppState& state, const std::vector<std::size_t>& rows) {
+    RowPatch patch;
+    patch.rows.reserve(rows.size());
+    for (const std::size_t row : rows)
+        if (row < state.items().size())
+            patch.rows.push_back(RowPatch::Row{row, state.items()[row], is_sent(state.sent_indices(), row)});
+    return patch;
+}
+
+std::vector<std::size_t> places_of(const RowPatch& patch) {
+    std::vector<std::size_t> rows;
+    rows.reserve(patch.rows.size());
+    for (const RowPatch::Row& row : patch.rows) rows.push_back(row.index);
+    return rows;
+}
+
+void restore(AppState& state, UndoStep step) {
+    if (RowPatch* patch = std::get_if<RowPatch>(&step)) {
+        for (RowPatch::Row& row : patch->rows) {
+            if (row.index >= state.items().size()) continue;
+            state.items()[row.index] = std::move(row.text);
+            set_sent(state.sent_indices(), row.index, row.sent);
+        }
+        return;
+    }
+    UndoSnapshot& snapshot = std::get<UndoSnapshot>(step);
     state.items() = std::move(snapshot.items);
     state.sent_indices() = std::move(snapshot.sent_indices);
     // The stored selection may point past the restored rows.
@@ -23,6 +64,12 @@ void TrellyApp::_push_undo_snapshot() {
     _refresh_undo_redo_menu_state();
 }
 
+void TrellyApp::_push_undo_row_change(const std::vector<std::size_t>& rows) {
+    _note_rows_about_to_change(rows);
+    undo_history_.record(state.active_tab, patch_of(state, rows));
+    _refresh_undo_redo_menu_state();
+}
+
 void TrellyApp::undo() { _step_history(true); }
 
 void TrellyApp::redo() { _step_history(false); }
@@ -30,11 +77,17 @@ void TrellyApp::redo() { _step_history(false); }
 void TrellyApp::_step_history(bool back) {
     const std::size_t tab = state.active_tab;
     if ((back ? undo_history_.undo_depth(tab) : undo_history_.redo_depth(tab)) == 0) return;
-    _note_rows_about_to_change();
-    std::optional<UndoSnapshot> snapshot =
-        back ? undo_history_.undo(tab, snapshot_of(state)) : undo_history_.redo(tab, snapshot_of(state));
-    if (!snapshot) return;
-    restore(state, std::move(*snapshot));
+    // The way back is taken from the rows as they are, before anything is told they change.
+    const UndoHistory::WayBack way_back = [this](const UndoStep& restoring) -> UndoStep {
+        if (const RowPatch* patch = std::get_if<RowPatch>(&restoring)) return patch_of(state, places_of(*patch));
+        return snapshot_of(state);
+    };
+    std::optional<UndoStep> step = back ? undo_history_.undo(tab, way_back) : undo_history_.redo(tab, way_back);
+    if (!step) return;
+    const RowPatch* patch = std::get_if<RowPatch>(&*step);
+    const std::vector<std::size_t> touched = patch ? places_of(*patch) : std::vector<std::size_t>{};
+    if (!patch || !touched.empty()) _note_rows_about_to_change(touched);
+    restore(state, std::move(*step));
     _load_items_into_listbox();
     _save_state_quietly();
     _refresh_undo_redo_menu_state();

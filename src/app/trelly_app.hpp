@@ -172,6 +172,7 @@ public:
 
     // Undo history.
     void _push_undo_snapshot();
+    void _push_undo_row_change(const std::vector<std::size_t>& rows);  // only these rows change; the count stays
     void _refresh_undo_redo_menu_state();
     bool can_undo() const;
     bool can_redo() const;
@@ -588,7 +589,7 @@ private:
     std::optional<Delivery> _delivery;
     // The row a command asked the user about (the edit prompt): found again after the dialog.
     std::optional<HeldRow> _asked_row;
-    void _note_rows_about_to_change();
+    void _note_rows_about_to_change(const std::vector<std::size_t>& only_rows = {});  // empty: any row
     // Where the held row is now; absent when it was removed or replaced meanwhile.
     std::optional<std::size_t> _held_row_now(const HeldRow& row) const;
     void _wait_for_hotkey_modifiers_release();

@@ -6,20 +6,20 @@
 
 namespace relaydesk {
 
-void UndoHistory::record(std::size_t tab, UndoSnapshot before) {
-    std::vector<UndoSnapshot>& stack = undo_[tab];
+void UndoHistory::record(std::size_t tab, UndoStep before) {
+    std::vector<UndoStep>& stack = undo_[tab];
     stack.push_back(std::move(before));
     if (stack.size() > limit_)
         stack.erase(stack.begin(), stack.begin() + static_cast<std::ptrdiff_t>(stack.size() - limit_));
     redo_[tab].clear();
 }
 
-std::optional<UndoSnapshot> UndoHistory::undo(std::size_t tab, UndoSnapshot current) {
-    return step(undo_, redo_, tab, std::move(current));
+std::optional<UndoStep> UndoHistory::undo(std::size_t tab, const WayBack& way_back) {
+    return step(undo_, redo_, tab, way_back);
 }
 
-std::optional<UndoSnapshot> UndoHistory::redo(std::size_t tab, UndoSnapshot current) {
-    return step(redo_, undo_, tab, std::move(current));
+std::optional<UndoStep> UndoHistory::redo(std::size_t tab, const WayBack& way_back) {
+    return step(redo_, undo_, tab, way_back);
 }
 
 std::size_t UndoHistory::depth(const Stacks& stacks, std::size_t tab) {
@@ -28,12 +28,12 @@ std::size_t UndoHistory::depth(const Stacks& stacks, std::size_t tab) {
 }
 
 // Undo and redo are the same move between the two stacks of one tab.
-std::optional<UndoSnapshot> UndoHistory::step(Stacks& from, Stacks& to, std::size_t tab, UndoSnapshot current) {
+std::optional<UndoStep> UndoHistory::step(Stacks& from, Stacks& to, std::size_t tab, const WayBack& way_back) {
     const auto it = from.find(tab);
     if (it == from.end() || it->second.empty()) return std::nullopt;
-    UndoSnapshot restored = std::move(it->second.back());
+    UndoStep restored = std::move(it->second.back());
     it->second.pop_back();
-    to[tab].push_back(std::move(current));
+    to[tab].push_back(way_back(restored));
     return restored;
 }
 

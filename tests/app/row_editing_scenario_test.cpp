@@ -1,4 +1,5 @@
 // Row editing commands, undo/redo and the row list on the simulated desktop.
+#include <functional>
 #include <set>
 
 #include "app/commands.hpp"
@@ -320,6 +321,55 @@ TEST_F(RowEditing, ANewChangeEmptiesRedoAndUndoRestoresSentMarks) {
     const std::size_t statuses = ui.statuses.size();
     ui.press(Command::redo);
     EXPECT_EQ(ui.statuses.size(), statuses);
+}
+
+// Moves, edits and unmarking keep only the rows they touched; deletes keep the tab. Walking the
+// mixed history back and forth restores every step exactly, rows, marks and the saved file.
+TEST_F(RowEditing, UndoAndRedoWalkMixedStepsBackAndForthExactly) {
+    Rows rows;
+    for (int i = 0; i < 600; ++i) rows.push_back("row " + std::to_string(i));
+    TrellyApp& a = start_with(rows, {1, 255, 300}, 255);
+    struct Seen {
+        Rows items;
+        Marks sent;
+    };
+    std::vector<Seen> seen{{a.state.items(), a.state.sent_indices()}};
+    const auto step = [&](const std::function<void()>& act) {
+        act();
+        seen.push_back({a.state.items(), a.state.sent_indices()});
+    };
+    step([&] { ui.press(Command::move_selected_down); });  // 255 <-> 256, across a block edge
+    step([&] { ui.press(Command::mark_selected_unsent); });
+    step([&] {
+        ui.click_rows({300});
+        ui.text_answers = {std::string("edited")};
+        ui.press(Command::edit_selected);
+    });
+    step([&] {
+        ui.click_rows({2});
+        ui.press(Command::delete_selected);
+    });
+    step([&] {
+        ui.click_rows({299});
+        ui.press(Command::move_selected_up);
+    });
+    ASSERT_EQ(a.undo_depth(0), 5u);
+    const auto expect_at = [&](std::size_t i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a.state.items(), seen[i].items);
+        EXPECT_EQ(a.state.sent_indices(), seen[i].sent);
+        EXPECT_EQ(read("Relaydesk.dat"), state_to_bytes(a.state));
+    };
+    for (std::size_t i = seen.size() - 1; i-- > 0;) {
+        ui.press(Command::undo);
+        expect_at(i);
+    }
+    EXPECT_FALSE(a.can_undo());
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        ui.press(Command::redo);
+        expect_at(i);
+    }
+    EXPECT_FALSE(a.can_redo());
 }
 
 TEST_F(RowEditing, EachTabHasItsOwnHistory) {

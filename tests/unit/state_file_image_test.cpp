@@ -40,6 +40,10 @@ AppState awkward_state() {
     s.tabs[0].transform.case_ = "lower";
     s.tabs[3].items = std::vector<std::string>(50, "echo row with enough text to span words");
     s.tabs[3].selected_index = 49;
+    // Three row blocks, the last one short, with rows of differing lengths.
+    for (std::size_t i = 0; i < 2 * StateFileCache::ROWS_PER_BLOCK + 30; ++i)
+        s.tabs[4].items.push_back("row " + std::to_string(i) + (i % 7 == 0 ? " \"quoted\"" : ""));
+    s.tabs[4].sent_indices = {0, 255, 256, 511};
     s.tabs[9].name = "名前";
     s.tabs[9].items = {"last"};
     s.active_tab = 3;
@@ -69,6 +73,23 @@ TEST(StateFileImage, CachedSaveIsByteIdenticalAfterEveryKindOfChange) {
              s.tabs[0].items[1] = "a much longer replacement text \"quoted\"";
              c.rows_changed(0);
          }},
+        {"one row edited in place, said for that row",
+         [](AppState& s, StateFileCache& c) {
+             s.tabs[4].items[300] = "row 3xx";  // same length, same storage
+             c.row_changed(4, 300);
+         }},
+        {"rows swapped across a block boundary",
+         [](AppState& s, StateFileCache& c) {
+             std::swap(s.tabs[4].items[255], s.tabs[4].items[256]);
+             s.tabs[4].sent_indices = {0, 256, 257, 511};
+             c.row_changed(4, 255);
+             c.row_changed(4, 256);
+         }},
+        {"row past the end said changed", [](AppState&, StateFileCache& c) { c.row_changed(4, 100000); }},
+        {"insert before every block",
+         [](AppState& s, StateFileCache&) { s.tabs[4].items.insert(s.tabs[4].items.begin(), "first"); }},
+        {"remove from a middle block",
+         [](AppState& s, StateFileCache&) { s.tabs[4].items.erase(s.tabs[4].items.begin() + 260); }},
         {"insert", [](AppState& s, StateFileCache&) { s.tabs[0].items.insert(s.tabs[0].items.begin() + 2, "new"); }},
         {"remove", [](AppState& s, StateFileCache&) { s.tabs[3].items.pop_back(); }},
         {"replace all rows, same count",
@@ -101,20 +122,39 @@ TEST(StateFileImage, CachedSaveIsByteIdenticalAfterEveryKindOfChange) {
     }
 }
 
+// The document's own members around the cached blocks, written fresh each time.
+bool is_glue(const std::string& piece) {
+    for (const char* member : {"\"items\": ", "\"sent_indices\": ", "\"selected_index\": ", "\"active_tab\": "})
+        if (piece.find(member) != std::string::npos) return true;
+    return false;
+}
+
 TEST(StateFileImage, UnchangedRowsAreSharedNotCopied) {
     AppState state = awkward_state();
     StateFileCache cache;
     const StateFileImage before = cache.prepare(state);
     state.tabs[3].selected_index = 1;
-    state.tabs[0].items[1] = "x";
-    cache.rows_changed(0);
+    state.tabs[4].items[300] = "row 3xx";
+    cache.row_changed(4, 300);
     const StateFileImage after = cache.prepare(state);
     ASSERT_EQ(before.pieces.size(), after.pieces.size());
-    std::size_t shared = 0;
-    for (std::size_t i = 0; i < after.pieces.size(); ++i) shared += before.pieces[i] == after.pieces[i];
-    // Of the ten tabs' rows and sent marks only the first tab's rows were made again.
-    EXPECT_EQ(shared, 19u);
-    EXPECT_EQ(*before.pieces[1], tree_bytes(awkward_state()).substr(before.pieces[0]->size(), before.pieces[1]->size()));
+    // Only the glue that holds the selections and the block with row 300 are made again.
+    std::vector<std::string> remade;
+    for (std::size_t i = 0; i < after.pieces.size(); ++i)
+        if (before.pieces[i] != after.pieces[i] && !is_glue(*after.pieces[i]))
+            remade.push_back(*after.pieces[i]);
+    ASSERT_EQ(remade.size(), 1u);
+    EXPECT_NE(remade[0].find("\"row 3xx\""), std::string::npos);
+    EXPECT_EQ(remade[0].find("\"row 255\""), std::string::npos);
+    EXPECT_EQ(remade[0].find("\"row 512\""), std::string::npos);
+
+    // Saying a whole tab changed makes only that tab's rows again.
+    cache.rows_changed(0);
+    const StateFileImage whole = cache.prepare(state);
+    std::size_t rows_remade = 0;
+    for (std::size_t i = 0; i < whole.pieces.size(); ++i)
+        rows_remade += whole.pieces[i] != after.pieces[i] && !is_glue(*whole.pieces[i]);
+    EXPECT_EQ(rows_remade, 1u);  // tab 0's eleven rows are one block
 }
 
 // The word-at-a-time scan of string escaping: every special byte at every position around the

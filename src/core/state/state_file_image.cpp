@@ -1,5 +1,6 @@
 #include "core/state/state_file_image.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/json/json.hpp"
@@ -41,11 +42,29 @@ std::size_t items_size_hint(const std::vector<std::string>& items) {
     return n;
 }
 
-std::string items_block(const std::vector<std::string>& items) {
+// Rows [first, last) as they stand inside the rows array: each after its separator and line break.
+std::string items_block(const std::vector<std::string>& items, std::size_t first, std::size_t last) {
+    std::size_t n = 0;
+    for (std::size_t i = first; i < last; ++i) n += items[i].size() + NL_ROW.size() + 3;
     std::string out;
-    out.reserve(items_size_hint(items));
-    append_items(out, items);
+    out.reserve(n);
+    for (std::size_t i = first; i < last; ++i) {
+        if (i > 0) out.push_back(',');
+        out.append(NL_ROW);
+        json::append_string_literal(out, items[i]);
+    }
     return out;
+}
+
+// The fixed texts around a tab's row blocks, shared by every image.
+struct RowsFrame {
+    std::shared_ptr<const std::string> empty = std::make_shared<const std::string>("[]");
+    std::shared_ptr<const std::string> open = std::make_shared<const std::string>("[");
+    std::shared_ptr<const std::string> close = std::make_shared<const std::string>(std::string(NL_MEMBER) + "]");
+};
+const RowsFrame& rows_frame() {
+    static const RowsFrame frame;
+    return frame;
 }
 
 void append_sent(std::string& out, const std::vector<std::size_t>& sent) {
@@ -139,26 +158,41 @@ std::string StateFileImage::bytes() const {
 }
 
 void StateFileCache::rows_changed(std::size_t tab) {
-    if (tab < tabs_.size()) tabs_[tab].items.reset();
+    if (tab < tabs_.size()) tabs_[tab].rows.clear();
+}
+
+void StateFileCache::row_changed(std::size_t tab, std::size_t row) {
+    if (tab >= tabs_.size()) return;
+    std::vector<RowBlock>& rows = tabs_[tab].rows;
+    if (row / ROWS_PER_BLOCK < rows.size()) rows[row / ROWS_PER_BLOCK].text.reset();
 }
 
 void StateFileCache::clear() { tabs_.clear(); }
 
 StateFileImage StateFileCache::prepare(const AppState& state) {
     tabs_.resize(state.tabs.size());
+    std::size_t block_count = 0;
     for (std::size_t t = 0; t < state.tabs.size(); ++t) {
         const TabState& tab = state.tabs[t];
         TabBlocks& blocks = tabs_[t];
-        // The storage address, count and total length catch replaced or resized row vectors, most
-        // edits and tabs that swapped places even when nobody said the rows changed.
-        std::size_t items_bytes = 0;
-        for (const std::string& item : tab.items) items_bytes += item.size();
-        if (!blocks.items || blocks.items_storage != tab.items.data() || blocks.items_count != tab.items.size() ||
-            blocks.items_bytes != items_bytes) {
-            blocks.items = std::make_shared<const std::string>(items_block(tab.items));
-            blocks.items_storage = tab.items.data();
-            blocks.items_count = tab.items.size();
-            blocks.items_bytes = items_bytes;
+        const std::size_t n = tab.items.size();
+        // Rows inserted or removed shift every later row across the blocks' edges: start over.
+        if (n != blocks.row_count) blocks.rows.clear();
+        blocks.row_count = n;
+        blocks.rows.resize((n + ROWS_PER_BLOCK - 1) / ROWS_PER_BLOCK);
+        block_count += blocks.rows.size();
+        for (std::size_t b = 0; b < blocks.rows.size(); ++b) {
+            const std::size_t first = b * ROWS_PER_BLOCK;
+            const std::size_t last = std::min(n, first + ROWS_PER_BLOCK);
+            // The storage address and total length catch replaced row vectors, most edits and tabs
+            // that swapped places even when nobody said so.
+            std::size_t bytes = 0;
+            for (std::size_t i = first; i < last; ++i) bytes += tab.items[i].size();
+            RowBlock& block = blocks.rows[b];
+            if (!block.text || block.storage != tab.items.data() + first || block.count != last - first ||
+                block.bytes != bytes)
+                block = RowBlock{std::make_shared<const std::string>(items_block(tab.items, first, last)),
+                                 tab.items.data() + first, last - first, bytes};
         }
         if (!blocks.sent || blocks.sent_key != tab.sent_indices) {
             blocks.sent = std::make_shared<const std::string>(sent_block(tab.sent_indices));
@@ -166,10 +200,18 @@ StateFileImage StateFileCache::prepare(const AppState& state) {
         }
     }
     StateFileImage image;
-    image.pieces.reserve(state.tabs.size() * 4 + 1);
+    image.pieces.reserve(state.tabs.size() * 6 + block_count + 1);
     lay_out(
         state, [&](std::string&& glue) { image.pieces.push_back(std::make_shared<const std::string>(std::move(glue))); },
-        [&](std::size_t t) { image.pieces.push_back(tabs_[t].items); },
+        [&](std::size_t t) {
+            if (tabs_[t].rows.empty()) {
+                image.pieces.push_back(rows_frame().empty);
+                return;
+            }
+            image.pieces.push_back(rows_frame().open);
+            for (const RowBlock& block : tabs_[t].rows) image.pieces.push_back(block.text);
+            image.pieces.push_back(rows_frame().close);
+        },
         [&](std::size_t t) { image.pieces.push_back(tabs_[t].sent); });
     return image;
 }

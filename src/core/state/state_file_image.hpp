@@ -21,22 +21,31 @@ struct StateFileImage {
 
 class StateFileCache {
 public:
+    // Rows are cached in blocks of this many, so a change to one row re-serialises one block.
+    static constexpr std::size_t ROWS_PER_BLOCK = 256;
+
     // The rows of `tab` changed or may have: serialise them again at the next prepare. Inserts,
     // removals and whole-vector replacements are noticed without it (the row count or the row
-    // storage changes), and so are edits that change the rows' total length; an edit in place to
+    // storage changes), and so are edits that change a block's total length; an edit in place to
     // a text of the same length is not.
     void rows_changed(std::size_t tab);
+    // Only the row at `row` of `tab` changed (the row count stays): its block alone is redone.
+    void row_changed(std::size_t tab, std::size_t row);
     // Forget everything (the tabs were replaced wholesale).
     void clear();
     // The file for `state`, byte for byte what state_to_bytes writes.
     StateFileImage prepare(const AppState& state);
 
 private:
+    struct RowBlock {
+        std::shared_ptr<const std::string> text;
+        const std::string* storage = nullptr;  // the block's first row when it was serialised
+        std::size_t count = 0;
+        std::size_t bytes = 0;
+    };
     struct TabBlocks {
-        std::shared_ptr<const std::string> items;
-        const std::string* items_storage = nullptr;
-        std::size_t items_count = 0;
-        std::size_t items_bytes = 0;
+        std::vector<RowBlock> rows;
+        std::size_t row_count = 0;
         std::shared_ptr<const std::string> sent;
         std::vector<std::size_t> sent_key;
     };
