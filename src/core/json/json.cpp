@@ -9,6 +9,10 @@
 #include <tuple>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/text/utf8.hpp"
 
 namespace relaydesk::json {
@@ -407,6 +411,33 @@ bool plain_ascii_word(const char* p) noexcept {
             has_zero(w ^ (ONES * 0x7F))) == 0;
 }
 
+// Where the first byte at or after `from` that needs a look of its own is (a control character,
+// quote, backslash, DEL or non-ASCII byte), or `n`. Sixteen bytes at a time where the machine
+// has the instructions, eight otherwise.
+std::size_t next_special(const char* p, std::size_t from, std::size_t n) noexcept {
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i del = _mm_set1_epi8(0x7F);
+    while (from + 16 <= n) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+        // Signed compare: bytes from 0x80 up are negative, so "below space" takes them too.
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(x, space), _mm_cmpeq_epi8(x, quote)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(x, backslash), _mm_cmpeq_epi8(x, del)));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0) return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        from += 16;
+    }
+#endif
+    while (from + 8 <= n && plain_ascii_word(p + from)) from += 8;
+    for (; from < n; ++from) {
+        const auto b = static_cast<unsigned char>(p[from]);
+        if (b < 0x20 || b == '"' || b == '\\' || b >= 0x7F) return from;
+    }
+    return n;
+}
+
 void append_string(std::string& out, std::string_view s, bool ensure_ascii) {
     out.push_back('"');
     std::size_t i = 0;
@@ -414,14 +445,8 @@ void append_string(std::string& out, std::string_view s, bool ensure_ascii) {
     while (i < n) {
         // Copy the run of characters that need no escape in one go.
         std::size_t run = i;
-        while (run < n) {
-            while (run + 8 <= n && plain_ascii_word(s.data() + run)) run += 8;
-            if (run >= n) break;
+        while ((run = next_special(s.data(), run, n)) < n) {
             const auto b = static_cast<unsigned char>(s[run]);
-            if (b >= 0x20 && b != '"' && b != '\\' && b < 0x7F) {
-                ++run;
-                continue;
-            }
             if (ensure_ascii || b < 0x7F) break;
             if (b == 0x7F) {
                 ++run;
