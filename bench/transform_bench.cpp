@@ -11,6 +11,7 @@
 #include "core/text/unicode.hpp"
 #include "core/transform/send_transform.hpp"
 #include "core/transform/width_conversion.hpp"
+#include "reference_send_transform.hpp"
 
 namespace {
 
@@ -53,8 +54,7 @@ void BM_Baseline_Copy(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_Copy)->Unit(benchmark::kMillisecond);
 
-void BM_ApplyTransform_AllOnUpper(benchmark::State& state) {
-    const std::string& text = mixed_text();
+relaydesk::TextTransform all_on_upper() {
     relaydesk::TextTransform transform;
     transform.fullwidth_ascii_to_halfwidth = true;
     transform.halfwidth_kana_to_fullwidth = true;
@@ -62,6 +62,17 @@ void BM_ApplyTransform_AllOnUpper(benchmark::State& state) {
     transform.collapse_whitespace = true;
     transform.trim = true;
     transform.case_ = "upper";
+    return transform;
+}
+
+void BM_ApplyTransform_AllOnUpper(benchmark::State& state) {
+    const std::string& text = mixed_text();
+    const relaydesk::TextTransform transform = all_on_upper();
+    if (relaydesk::transform::apply_transform(text, transform) !=
+        relaydesk::transform::reference::apply_transform(text, transform)) {
+        state.SkipWithError("the transform and its reference differ");
+        return;
+    }
     for (auto _ : state) {
         std::string out = relaydesk::transform::apply_transform(text, transform);
         benchmark::DoNotOptimize(out.data());
@@ -69,6 +80,19 @@ void BM_ApplyTransform_AllOnUpper(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ApplyTransform_AllOnUpper)->Unit(benchmark::kMillisecond);
+
+// The same transform as it was before its fast paths: the figure above divided into this one is
+// the speed-up.
+void BM_Reference_ApplyTransform_AllOnUpper(benchmark::State& state) {
+    const std::string& text = mixed_text();
+    const relaydesk::TextTransform transform = all_on_upper();
+    for (auto _ : state) {
+        std::string out = relaydesk::transform::reference::apply_transform(text, transform);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Reference_ApplyTransform_AllOnUpper)->Unit(benchmark::kMillisecond);
 
 // Each step alone, to show where the time of the full transform goes.
 template <std::string (*Step)(std::string_view)>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <random>
 #include <string>
 
 #include "core/text/unicode.hpp"
@@ -103,6 +104,39 @@ TEST(SendTransformCombinations, MatchTheStepByStepChain) {
             for (std::size_t start : {0u, 1u, 3u, 7u}) {
                 const std::string input = text.substr(start);
                 EXPECT_EQ(apply_transform(input, t), chain(input, t)) << "options " << mask << " " << mode << " from " << start;
+            }
+        }
+    }
+}
+
+// Collapsing runs with width conversion and case mapping in one pass: on random mixes of wide
+// and narrow forms, voiced marks, white space of every kind, characters whose case mapping grows,
+// sigma and malformed or cut-off sequences, it gives what the steps give one after the other.
+TEST(SendTransformCombinations, OnePassCollapseMatchesTheChainOnRandomMixes) {
+    const auto chain = [](std::string out, const TextTransform& t) {
+        if (t.fullwidth_ascii_to_halfwidth) out = fullwidth_ascii_to_halfwidth(out);
+        if (t.halfwidth_kana_to_fullwidth) out = halfwidth_kana_to_fullwidth(out);
+        if (t.remove_line_breaks) out = remove_line_breaks(out);
+        if (t.collapse_whitespace) out = collapse_white_space(out);
+        if (t.trim) out = std::string(text::trim(out));
+        if (t.case_ == "upper") out = text::to_upper(out);
+        if (t.case_ == "lower") out = text::to_lower(out);
+        return out;
+    };
+    const char* pieces[] = {"abcdefgh", "Zy", " ", "\t", "\r\n", "\x1c", "\u00a0", "\u0085", "\u2000", "\u3000",
+                            "ｌｓ", "！", "ｶ", "ﾞ", "ﾟ", "ﾊ", "ｳ", "ß", "ﬁ", "İ", "Σ", "ς", "é", "Ǆ", "😀",
+                            "\xE3\x81", "\xE3\x80", "\xEF\xBD", "\xEF\xBC", "\xF0\x9F\x98", "\xC2", "\xff", "\x80"};
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> length(1, 40);
+    for (int round = 0; round < 400; ++round) {
+        std::string input;
+        for (int n = length(random); n > 0; --n) input += pieces[piece(random)];
+        for (int widths = 0; widths < 4; ++widths) {
+            for (const char* mode : {"none", "upper", "lower"}) {
+                const TextTransform t = with(widths & 1, widths & 2, round % 2 == 0, true, round % 3 == 0, mode);
+                ASSERT_EQ(apply_transform(input, t), chain(input, t))
+                    << "widths " << widths << " " << mode << " input " << ::testing::PrintToString(input);
             }
         }
     }

@@ -224,6 +224,15 @@ bool is_alnum(char32_t c) noexcept {
 
 bool is_word_char(char32_t c) noexcept { return c == '_' || is_alnum(c); }
 
+static_assert(MAX_MAPPED_BYTES <= MAX_CASE_MAPPING_BYTES);
+
+std::size_t write_upper(char32_t c, char* out) noexcept {
+    return encode_mapping(out, c, mapping_of(case_record(c), Mapping::Upper));
+}
+std::size_t write_lower(char32_t c, char* out) noexcept {
+    return encode_mapping(out, c, mapping_of(case_record(c), Mapping::Lower));
+}
+
 std::string to_upper(std::string_view s) { return map_case(s, Mapping::Upper); }
 std::string to_lower(std::string_view s) { return map_case(s, Mapping::Lower); }
 std::string case_fold(std::string_view s) { return map_case(s, Mapping::Fold); }

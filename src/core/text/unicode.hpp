@@ -34,6 +34,13 @@ bool is_word_char(char32_t c) noexcept;
 std::string to_upper(std::string_view s);
 std::string to_lower(std::string_view s);
 
+// One code point's mapping as to_upper gives it, and as to_lower gives it outside the final-sigma
+// rule, written at `out` (room for MAX_CASE_MAPPING_BYTES); returns the number of bytes. For
+// callers that map text while doing other work in the same pass.
+inline constexpr std::size_t MAX_CASE_MAPPING_BYTES = 16;
+std::size_t write_upper(char32_t c, char* out) noexcept;
+std::size_t write_lower(char32_t c, char* out) noexcept;
+
 // Full case folding (CaseFolding.txt statuses C and F): the form to compare case-insensitively.
 std::string case_fold(std::string_view s);
 

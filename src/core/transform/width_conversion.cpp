@@ -124,4 +124,27 @@ std::string halfwidth_kana_to_fullwidth(std::string_view text) {
     return out;
 }
 
+std::optional<WidthConversion> convert_width_at(std::string_view text, std::size_t pos, bool fullwidth_ascii,
+                                                bool halfwidth_kana) noexcept {
+    if (!may_start_target(static_cast<unsigned char>(text[pos]))) return std::nullopt;
+    const char32_t cp = three_byte_at(text, pos);
+    if (fullwidth_ascii) {
+        if (cp >= FULLWIDTH_ASCII_START && cp <= FULLWIDTH_ASCII_END)
+            return WidthConversion{cp - FULLWIDTH_TO_ASCII_OFFSET, 3};
+        if (cp == IDEOGRAPHIC_SPACE) return WidthConversion{U' ', 3};
+    }
+    if (!halfwidth_kana) return std::nullopt;
+    if (cp >= HALFWIDTH_KANA_FIRST && cp <= HALFWIDTH_KANA_LAST) {
+        const char32_t full = KANA_TARGETS[cp - HALFWIDTH_KANA_FIRST];
+        const char32_t next = three_byte_at(text, pos + 3);
+        char32_t combined = 0;
+        if (next == HALFWIDTH_VOICED_MARK) combined = combine(full, VOICED_BASES, VOICED_FORMS);
+        else if (next == HALFWIDTH_SEMI_VOICED_MARK) combined = combine(full, SEMI_VOICED_BASES, SEMI_VOICED_FORMS);
+        return combined != 0 ? WidthConversion{combined, 6} : WidthConversion{full, 3};
+    }
+    if (cp == HALFWIDTH_VOICED_MARK) return WidthConversion{SPACING_VOICED_MARK, 3};
+    if (cp == HALFWIDTH_SEMI_VOICED_MARK) return WidthConversion{SPACING_SEMI_VOICED_MARK, 3};
+    return std::nullopt;
+}
+
 }  // namespace relaydesk::transform

@@ -1,6 +1,8 @@
 #pragma once
 // Width normalisation for send-time transforms: explicit ranges and tables only, so characters
 // outside them (circled digits, squared abbreviations, unit signs) are never touched.
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,5 +21,15 @@ std::string fullwidth_ascii_to_halfwidth(std::string_view text);
 // followed by a half-width voiced or semi-voiced mark combines into one character where Unicode
 // has one; a mark left over becomes the full-width spacing mark.
 std::string halfwidth_kana_to_fullwidth(std::string_view text);
+
+// What the character at `pos` becomes under the switched-on conversions above, for a caller that
+// converts while doing other work in the same pass: the new character and the bytes it replaces
+// (3, or 6 for a kana with its voiced mark); absent when the character is not converted.
+struct WidthConversion {
+    char32_t to = 0;
+    std::size_t length = 0;
+};
+std::optional<WidthConversion> convert_width_at(std::string_view text, std::size_t pos, bool fullwidth_ascii,
+                                                bool halfwidth_kana) noexcept;
 
 }  // namespace relaydesk::transform
