@@ -184,11 +184,16 @@ StateFileImage StateFileCache::prepare(const AppState& state) {
         for (std::size_t b = 0; b < blocks.rows.size(); ++b) {
             const std::size_t first = b * ROWS_PER_BLOCK;
             const std::size_t last = std::min(n, first + ROWS_PER_BLOCK);
-            // The storage address and total length catch replaced row vectors, most edits and tabs
-            // that swapped places even when nobody said so.
-            std::size_t bytes = 0;
-            for (std::size_t i = first; i < last; ++i) bytes += tab.items[i].size();
+            // The storage address catches replaced row vectors and tabs that swapped places even
+            // when nobody said so; in the active tab, where the commands edit, the total length
+            // also catches most edits. (Summing every tab's lengths would make each save, even a
+            // selection change, cost a walk over the whole state.)
             RowBlock& block = blocks.rows[b];
+            std::size_t bytes = block.bytes;
+            if (t == state.active_tab || !block.text) {
+                bytes = 0;
+                for (std::size_t i = first; i < last; ++i) bytes += tab.items[i].size();
+            }
             if (!block.text || block.storage != tab.items.data() + first || block.count != last - first ||
                 block.bytes != bytes)
                 block = RowBlock{std::make_shared<const std::string>(items_block(tab.items, first, last)),
