@@ -6,6 +6,7 @@
 
 #include "core/files/file_io.hpp"
 #include "core/i18n/translator.hpp"
+#include "core/window/geometry.hpp"
 
 namespace relaydesk {
 
@@ -73,10 +74,13 @@ FramePadding EdgeDockController::_window_frame_padding() {
                         std::max(0, (outer->bottom - outer->top) - client->second)};
 }
 
+dock::DockMetrics EdgeDockController::_metrics() { return dock::dock_metrics(ui_.dpi()); }
+
 Placement EdgeDockController::_current_geometry_parts() {
+    const dock::DockMetrics m = _metrics();
     const auto client = ui_.client_size().value_or(std::make_pair(0, 0));
     const auto outer = ui_.outer_frame().value_or(ScreenRect{});
-    return Placement{std::max(client.first, DOCK_BAR_WIDTH), std::max(client.second, MIN_WINDOW_HEIGHT), outer.left,
+    return Placement{std::max(client.first, m.bar_width), std::max(client.second, m.min_height), outer.left,
                      outer.top};
 }
 
@@ -97,7 +101,7 @@ void EdgeDockController::_set_right_edge_geometry(int width, int height, int y, 
     _mark_programmatic_move();
     const ScreenRect work = given ? *given : _current_monitor_bounds();
     const FramePadding padding = _window_frame_padding();
-    Placement p = dock::right_edge_geometry(width, height, y, work, padding);
+    Placement p = dock::right_edge_geometry(width, height, y, work, padding, _metrics());
     if (_debug_enabled())
         _debug_log("place " + placement_text(p) + " work=" + rect_text(work) + " padding=(" +
                    std::to_string(padding.width) + ", " + std::to_string(padding.height) + ")");
@@ -165,7 +169,7 @@ void EdgeDockController::_schedule_snap() {
     const Placement g = _current_geometry_parts();
     const ScreenRect work = _current_monitor_bounds();
     const FramePadding padding = _window_frame_padding();
-    const int distance = dock::snap_distance(g.width, g.x, work, padding);
+    const int distance = dock::snap_distance(g.width, g.x, work, padding, _metrics());
     if (_debug_enabled())
         _debug_log("snap check width=" + std::to_string(g.width) + " x=" + std::to_string(g.x) +
                    " work=" + rect_text(work) + " extra_width=" + std::to_string(padding.width) +
@@ -225,14 +229,15 @@ void EdgeDockController::collapse(bool animate) {
     settings_.dock_collapsed = true;
     ui_.set_dock_button_text("<");
     ui_.set_min_size(DOCK_BAR_WIDTH, MIN_WINDOW_HEIGHT);
+    // The bar is as wide as the handle drawn at this window's DPI.
+    const dock::DockMetrics m = _metrics();
     const Placement g = _current_geometry_parts();
-    const int height = std::max(g.height, MIN_WINDOW_HEIGHT);
+    const int height = std::max(g.height, m.min_height);
     _hide_content();
     if (animate) {
-        _animate(std::max(g.width, DOCK_BAR_WIDTH), DOCK_BAR_WIDTH, height, g.y, work,
-                 [this] { callbacks_.save_settings(); });
+        _animate(std::max(g.width, m.bar_width), m.bar_width, height, g.y, work, [this] { callbacks_.save_settings(); });
     } else {
-        _set_right_edge_geometry(DOCK_BAR_WIDTH, height, g.y, work);
+        _set_right_edge_geometry(m.bar_width, height, g.y, work);
         callbacks_.save_settings();
     }
 }
@@ -243,13 +248,21 @@ void EdgeDockController::expand(bool animate) {
     settings_.dock_collapsed = false;
     ui_.set_dock_button_text(">");
     ui_.set_min_size(DOCK_BAR_WIDTH, MIN_WINDOW_HEIGHT);
+    // The remembered geometry is in physical pixels, so the least size is too.
+    const dock::DockMetrics m = _metrics();
     const Placement g = _current_geometry_parts();
-    const dock::GeometryParts saved = dock::saved_geometry_parts(settings_.window_geometry);
-    const int width = std::max(saved.width, MIN_WINDOW_WIDTH);
-    const int height = std::max(saved.height, MIN_WINDOW_HEIGHT);
+    dock::GeometryParts saved = dock::saved_geometry_parts(settings_.window_geometry);
+    // Nothing (readable) remembered: the default size, as large on screen at this DPI as at 100 %.
+    if (!settings_.window_geometry || !parse_geometry(*settings_.window_geometry)) {
+        const int dpi = ui_.dpi();
+        saved.width = dock::scale_to_dpi(dock::DEFAULT_WIDTH, dpi);
+        saved.height = dock::scale_to_dpi(dock::DEFAULT_HEIGHT, dpi);
+    }
+    const int width = std::max(saved.width, m.min_width);
+    const int height = std::max(saved.height, m.min_height);
     const int y = saved.y.value_or(g.y);
     if (animate) {
-        _animate(std::max(g.width, DOCK_BAR_WIDTH), width, height, y, work, [this] { _finish_expand(); });
+        _animate(std::max(g.width, m.bar_width), width, height, y, work, [this] { _finish_expand(); });
     } else {
         _set_right_edge_geometry(width, height, y, work);
         _finish_expand();

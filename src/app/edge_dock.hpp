@@ -1,6 +1,6 @@
 #pragma once
 // Docking the main window against the right edge of its monitor's work area: the handle with
-// its toggle button, the slide in to an 18-pixel bar and out again, snapping to the edge after a
+// its toggle button, the slide in to a bar 18 pixels wide at 100 % and out again, snapping to the edge after a
 // move, and keeping the remembered window geometry in the settings (docked or not).
 #include <filesystem>
 #include <functional>
@@ -56,6 +56,7 @@ public:
     void _debug_log(const std::string& message) const;
 
 private:
+    dock::DockMetrics _metrics();
     dock::Placement _current_geometry_parts();
     void _set_right_edge_geometry(int width, int height, int y, std::optional<dock::ScreenRect> work = std::nullopt);
     void _mark_programmatic_move();

@@ -78,6 +78,7 @@ public:
     void place_window(int width, int height, int x, int y) override;
     bool move_outer_frame(int x, int y) override;
     void set_decorations(bool shown) override;
+    int dpi() override;
     void set_dock_handle_visible(bool visible) override;
     void set_dock_content_visible(bool visible) override;
     void set_dock_button_text(const std::string& text) override;

@@ -2,6 +2,8 @@
 // placement in virtual-desktop coordinates, and the collapsed look (no frame, no content).
 #include "win32/main_window.hpp"
 
+#include "win32/dpi.hpp"
+
 namespace relaydesk::win32 {
 
 namespace {
@@ -35,6 +37,8 @@ std::optional<std::pair<int, int>> MainWindow::client_size() {
     if (hwnd() == nullptr || !GetClientRect(hwnd(), &r)) return std::nullopt;
     return std::make_pair(static_cast<int>(r.right), static_cast<int>(r.bottom));
 }
+
+int MainWindow::dpi() { return static_cast<int>(window_dpi(hwnd())); }
 
 void MainWindow::place_window(int width, int height, int x, int y) {
     if (hwnd() == nullptr) return;

@@ -98,6 +98,47 @@ TEST_F(EdgeDock, ToggleSlidesInToTheBarAndOutToTheRememberedGeometry) {
     EXPECT_FALSE(saved().dock_collapsed);
 }
 
+TEST_F(EdgeDock, TheBarAndTheLeastSizeFollowTheWindowsOwnDpi) {
+    // Sizes are physical pixels: the remembered 300-pixel width grows to the least width at that
+    // DPI, and the bar is as wide as the handle drawn there.
+    struct Case {
+        int dpi;
+        std::string expanded, collapsed;
+    };
+    const Case cases[] = {
+        {96, "480x500+1424+80", "18x500+1902+80"},
+        {120, "600x500+1304+80", "23x500+1897+80"},
+        {144, "720x500+1184+80", "27x500+1893+80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        reset_world();
+        ui.window_dpi = c.dpi;
+        start_docked(with_geometry("300x500+100+80"));
+        EXPECT_EQ(ui.geometry(), c.expanded);
+        click_toggle();
+        scheduler.advance(12 * 10);
+        EXPECT_EQ(ui.geometry(), c.collapsed);
+        EXPECT_EQ(ui.min_width, dock::DOCK_BAR_WIDTH);  // the window scales its own minimum
+        // Flush at the edge: no snap moves the bar afterwards.
+        const std::size_t placed = ui.placements.size();
+        scheduler.advance(1000);
+        EXPECT_EQ(ui.placements.size(), placed);
+        click_toggle();
+        finish_slide();
+        EXPECT_EQ(ui.geometry(), c.expanded);
+        app->close();
+        EXPECT_EQ(saved().window_geometry, c.expanded);
+        EXPECT_FALSE(saved().dock_collapsed);
+    }
+}
+
+TEST_F(EdgeDock, NothingRememberedOpensAtTheDefaultSizeForTheWindowsDpi) {
+    ui.window_dpi = 144;
+    start_docked("[behavior]\n");
+    EXPECT_EQ(ui.geometry(), "900x690+1004+0");  // 600 x 460 at 100 %
+}
+
 TEST_F(EdgeDock, ARestartWhileCollapsedStartsCollapsedAndExpandsToTheGeometryBefore) {
     start_docked(with_geometry("700x500+1204+80", "dock_collapsed = true\n"));
     EXPECT_EQ(ui.geometry(), "18x500+1902+80");

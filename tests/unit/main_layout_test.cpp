@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/window/edge_dock_geometry.hpp"
+
 namespace relaydesk::layout {
 namespace {
 
@@ -47,6 +49,14 @@ TEST(MainLayout, SectionsStackWithTheirGapsAndTheRowListTakesTheRest) {
         EXPECT_EQ(l.lock.y + l.lock.height + static_cast<int>(4 * scale), l.status.y);
         EXPECT_EQ(l.rows.y + l.rows.height + static_cast<int>(8 * scale), l.lock.y);
         EXPECT_EQ(l.target.x, l.lock.x + l.lock.width + static_cast<int>(6 * scale));
+    }
+}
+
+TEST(MainLayout, TheHandleIsAsWideAsTheCollapsedDockAtEveryScale) {
+    for (const int dpi : {96, 120, 144, 168, 192}) {
+        SCOPED_TRACE(dpi);
+        const MainLayout l = compute_main_layout(sample(dpi / 96.0));
+        EXPECT_EQ(l.dock_handle.width, dock::dock_metrics(dpi).bar_width);
     }
 }
 

@@ -202,6 +202,7 @@ public:
     virtual std::optional<dock::ScreenRect> outer_frame() = 0;
     // (width, height) of the client area; absent when it cannot be read.
     virtual std::optional<std::pair<int, int>> client_size() = 0;
+    virtual int dpi() = 0;  // the window's own DPI (96 = 100 %): the bar's width follows it
     // Client area width x height with the outer frame's top-left corner at (x, y).
     virtual void place_window(int width, int height, int x, int y) = 0;
     // Moves the outer frame keeping the size the system gave it; false when refused.

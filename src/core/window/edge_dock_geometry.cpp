@@ -7,10 +7,23 @@
 
 namespace relaydesk::dock {
 
-Placement right_edge_geometry(int width, int height, int y, const ScreenRect& work, const FramePadding& padding) {
+int scale_to_dpi(int value, int dpi) noexcept {
+    if (dpi <= 0) dpi = 96;
+    const long long product = static_cast<long long>(value) * dpi;
+    const long long rounded = product >= 0 ? (product + 48) / 96 : -((-product + 48) / 96);
+    return static_cast<int>(rounded);
+}
+
+DockMetrics dock_metrics(int dpi) noexcept {
+    return DockMetrics{scale_to_dpi(DOCK_BAR_WIDTH, dpi), scale_to_dpi(MIN_WINDOW_WIDTH, dpi),
+                       scale_to_dpi(MIN_WINDOW_HEIGHT, dpi)};
+}
+
+Placement right_edge_geometry(int width, int height, int y, const ScreenRect& work, const FramePadding& padding,
+                              const DockMetrics& metrics) {
     Placement p;
-    p.width = std::max(width, DOCK_BAR_WIDTH);
-    p.height = std::min(std::max(height, MIN_WINDOW_HEIGHT), (work.bottom - work.top) - padding.height);
+    p.width = std::max(width, metrics.bar_width);
+    p.height = std::min(std::max(height, metrics.min_height), (work.bottom - work.top) - padding.height);
     p.y = std::min(std::max(y, work.top), std::max(work.bottom - p.height - padding.height, work.top));
     p.x = std::max(work.right - p.width - padding.width, work.left);
     return p;
@@ -34,8 +47,9 @@ int slide_width(int start, int target, int step) {
     return start + static_cast<int>(quotient);
 }
 
-int snap_distance(int client_width, int x, const ScreenRect& work, const FramePadding& padding) {
-    return std::abs(work.right - padding.width - (x + std::max(client_width, DOCK_BAR_WIDTH)));
+int snap_distance(int client_width, int x, const ScreenRect& work, const FramePadding& padding,
+                  const DockMetrics& metrics) {
+    return std::abs(work.right - padding.width - (x + std::max(client_width, metrics.bar_width)));
 }
 
 std::string geometry_text(int width, int height, int x, int y) { return format_geometry(width, height, x, y); }

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/window/edge_dock_geometry.hpp"
+
 namespace relaydesk::layout {
 
 namespace {
-constexpr int DOCK_BAR_WIDTH = 18;
 constexpr int CONTENT_MARGIN = 12;
 constexpr int SECTION_GAP = 8;
 constexpr int CELL_GAP = 2;
@@ -23,7 +24,8 @@ int first_column_width(const Size& capture, const Size& back, const Size& skip) 
 MainLayout compute_main_layout(const MainLayoutInput& in) noexcept {
     MainLayout out;
     const double s = in.scale;
-    const int bar = in.dock_handle_visible ? px(s, DOCK_BAR_WIDTH) : 0;
+    // The same width the edge dock gives the collapsed window at this DPI.
+    const int bar = in.dock_handle_visible ? dock::dock_metrics(static_cast<int>(std::lround(s * 96))).bar_width : 0;
     out.dock_handle = {0, 0, bar, in.client_height};
     // The toggle button: 3 pixels narrower than the bar, centred in it.
     const int button = std::max(0, bar - px(s, 3));

@@ -71,6 +71,7 @@ public:
         set_placement(g.width, g.height, x, y);
         return true;
     }
+    int dpi() override { return window_dpi; }
     void set_decorations(bool shown) override { decorated = shown; }
     void set_dock_handle_visible(bool shown) override { dock_handle_visible = shown; }
     void set_dock_content_visible(bool shown) override { dock_content_visible = shown; }
@@ -90,6 +91,7 @@ public:
     std::vector<dock::ScreenRect> work_areas{{0, 0, 1920, 1040}};
     std::pair<int, int> primary_size{1920, 1080};
     dock::FramePadding frame{16, 59};
+    int window_dpi = 96;
     bool monitor_query_fails = false, outer_frame_fails = false, outer_move_fails = false;
     bool decorated = true, dock_handle_visible = true, dock_content_visible = true;
     std::string dock_button_text = ">";

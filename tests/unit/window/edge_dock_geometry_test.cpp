@@ -42,6 +42,32 @@ TEST(EdgeDockGeometry, RightEdgePlacement) {
     }
 }
 
+TEST(EdgeDockGeometry, TheBarAndTheLeastWindowFollowTheDpiAsTheSystemRoundsIt) {
+    struct Case {
+        int dpi;
+        DockMetrics expected;
+    };
+    const Case cases[] = {
+        {96, {18, 480, 320}},  {120, {23, 600, 400}}, {144, {27, 720, 480}},
+        {168, {32, 840, 560}}, {192, {36, 960, 640}}, {0, {18, 480, 320}},  // unknown: 100 %
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        EXPECT_EQ(dock_metrics(c.dpi), c.expected);
+    }
+    EXPECT_EQ(scale_to_dpi(-18, 120), -23);  // halves away from zero either side
+}
+
+TEST(EdgeDockGeometry, AtHighDpiTheBarAndTheLeastHeightAreScaled) {
+    const DockMetrics at150 = dock_metrics(144);
+    // The collapsed bar keeps the drawn handle's width: 27, not 18.
+    EXPECT_EQ(right_edge_geometry(5, 900, 40, PRIMARY, {}, at150), (Placement{27, 900, 1893, 40}));
+    EXPECT_EQ(right_edge_geometry(900, 100, 0, PRIMARY, FRAME, at150), (Placement{900, 480, 1004, 0}));
+    // A collapsed bar flush with the edge is at distance 0, not 9 pixels away.
+    EXPECT_EQ(snap_distance(27, 1893, PRIMARY, {}, at150), 0);
+    EXPECT_EQ(snap_distance(18, 1893, PRIMARY, {}, at150), 0);
+}
+
 TEST(EdgeDockGeometry, OuterPositionKeepsTheFrameInsideTheWorkArea) {
     EXPECT_EQ(right_edge_outer_position(616, 519, 80, PRIMARY), std::make_pair(1304, 80));
     EXPECT_EQ(right_edge_outer_position(616, 519, 900, PRIMARY), std::make_pair(1304, 521));
