@@ -18,12 +18,7 @@ void TrellyApp::report_failure(const std::string& error) {
     set_status(tr("status_command_failed", {{"error", error}}));
 }
 
-// A command whose feature is not built yet answers false here, so its key falls through to the
-// focused control instead of running an empty function. Every command is built today.
-bool TrellyApp::command_available(Command) const { return true; }
-
 void TrellyApp::run_command(Command command) {
-    if (!command_available(command)) return;
     // Keys reach us from inside a modal dialog too; the command that opened it comes first.
     if (_busy.active()) {
         set_status(tr("status_busy_dialog_open"));

@@ -48,9 +48,8 @@ void TrellyApp::_show_tab_context_menu(std::size_t tab, int x, int y) {
     } else {
         _save_state_quietly();
     }
-    _set_context_entry_enabled(_tab_context_menu, "menu_move_tab_left", tab > 0 && command_available(Command::move_tab_left));
-    _set_context_entry_enabled(_tab_context_menu, "menu_move_tab_right",
-                               tab + 1 < state.tabs.size() && command_available(Command::move_tab_right));
+    _set_context_entry_enabled(_tab_context_menu, "menu_move_tab_left", tab > 0);
+    _set_context_entry_enabled(_tab_context_menu, "menu_move_tab_right", tab + 1 < state.tabs.size());
     ui_.show_context_menu(ContextMenu::tab, x, y);
 }
 

@@ -19,7 +19,7 @@ UiHandlers TrellyApp::_ui_handlers() {
     // Every widget event passes the command boundary: a failure ends on the status line.
     return UiHandlers{
         .command = [this](Command c) { run_command(c); },
-        .command_enabled = [this](Command c) { return command_available(c) && !_busy.active(); },
+        .command_enabled = [this](Command) { return !_busy.active(); },
         .row_selection_changed = [this] { _run_guarded([this] { _on_select(); }); },
         .tab_changed = [this](std::size_t index) { _run_guarded([this, index] { _on_tab_changed(index); }); },
         .paste_shortcut_chosen =

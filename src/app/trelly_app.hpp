@@ -135,8 +135,6 @@ public:
 
     // Runs the command a widget, key or menu entry stands for.
     void run_command(Command command);
-    // False for the keys whose feature is not built yet: the window leaves them to its controls.
-    bool command_available(Command command) const;
     void _run_command_unguarded(Command command);
     // The command boundary: an error thrown by `command` becomes a status text.
     void _run_guarded(const std::function<void()>& command);

@@ -172,7 +172,7 @@ private:
     // What every dialog opens with: this window as owner, its font, DPI and message filter.
     DialogHost dialog_host();
     bool run_application_shortcut(const MSG& msg);
-    // False while the application cannot run the command (not built, or a dialog waits).
+    // False while the application cannot run a command (a dialog waits for its answer).
     bool command_enabled(Command command) const {
         return !handlers_.command_enabled || handlers_.command_enabled(command);
     }

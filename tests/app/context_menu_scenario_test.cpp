@@ -51,12 +51,12 @@ TEST_F(ContextMenus, ARightClickOnATabMakesItActiveAndLimitsTheMoves) {
     EXPECT_EQ(a.state.active_tab, 9u);
     EXPECT_EQ(ui.selected_tab, 9u);
     EXPECT_EQ(saved_state().active_tab, 9u);
-    // The moves are enabled where there is room, once moving tabs is built.
-    EXPECT_EQ(enabled(ContextMenu::tab, "menu_move_tab_left"), a.command_available(Command::move_tab_left));
+    // The moves are enabled where there is room.
+    EXPECT_TRUE(enabled(ContextMenu::tab, "menu_move_tab_left"));
     EXPECT_FALSE(enabled(ContextMenu::tab, "menu_move_tab_right"));
     ui.handlers.tab_context_menu(0, 5, 5);
     EXPECT_FALSE(enabled(ContextMenu::tab, "menu_move_tab_left"));
-    EXPECT_EQ(enabled(ContextMenu::tab, "menu_move_tab_right"), a.command_available(Command::move_tab_right));
+    EXPECT_TRUE(enabled(ContextMenu::tab, "menu_move_tab_right"));
     EXPECT_EQ(ui.shown_context_menus.size(), 2u);
 }
 

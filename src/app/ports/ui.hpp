@@ -57,8 +57,8 @@ enum class Widget {
 // What the widgets report back; installed once when the window content is built.
 struct UiHandlers {
     std::function<void(Command)> command;               // buttons, list keys, shortcuts
-    // False while a key's command cannot run (not built, or a dialog waits): the key stays with
-    // the focused control.
+    // False while a key's command cannot run (a dialog waits for its answer): the key stays
+    // with the focused control.
     std::function<bool(Command)> command_enabled;
     std::function<void()> row_selection_changed;        // by the user
     std::function<void(std::size_t)> tab_changed;       // by the user
