@@ -101,9 +101,16 @@ void TabEditorWindow::show(const DialogHost& host, const TabEditorTexts& texts, 
     count_ = create_control(window, {.text = L"", .id = IDC_EDITOR_COUNT, .style = SS_LEFT | SS_NOPREFIX, .font = font_});
     const std::array<const std::string*, 4> labels{&texts.apply, &texts.apply_close, &texts.close, &texts.reload};
     const std::array<int, 4> ids{IDC_EDITOR_APPLY, IDC_EDITOR_APPLY_CLOSE, IDCANCEL, IDC_EDITOR_RELOAD};
-    for (std::size_t n = 0; n < buttons_.size(); ++n)
-        buttons_[n] = create_control(window, {.cls = L"BUTTON", .text = to_wide(*labels[n]), .id = ids[n],
+    for (std::size_t n = 0; n < buttons_.size(); ++n) {
+        // A button reads "&" as a mnemonic marker: "Apply & Close" shows its "&" as it is.
+        std::wstring label;
+        for (const wchar_t c : to_wide(*labels[n])) {
+            if (c == L'&') label += L'&';
+            label += c;
+        }
+        buttons_[n] = create_control(window, {.cls = L"BUTTON", .text = label, .id = ids[n],
                                               .style = BS_PUSHBUTTON | WS_TABSTOP, .font = font_});
+    }
     layout();
     set_text(text);
     show_modeless(text_);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,10 +10,19 @@
 namespace relaydesk::e2e {
 
 bool save_screenshot(std::string_view name) {
+    return save_screen_area(name, RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+}
+
+bool save_screen_area(std::string_view name, const RECT& area) {
     wchar_t dir[MAX_PATH] = {};
     if (GetEnvironmentVariableW(L"RELAYDESK_E2E_SHOT_DIR", dir, MAX_PATH) == 0) return false;
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
+    // Only what lies on the screen can be read back.
+    const RECT clipped{std::max(area.left, 0L), std::max(area.top, 0L),
+                       std::min(area.right, static_cast<LONG>(GetSystemMetrics(SM_CXSCREEN))),
+                       std::min(area.bottom, static_cast<LONG>(GetSystemMetrics(SM_CYSCREEN)))};
+    const int width = clipped.right - clipped.left;
+    const int height = clipped.bottom - clipped.top;
+    if (width <= 0 || height <= 0) return false;
     HDC screen = GetDC(nullptr);
     if (screen == nullptr) return false;
     HDC memory = CreateCompatibleDC(screen);
@@ -20,7 +30,7 @@ bool save_screenshot(std::string_view name) {
     bool ok = false;
     if (memory != nullptr && bitmap != nullptr) {
         HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+        BitBlt(memory, 0, 0, width, height, screen, clipped.left, clipped.top, SRCCOPY);
         SelectObject(memory, old);
         BITMAPINFOHEADER info{};
         info.biSize = sizeof info;
