@@ -8,11 +8,15 @@
 #      removes the program, its shortcut, its entry and its own start-at-sign-in value and keeps the data;
 #   3. the portable zip unpacks into a Relaydesk folder whose exe starts and keeps its data beside it.
 # Needs a display (DISPLAY) and sources scripts/lib/wine_session.sh's helpers from its caller.
-#   tests/package/package_test.sh <work folder>
+#   tests/package/package_test.sh <work folder> [--reuse <dist folder>]
+# --reuse skips the two package runs and checks 2. and 3. with artefacts built before (for looking
+# into the Wine checks again without two release builds).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 WORK=$(realpath -m "$1")
+REUSE=""
+[[ ${2:-} == --reuse ]] && REUSE=$(realpath "$3")
 source "$ROOT/scripts/lib/wine_session.sh"
 
 passed=0
@@ -35,12 +39,16 @@ wait_for() {  # wait_for <seconds> <command...>: polls until the command succeed
 
 rm -rf "$WORK"
 mkdir -p "$WORK"
-"$ROOT/scripts/package" --build-dir "$WORK/build-a" --out "$WORK/dist-a" >"$WORK/package-a.log" 2>&1 ||
-  { tail -n 40 "$WORK/package-a.log"; exit 1; }
-CCACHE_DISABLE=1 "$ROOT/scripts/package" --build-dir "$WORK/build-b" --out "$WORK/dist-b" >"$WORK/package-b.log" 2>&1 ||
-  { tail -n 40 "$WORK/package-b.log"; exit 1; }
-check "two package runs give identical artefacts" diff -r "$WORK/dist-a" "$WORK/dist-b"
-DIST="$WORK/dist-a"
+if [[ -n $REUSE ]]; then
+  DIST="$REUSE"
+else
+  "$ROOT/scripts/package" --build-dir "$WORK/build-a" --out "$WORK/dist-a" >"$WORK/package-a.log" 2>&1 ||
+    { tail -n 40 "$WORK/package-a.log"; exit 1; }
+  CCACHE_DISABLE=1 "$ROOT/scripts/package" --build-dir "$WORK/build-b" --out "$WORK/dist-b" >"$WORK/package-b.log" 2>&1 ||
+    { tail -n 40 "$WORK/package-b.log"; exit 1; }
+  check "two package runs give identical artefacts" diff -r "$WORK/dist-a" "$WORK/dist-b"
+  DIST="$WORK/dist-a"
+fi
 SETUP="$(find "$DIST" -maxdepth 1 -name 'Relaydesk-*-setup.exe' | head -n 1)"
 ZIP="$(find "$DIST" -maxdepth 1 -name 'Relaydesk-*-portable.zip' | head -n 1)"
 VERSION="$(basename "$SETUP" | sed 's/^Relaydesk-\(.*\)-setup\.exe$/\1/')"
@@ -68,6 +76,7 @@ program_pids() {
   return 0
 }
 running() { [[ -n $(program_pids) ]]; }
+main_window_shown() { xwininfo -root -tree 2>/dev/null | grep -q '"Relaydesk": ('; }
 not_running() { ! running; }
 stop_program() { local pid; for pid in $(program_pids); do kill "$pid" 2>/dev/null || true; done; wait_for 10 not_running; }
 
@@ -88,12 +97,15 @@ check "Uninstall entry with name, version and publisher" bash -c \
 
 wine "$INST/Relaydesk.exe" >/dev/null 2>&1 &
 check "the installed program starts and writes its files beside itself" \
-  wait_for 30 test -f "$INST/Relaydesk.ini" -a -f "$INST/Relaydesk.dat"
+  wait_for 60 test -f "$INST/Relaydesk.ini" -a -f "$INST/Relaydesk.dat"
+# The refusal needs the program fully up (its window mapped, its mutex long held), not only its files.
+check "... and shows its window" wait_for 60 main_window_shown
 set +e
-wine "$SETUP" /S >/dev/null 2>&1
+wine "$SETUP" /S >"$WORK/install-while-running.log" 2>&1
 status=$?
 set -e
 check "a silent install refuses while Relaydesk runs (exit 2)" test "$status" -eq 2
+(( status == 2 )) || { echo "[package]       the installer exited with $status"; tail -n 20 "$WORK/install-while-running.log"; }
 check "... and leaves the running program alone" running
 stop_program
 
