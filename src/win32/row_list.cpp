@@ -216,13 +216,29 @@ void RowList::move(int x, int y, int width, int height) {
     if (GetClientRect(hwnd_, &client)) SendMessageW(hwnd_, LVM_SETCOLUMNWIDTH, 0, client.right);
 }
 
+void RowList::clear_selection() {
+    LVITEMW none{};
+    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    // Clearing "every row" of an owner-data list may visit each row (Wine does), which makes a
+    // move in a long list cost the list's length. One selected row at the selection mark is the
+    // usual case and is cleared alone (none selected: nothing to do); focus is unique, so the
+    // next row to take it takes it over.
+    const LRESULT count = SendMessageW(hwnd_, LVM_GETSELECTEDCOUNT, 0, 0);
+    if (count == 0) return;
+    const LRESULT mark = SendMessageW(hwnd_, LVM_GETSELECTIONMARK, 0, 0);
+    if (count == 1 && mark >= 0 &&
+        (SendMessageW(hwnd_, LVM_GETITEMSTATE, static_cast<WPARAM>(mark), LVIS_SELECTED) & LVIS_SELECTED) != 0) {
+        SendMessageW(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(mark), reinterpret_cast<LPARAM>(&none));
+        return;
+    }
+    SendMessageW(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+}
+
 void RowList::reload() {
     if (hwnd_ == nullptr || source_ == nullptr) return;
     Guard guard(programmatic_);
     RedrawPause pause(hwnd_);
-    LVITEMW none{};
-    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    clear_selection();
     // Keeps the scroll position; the count is all an owner-data list holds.
     SendMessageW(hwnd_, LVM_SETITEMCOUNT, source_->row_count(), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
     InvalidateRect(hwnd_, nullptr, TRUE);
@@ -236,9 +252,7 @@ void RowList::select_only(std::size_t index) {
     if (hwnd_ == nullptr) return;
     Guard guard(programmatic_);
     RedrawPause pause(hwnd_);
-    LVITEMW none{};
-    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    clear_selection();
     LVITEMW one{};
     one.state = one.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageW(hwnd_, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&one));
@@ -248,13 +262,22 @@ void RowList::select_only(std::size_t index) {
 std::vector<std::size_t> RowList::selected() const {
     std::vector<std::size_t> out;
     if (hwnd_ == nullptr) return out;
+    const auto count = SendMessageW(hwnd_, LVM_GETSELECTEDCOUNT, 0, 0);
+    if (count <= 0) return out;
+    // Looking for the next selected row may walk the rows one by one (Wine does): one selected
+    // row is usually the selection mark and is found without a walk.
+    if (count == 1) {
+        const auto mark = SendMessageW(hwnd_, LVM_GETSELECTIONMARK, 0, 0);
+        if (mark >= 0 &&
+            (SendMessageW(hwnd_, LVM_GETITEMSTATE, static_cast<WPARAM>(mark), LVIS_SELECTED) & LVIS_SELECTED) != 0)
+            return {static_cast<std::size_t>(mark)};
+    }
     // Every message to the list costs a trip through its subclass (and, under some Windows
     // implementations, a round trip to the window server), so asking row by row for a Shift+End
     // selection of a 100,000-row tab takes seconds. A selection of `count` rows whose first row is
     // `first` and which holds no row after `first + count - 1` is exactly that run: four messages.
     const auto first = SendMessageW(hwnd_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
     if (first < 0) return out;
-    const auto count = SendMessageW(hwnd_, LVM_GETSELECTEDCOUNT, 0, 0);
     if (count > 1) {
         const auto last = static_cast<WPARAM>(first + count - 1);
         if (SendMessageW(hwnd_, LVM_GETITEMSTATE, last, LVIS_SELECTED) != 0 &&
@@ -264,8 +287,10 @@ std::vector<std::size_t> RowList::selected() const {
             return out;
         }
     }
+    // The walk stops at the last selected row instead of running on to the end.
     int i = -1;
-    while ((i = static_cast<int>(SendMessageW(hwnd_, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) != -1)
+    while (out.size() < static_cast<std::size_t>(count) &&
+           (i = static_cast<int>(SendMessageW(hwnd_, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) != -1)
         out.push_back(static_cast<std::size_t>(i));
     return out;
 }

@@ -52,6 +52,7 @@ public:
 private:
     static LRESULT CALLBACK subclass_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data);
     std::optional<LRESULT> on_pointer(UINT msg, WPARAM wp, LPARAM lp);
+    void clear_selection();
 
     HWND hwnd_ = nullptr;
     const RowSource* source_ = nullptr;
