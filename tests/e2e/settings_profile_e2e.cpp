@@ -76,9 +76,16 @@ TEST_F(SettingsProfileE2E, AProfileSavedAndLoadedThroughTheDialogsSwitchesLangua
     HWND delete_button = find_child(app.main_window(), L"Button", kDeleteButtonId);
     ASSERT_TRUE(delete_button);
     EXPECT_TRUE(wait_for_text(delete_button, "L\xC3\xB6schen", 5s, &last)) << last;
-    const auto settings = app.read_data_file("Relaydesk.ini").value_or("");
-    EXPECT_NE(settings.find("language = de\r\n"), std::string::npos) << settings;
-    EXPECT_NE(settings.find("send = Ctrl+Alt+J\r\n"), std::string::npos) << settings;
+    // The settings file is written by the background writer: wait for it.
+    std::string settings;
+    EXPECT_TRUE(wait_until(
+        [&] {
+            settings = app.read_data_file("Relaydesk.ini").value_or("");
+            return settings.find("language = de\r\n") != std::string::npos &&
+                   settings.find("send = Ctrl+Alt+J\r\n") != std::string::npos;
+        },
+        5s))
+        << settings;
 
     // The new send hotkey delivers the row into another program.
     ASSERT_TRUE(target.start(TargetStart{.title = "Profile target"})) << target.error();
