@@ -43,6 +43,19 @@ TEST(InputRecords, RecordShapesAndFlags) {
     EXPECT_EQ(unit, (KeyboardRecord{0, 0xD83D, false, true}));
     EXPECT_EQ(unit.flags(), 4u);
     EXPECT_EQ(unicode_input(0x61, true).flags(), 6u);
+    // The navigation block and the right-hand modifiers go out as extended keys; their keypad
+    // twins and the left-hand modifiers do not.
+    const struct {
+        std::uint16_t vk;
+        bool extended;
+    } keys[] = {{0x2D, true},  {0x2E, true},  {0x24, true},  {0x25, true},  {0x22, true}, {0xA3, true},
+                {0xA5, true},  {0x5B, true},  {0x60, false}, {0x61, false}, {0xA2, false}, {0x11, false},
+                {0x0D, false}, {0x56, false}};
+    for (const auto& k : keys) {
+        EXPECT_EQ(virtual_key_input(k.vk, false).flags(), k.extended ? 1u : 0u) << k.vk;
+        EXPECT_EQ(virtual_key_input(k.vk, true).flags(), k.extended ? 3u : 2u) << k.vk;
+    }
+    EXPECT_EQ(unicode_input(0x2D, false).flags(), 4u) << "a typed '-' is a character, not Insert";
 }
 
 TEST(InputRecords, KeyComboSequence) {

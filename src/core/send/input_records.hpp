@@ -21,9 +21,11 @@ struct KeyboardRecord {
     bool key_up = false;     // KEYEVENTF_KEYUP
     bool unicode = false;    // KEYEVENTF_UNICODE
 
-    // dwFlags: only KEYEVENTF_KEYUP and KEYEVENTF_UNICODE are ever set.
+    // dwFlags: KEYEVENTF_KEYUP, KEYEVENTF_UNICODE, and KEYEVENTF_EXTENDEDKEY for a virtual key
+    // that a real keyboard sends with the extended prefix.
     constexpr std::uint32_t flags() const noexcept {
-        return (key_up ? KEYEVENTF_KEYUP : 0u) | (unicode ? KEYEVENTF_UNICODE : 0u);
+        return (key_up ? KEYEVENTF_KEYUP : 0u) | (unicode ? KEYEVENTF_UNICODE : 0u) |
+               (!unicode && is_extended_key(vk) ? KEYEVENTF_EXTENDEDKEY : 0u);
     }
 
     friend bool operator==(const KeyboardRecord&, const KeyboardRecord&) = default;

@@ -9,6 +9,9 @@ namespace relaydesk::send {
 #ifndef INPUT_KEYBOARD
 inline constexpr std::uint32_t INPUT_KEYBOARD = 1;
 #endif
+#ifndef KEYEVENTF_EXTENDEDKEY
+inline constexpr std::uint32_t KEYEVENTF_EXTENDEDKEY = 0x0001;
+#endif
 #ifndef KEYEVENTF_KEYUP
 inline constexpr std::uint32_t KEYEVENTF_KEYUP = 0x0002;
 #endif
@@ -75,5 +78,23 @@ inline constexpr std::uint16_t VK_F12 = 0x7B;
 // codes ('A'..'Z', '0'..'9').
 inline constexpr std::uint16_t VK_C = 'C';
 inline constexpr std::uint16_t VK_V = 'V';
+
+// Keys whose scan code carries the 0xE0 prefix on a real keyboard: the navigation block beside the
+// letters, the right-hand Ctrl and Alt, the Windows and menu keys, NumLock and the keypad's divide.
+// Injected without the extended flag, a program that reads scan codes (consoles, terminals) may
+// take Insert for keypad 0 or an arrow for a keypad digit.
+constexpr bool is_extended_key(std::uint16_t vk) noexcept {
+    switch (vk) {
+        case 0x21: case 0x22: case 0x23: case 0x24:  // Page Up, Page Down, End, Home
+        case 0x25: case 0x26: case 0x27: case 0x28:  // arrows
+        case 0x2C: case 0x2D: case 0x2E:             // Print Screen, Insert, Delete
+        case 0x5B: case 0x5C: case 0x5D:             // left and right Windows key, menu key
+        case 0x6F: case 0x90:                        // keypad divide, NumLock
+        case 0xA3: case 0xA5:                        // right Ctrl, right Alt
+            return true;
+        default:
+            return false;
+    }
+}
 
 }  // namespace relaydesk::send
