@@ -15,6 +15,8 @@
 namespace relaydesk::win32 {
 
 namespace {
+// Above this many rows changing state at once, one repaint of the list beats a repaint per row.
+constexpr LRESULT MANY_ROWS = 64;
 constexpr COLORREF SENT_ROW_FOREGROUND = RGB(0x88, 0x88, 0x88);
 constexpr COLORREF UNSENT_ROW_FOREGROUND = RGB(0x00, 0x00, 0x00);
 constexpr COLORREF SKIP_ROW_BACKGROUND = RGB(0xE4, 0xE4, 0xE4);
@@ -42,11 +44,15 @@ private:
     bool old_;
 };
 
-// Redraw off while many rows change state: the control would otherwise repaint row by row.
+// Redraw off while many rows change state: the control would otherwise repaint row by row. For a
+// few rows the row-by-row repaint is the cheaper one, so the pause can be skipped.
 class RedrawPause {
 public:
-    explicit RedrawPause(HWND list) : list_(list) { SendMessageW(list_, WM_SETREDRAW, FALSE, 0); }
+    explicit RedrawPause(HWND list, bool active = true) : list_(active ? list : nullptr) {
+        if (list_ != nullptr) SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+    }
     ~RedrawPause() {
+        if (list_ == nullptr) return;
         SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(list_, nullptr, FALSE);
     }
@@ -155,7 +161,7 @@ RowListGeometry RowList::geometry() const {
 void RowList::select_rows(const std::vector<std::size_t>& rows) {
     if (hwnd_ == nullptr) return;
     Guard guard(programmatic_);
-    RedrawPause pause(hwnd_);
+    RedrawPause pause(hwnd_, rows.size() > static_cast<std::size_t>(MANY_ROWS) || many_selected());
     // One message per row: a drop of 99,999 rows of 100,000 is cheaper as "all rows" less the few
     // that were not moved.
     const std::size_t count = source_ != nullptr ? source_->row_count() : 0;
@@ -216,6 +222,10 @@ void RowList::move(int x, int y, int width, int height) {
     if (GetClientRect(hwnd_, &client)) SendMessageW(hwnd_, LVM_SETCOLUMNWIDTH, 0, client.right);
 }
 
+bool RowList::many_selected() const {
+    return SendMessageW(hwnd_, LVM_GETSELECTEDCOUNT, 0, 0) > MANY_ROWS;
+}
+
 void RowList::clear_selection() {
     LVITEMW none{};
     none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
@@ -237,7 +247,7 @@ void RowList::clear_selection() {
 void RowList::reload() {
     if (hwnd_ == nullptr || source_ == nullptr) return;
     Guard guard(programmatic_);
-    RedrawPause pause(hwnd_);
+    RedrawPause pause(hwnd_, many_selected());
     clear_selection();
     // Keeps the scroll position; the count is all an owner-data list holds.
     SendMessageW(hwnd_, LVM_SETITEMCOUNT, source_->row_count(), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
@@ -251,7 +261,7 @@ void RowList::refresh() {
 void RowList::select_only(std::size_t index) {
     if (hwnd_ == nullptr) return;
     Guard guard(programmatic_);
-    RedrawPause pause(hwnd_);
+    RedrawPause pause(hwnd_, many_selected());
     clear_selection();
     LVITEMW one{};
     one.state = one.stateMask = LVIS_SELECTED | LVIS_FOCUSED;

@@ -53,6 +53,7 @@ private:
     static LRESULT CALLBACK subclass_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data);
     std::optional<LRESULT> on_pointer(UINT msg, WPARAM wp, LPARAM lp);
     void clear_selection();
+    bool many_selected() const;
 
     HWND hwnd_ = nullptr;
     const RowSource* source_ = nullptr;
