@@ -80,6 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param_info.param.name);
     });
 
+// The transform's steps one after the other, each a pass of its own: what the combined passes
+// must give.
+std::string step_by_step(std::string out, const TextTransform& t) {
+    if (t.fullwidth_ascii_to_halfwidth) out = fullwidth_ascii_to_halfwidth(out);
+    if (t.halfwidth_kana_to_fullwidth) out = halfwidth_kana_to_fullwidth(out);
+    if (t.remove_line_breaks) out = remove_line_breaks(out);
+    if (t.collapse_whitespace) out = collapse_white_space(out);
+    if (t.trim) out = std::string(text::trim(out));
+    if (t.case_ == "upper") out = text::to_upper(out);
+    if (t.case_ == "lower") out = text::to_lower(out);
+    return out;
+}
 
 // Every combination of options gives what running each switched-on step in order gives, on text
 // where white space, wide and narrow forms and line breaks fall on every offset of an 8-byte word.
@@ -88,22 +100,12 @@ TEST(SendTransformCombinations, MatchTheStepByStepChain) {
     const char* pieces[] = {"abcdefg ", "hijklmno", "\r\n", "ｌｓ　－ｌａ", "ﾊﾟ", " \t ", "x\x1f", "straße",
                             "\u3000", "Σ.", "\xff", "long-run-of-plain-ascii-text"};
     for (int i = 0; i < 120; ++i) text += pieces[(i * 7 + i / 5) % std::size(pieces)];
-    const auto chain = [](std::string out, const TextTransform& t) {
-        if (t.fullwidth_ascii_to_halfwidth) out = fullwidth_ascii_to_halfwidth(out);
-        if (t.halfwidth_kana_to_fullwidth) out = halfwidth_kana_to_fullwidth(out);
-        if (t.remove_line_breaks) out = remove_line_breaks(out);
-        if (t.collapse_whitespace) out = collapse_white_space(out);
-        if (t.trim) out = std::string(text::trim(out));
-        if (t.case_ == "upper") out = text::to_upper(out);
-        if (t.case_ == "lower") out = text::to_lower(out);
-        return out;
-    };
     for (int mask = 0; mask < 32; ++mask) {
         for (const char* mode : {"none", "upper", "lower"}) {
             const TextTransform t = with(mask & 1, mask & 2, mask & 4, mask & 8, mask & 16, mode);
             for (std::size_t start : {0u, 1u, 3u, 7u}) {
                 const std::string input = text.substr(start);
-                EXPECT_EQ(apply_transform(input, t), chain(input, t)) << "options " << mask << " " << mode << " from " << start;
+                EXPECT_EQ(apply_transform(input, t), step_by_step(input, t)) << "options " << mask << " " << mode << " from " << start;
             }
         }
     }
@@ -113,16 +115,6 @@ TEST(SendTransformCombinations, MatchTheStepByStepChain) {
 // and narrow forms, voiced marks, white space of every kind, characters whose case mapping grows,
 // sigma and malformed or cut-off sequences, it gives what the steps give one after the other.
 TEST(SendTransformCombinations, OnePassCollapseMatchesTheChainOnRandomMixes) {
-    const auto chain = [](std::string out, const TextTransform& t) {
-        if (t.fullwidth_ascii_to_halfwidth) out = fullwidth_ascii_to_halfwidth(out);
-        if (t.halfwidth_kana_to_fullwidth) out = halfwidth_kana_to_fullwidth(out);
-        if (t.remove_line_breaks) out = remove_line_breaks(out);
-        if (t.collapse_whitespace) out = collapse_white_space(out);
-        if (t.trim) out = std::string(text::trim(out));
-        if (t.case_ == "upper") out = text::to_upper(out);
-        if (t.case_ == "lower") out = text::to_lower(out);
-        return out;
-    };
     const char* pieces[] = {"abcdefgh", "Zy", " ", "\t", "\r\n", "\x1c", "\u00a0", "\u0085", "\u2000", "\u3000",
                             "ｌｓ", "！", "ｶ", "ﾞ", "ﾟ", "ﾊ", "ｳ", "ß", "ﬁ", "İ", "Σ", "ς", "é", "Ǆ", "😀",
                             "\xE3\x81", "\xE3\x80", "\xEF\xBD", "\xEF\xBC", "\xF0\x9F\x98", "\xC2", "\xff", "\x80"};
@@ -135,7 +127,7 @@ TEST(SendTransformCombinations, OnePassCollapseMatchesTheChainOnRandomMixes) {
         for (int widths = 0; widths < 4; ++widths) {
             for (const char* mode : {"none", "upper", "lower"}) {
                 const TextTransform t = with(widths & 1, widths & 2, round % 2 == 0, true, round % 3 == 0, mode);
-                ASSERT_EQ(apply_transform(input, t), chain(input, t))
+                ASSERT_EQ(apply_transform(input, t), step_by_step(input, t))
                     << "widths " << widths << " " << mode << " input " << ::testing::PrintToString(input);
             }
         }
