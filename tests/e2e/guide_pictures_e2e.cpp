@@ -155,8 +155,7 @@ TEST_F(GuidePictures, DISABLED_Broadcast) {
     ASSERT_TRUE(start({"sudo systemctl restart nginx", "tail -n 50 /var/log/nginx/error.log"})) << app.error();
     HWND list = find_child(main, L"SysListView32", kRowListId);
     ASSERT_TRUE(list);
-    ASSERT_TRUE(click_window(list, POINT{40, 8}, MouseButton::right).ok());
-    ASSERT_TRUE(wait_for_popup_menus(app.pid(), 1));
+    ASSERT_TRUE(open_context_menu(app.pid(), list, POINT{40, 8}));
     ASSERT_TRUE(keys({"Down", "Down", "Enter"}));  // Send, Broadcast Send...
     HWND dialog = wait_class(L"RelaydeskBroadcastDialog");
     ASSERT_TRUE(dialog);

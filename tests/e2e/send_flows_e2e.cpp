@@ -70,10 +70,22 @@ TEST_F(SendFlowsE2E, ABroadcastFromTheRowMenuReachesTwoPrograms) {
     ASSERT_TRUE(bring_to_foreground(app.main_window()));
     HWND list = find_child(app.main_window(), L"SysListView32", kRowListId);
     ASSERT_TRUE(list);
-    ASSERT_TRUE(click_window(list, POINT{40, 8}, MouseButton::right).ok());
-    ASSERT_TRUE(wait_for_popup_menus(app.pid(), 1));
-    ASSERT_TRUE(keys({"Down", "Down", "Enter"}));  // Send, Broadcast Send...
-    HWND dialog = wait_for_window(WindowQuery{app.pid(), L"RelaydeskBroadcastDialog", std::string("Broadcast Send")}, 5s);
+    // Under Wine a key into a menu that has just opened is now and then lost, and Enter then picks
+    // Send or nothing. The menu is opened again; a Send it chose has reached only the first target,
+    // whose text is cleared once the status shows that send over.
+    HWND dialog = nullptr;
+    for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+        ASSERT_TRUE(open_context_menu(app.pid(), list, POINT{40, 8}));
+        ASSERT_TRUE(keys({"Down", "Down", "Enter"}));  // Send, Broadcast Send...
+        dialog = wait_for_window(WindowQuery{app.pid(), L"RelaydeskBroadcastDialog", std::string("Broadcast Send")}, 5s);
+        if (dialog) break;
+        for (int i = 0; i < 3 && open_popup_menus(app.pid()) > 0; ++i) press_chord("Escape");
+        if (target.text().value_or("").empty()) continue;
+        std::string last;
+        ASSERT_TRUE(wait_status("Sent: hello both", &last)) << last;
+        ASSERT_TRUE(target.set_text(""));
+        ASSERT_TRUE(bring_to_foreground(app.main_window()));
+    }
     ASSERT_TRUE(dialog);
     HWND box = find_child(dialog, L"ListBox");
     ASSERT_TRUE(box);

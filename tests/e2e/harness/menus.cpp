@@ -24,6 +24,16 @@ bool wait_for_popup_menus(DWORD pid, int count, Millis timeout) {
     return wait_until([&] { return open_popup_menus(pid) >= count; }, timeout);
 }
 
+bool open_context_menu(DWORD pid, HWND window, POINT client_point, Millis timeout) {
+    if (!click_window(window, client_point, MouseButton::right).ok() || !wait_for_popup_menus(pid, 1, timeout))
+        return false;
+    RECT menu{};
+    if (!GetWindowRect(popup_menus(pid).front(), &menu)) return false;
+    // Beside the menu on the side with room; outside it the menu highlights nothing.
+    const POINT away{menu.left >= 40 ? menu.left - 20 : menu.right + 20, menu.top + 4};
+    return move_to(away).ok();
+}
+
 bool press_menu_keys(DWORD pid, const std::vector<std::string>& chords, Millis timeout) {
     for (const std::string& chord : chords) {
         const std::vector<HWND> before = popup_menus(pid);

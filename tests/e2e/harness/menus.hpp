@@ -16,6 +16,11 @@ int open_popup_menus(DWORD pid);
 // Waits until at least `count` popup menus of `pid` are on screen.
 bool wait_for_popup_menus(DWORD pid, int count, Millis timeout = 5s);
 
+// Right-clicks `window` at `client_point` and waits for the context menu. The pointer then leaves
+// the menu: the menu opens under it, and a pointer event that arrives after the menu is on screen
+// would highlight the item under it, so a following Down would start one item too far.
+bool open_context_menu(DWORD pid, HWND window, POINT client_point, Millis timeout = 5s);
+
 // Presses each chord in turn; a chord that changes which menus are on screen waits for that
 // change before the next key goes (a key that comes before its menu is open may be lost): Down
 // from the menu bar waits for its menu, Right, Enter and Escape inside a menu wait for another
