@@ -30,7 +30,7 @@ void TrellyApp::_toggle_continuous_send() {
 double TrellyApp::_estimate_continuous_send_seconds(const std::vector<std::string>& rows) const {
     if (rows.empty()) return 0.0;
     double seconds = 0.0;
-    if (settings.send_method == send::SEND_METHOD_TYPING) {
+    if (settings.send_method == SendMethod::typing) {
         std::size_t chars = 0;
         for (const std::string& r : rows) chars += text::cp_length(r);
         seconds = static_cast<double>(chars) * settings.typing_delay_ms / 1000.0;

@@ -133,7 +133,8 @@ void TrellyApp::_build_menus() {
 
     // Settings > Sending.
     Menu send_methods;
-    for (const auto& [value, key] : {std::pair{"paste", "send_method_paste"}, {"typing", "send_method_typing"}})
+    for (const auto& [value, key] :
+         {std::pair{SendMethod::paste, "send_method_paste"}, {SendMethod::typing, "send_method_typing"}})
         send_methods.push_back(radio(
             key, text_of(key), [this, value] { return settings.send_method == value; },
             [this, value] { _on_send_method_selected(value); }));
@@ -458,7 +459,7 @@ void TrellyApp::_on_item_delimiter_selected(const std::string& name) {
     _save_settings_quietly();
 }
 
-void TrellyApp::_on_send_method_selected(const std::string& method) {
+void TrellyApp::_on_send_method_selected(SendMethod method) {
     settings.send_method = method;
     _save_settings_quietly();
 }

@@ -65,7 +65,7 @@ void DeliveryEngine::_wait_with_progress(double duration_s, const std::function<
 void DeliveryEngine::send_text_to_window(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options) {
     if (hwnd == 0 || !desktop_.is_window(hwnd)) throw SendError(tr("err_target_window_not_found"));
     _require_reachable(hwnd);
-    if (options.method == send::SEND_METHOD_TYPING) {
+    if (options.method == SendMethod::typing) {
         _activate_window(hwnd);
         _send_text_via_typing(hwnd, text, options);
     } else {

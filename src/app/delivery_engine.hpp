@@ -13,6 +13,7 @@
 
 #include "app/ports/desktop.hpp"
 #include "app/ports/scheduler.hpp"
+#include "core/send/send_method.hpp"
 
 namespace relaydesk {
 
@@ -43,7 +44,7 @@ inline constexpr int DEFAULT_TYPING_DELAY_MS = 20;
 
 // Copies, not views: the settings may change while a delivery pumps the event loop.
 struct DeliveryOptions {
-    std::string method = "paste";
+    SendMethod method = SendMethod::paste;
     int typing_delay_ms = DEFAULT_TYPING_DELAY_MS;
     std::function<void()> on_progress;     // one pass of the event loop
     std::string paste_shortcut = "Ctrl+V";

@@ -198,8 +198,7 @@ void EdgeDockController::_snap_to_right_edge() {
 void EdgeDockController::remember_window_geometry() {
     if (!ui_.is_normal()) return;
     if (settings_.edge_dock_enabled && settings_.dock_collapsed) return;
-    const std::string text = ui_.geometry();
-    if (is_valid_geometry(text)) settings_.window_geometry = text;
+    if (const std::optional<Geometry> g = ui_.geometry(); g && g->has_position) settings_.window_geometry = *g;
 }
 
 // --- collapse and expand ---
@@ -253,7 +252,7 @@ void EdgeDockController::expand(bool animate) {
     const Placement g = _current_geometry_parts();
     dock::GeometryParts saved = dock::saved_geometry_parts(settings_.window_geometry);
     // Nothing (readable) remembered: the default size, as large on screen at this DPI as at 100 %.
-    if (!settings_.window_geometry || !parse_geometry(*settings_.window_geometry)) {
+    if (!settings_.window_geometry) {
         const int dpi = ui_.dpi();
         saved.width = dock::scale_to_dpi(dock::DEFAULT_WIDTH, dpi);
         saved.height = dock::scale_to_dpi(dock::DEFAULT_HEIGHT, dpi);

@@ -47,7 +47,7 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endp
     if (settings.window_geometry)
         ui_.set_geometry(*settings.window_geometry);
     else
-        ui_.set_default_geometry(std::string(DEFAULT_GEOMETRY));
+        ui_.set_default_geometry(DEFAULT_GEOMETRY);
     ui_.set_min_size(MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     ui_.set_opacity(0.0);
     icon_path = app_icon_path(paths_.exe_path);

@@ -43,7 +43,7 @@ namespace relaydesk {
 // The project version in CMakeLists.txt, the one place it is written.
 inline constexpr std::string_view APP_VERSION = RELAYDESK_APP_VERSION;
 inline constexpr std::string_view APP_TITLE = "Relaydesk";
-inline constexpr std::string_view DEFAULT_GEOMETRY = "600x460";
+inline constexpr Geometry DEFAULT_GEOMETRY{.width = dock::DEFAULT_WIDTH, .height = dock::DEFAULT_HEIGHT};
 inline constexpr int MIN_WINDOW_WIDTH = dock::MIN_WINDOW_WIDTH;
 inline constexpr int MIN_WINDOW_HEIGHT = dock::MIN_WINDOW_HEIGHT;
 inline constexpr int HOTKEY_POLL_MS = 50;
@@ -358,7 +358,7 @@ public:
     void _toggle_update_check_enabled();
     // Radio groups: store the chosen value and save quietly.
     void _on_item_delimiter_selected(const std::string& name);
-    void _on_send_method_selected(const std::string& method);
+    void _on_send_method_selected(SendMethod method);
     void _on_post_send_key_selected(const std::string& key);
     void _on_post_send_key_delay_selected(int milliseconds);
     void _on_continuous_interval_selected(int milliseconds);

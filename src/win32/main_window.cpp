@@ -375,17 +375,16 @@ void MainWindow::set_title(const std::string& title) {
     if (hwnd() != nullptr) SetWindowTextW(hwnd(), to_wide(title).c_str());
 }
 
-void MainWindow::set_geometry(const std::string& text) {
-    const auto g = parse_geometry(text);
-    if (!g || hwnd() == nullptr) return;
-    const RECT r = outer_rect({0, 0, g->width, g->height});
+void MainWindow::set_geometry(const Geometry& g) {
+    if (hwnd() == nullptr) return;
+    const RECT r = outer_rect({0, 0, g.width, g.height});
     const layout::Size outer{r.right - r.left, r.bottom - r.top};
     // Without a position: centred on the work area of the monitor the window is on.
     layout::Point at = layout::centred_on(monitor_of_window(hwnd()).work, outer);
-    if (g->has_position) {
+    if (g.has_position) {
         // Signed virtual-desktop coordinates. A place on a monitor that is gone, or with the title
         // bar out of reach, comes back onto the nearest monitor's work area.
-        at = {g->x, g->y};
+        at = {g.x, g.y};
         const RECT placed{at.x, at.y, at.x + outer.width, at.y + outer.height};
         MonitorAreas monitor;
         if (!monitor_of_rect(placed, monitor)) monitor = monitor_nearest_rect(placed);
@@ -395,13 +394,12 @@ void MainWindow::set_geometry(const std::string& text) {
     SetWindowPos(hwnd(), nullptr, at.x, at.y, outer.width, outer.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-std::string MainWindow::geometry() {
-    if (hwnd() == nullptr) return {};
+std::optional<Geometry> MainWindow::geometry() {
+    if (hwnd() == nullptr) return std::nullopt;
     RECT window{};
     RECT client{};
-    GetWindowRect(hwnd(), &window);
-    GetClientRect(hwnd(), &client);
-    return format_geometry(client.right, client.bottom, window.left, window.top);
+    if (!GetWindowRect(hwnd(), &window) || !GetClientRect(hwnd(), &client)) return std::nullopt;
+    return placed_geometry(client.right, client.bottom, window.left, window.top);
 }
 
 void MainWindow::set_min_size(int width, int height) {
@@ -415,10 +413,8 @@ void MainWindow::set_min_size(int width, int height) {
     resize_client(std::max<int>(client.right, scale(width)), std::max<int>(client.bottom, scale(height)));
 }
 
-void MainWindow::set_default_geometry(const std::string& text) {
-    const auto g = parse_geometry(text);
-    if (!g) return;
-    set_geometry(std::to_string(scale(g->width)) + "x" + std::to_string(scale(g->height)));
+void MainWindow::set_default_geometry(const Geometry& g) {
+    set_geometry({.width = scale(g.width), .height = scale(g.height)});
 }
 
 void MainWindow::set_opacity(double alpha) {

@@ -50,10 +50,10 @@ public:
     // Ui
     void set_status(const std::string& text) override;
     void set_title(const std::string& title) override;
-    void set_geometry(const std::string& geometry) override;
-    std::string geometry() override;
+    void set_geometry(const Geometry& geometry) override;
+    std::optional<Geometry> geometry() override;
     void set_min_size(int width, int height) override;
-    void set_default_geometry(const std::string& geometry) override;
+    void set_default_geometry(const Geometry& geometry) override;
     // Sets the window's size so that its client area is width x height.
     void resize_client(int width, int height);
     // The outer rectangle for a client rectangle: frame and menu bar at this window's DPI.

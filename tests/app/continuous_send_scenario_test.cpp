@@ -117,7 +117,7 @@ TEST_F(Continuous, LongRowsAskWithTheEstimateAndNoCancels) {
 
     // The estimate by method, AUTO ENTER and interval.
     EXPECT_DOUBLE_EQ(a._estimate_continuous_send_seconds({}), 0.0);
-    a.settings.send_method = "typing";
+    a.settings.send_method = SendMethod::typing;
     a.settings.typing_delay_ms = 20;
     a.settings.auto_enter = true;
     a.settings.post_send_key_delay_ms = 300;
@@ -150,7 +150,7 @@ TEST_F(Continuous, StopDuringAPasteMarksTheRowAndStopDuringTypingDoesNot) {
     reset_world();
     {
         TrellyApp& a = start_with_target({"abcdef", "b"});
-        a.settings.send_method = "typing";
+        a.settings.send_method = SendMethod::typing;
         a.settings.typing_delay_ms = 20;
         scheduler.after(50, [&] { ui.press(Command::continuous_send); });
         ui.press(Command::continuous_send);

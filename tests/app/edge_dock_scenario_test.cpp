@@ -51,13 +51,13 @@ TEST_F(EdgeDock, StartDocksTheWindowAtTheRightEdgeOfItsWorkArea) {
         reset_world();
         ui.work_areas = c.monitors;
         start_docked(c.settings);
-        EXPECT_EQ(ui.geometry(), c.expected);
+        EXPECT_EQ(ui.geometry_, c.expected);
         EXPECT_TRUE(ui.dock_handle_visible && ui.dock_content_visible && ui.decorated && ui.menu_bar_visible);
         EXPECT_EQ(ui.dock_button_text, ">");
         EXPECT_EQ(ui.opacity, 1.0);
         EXPECT_EQ(ui.min_width, MIN_WINDOW_WIDTH);
         app->close();
-        EXPECT_EQ(saved().window_geometry, c.expected);
+        EXPECT_EQ(stored_geometry_text(saved().window_geometry), c.expected);
     }
 }
 
@@ -78,19 +78,19 @@ TEST_F(EdgeDock, ToggleSlidesInToTheBarAndOutToTheRememberedGeometry) {
     scheduler.advance(12);
     EXPECT_FALSE(a.edge_dock->animating());
     EXPECT_EQ(ui.placements.size(), 10u);
-    EXPECT_EQ(ui.geometry(), "18x500+1902+80");
+    EXPECT_EQ(ui.geometry_, "18x500+1902+80");
     EXPECT_TRUE(saved().dock_collapsed);
-    EXPECT_EQ(saved().window_geometry, "700x500+1204+80");  // the expanded geometry, kept
+    EXPECT_EQ(stored_geometry_text(saved().window_geometry), "700x500+1204+80");  // the expanded geometry, kept
 
     // Moves while collapsed are not the user's geometry.
     ui.user_moves(18, 500, 1902, 300);
     scheduler.advance(1000);
-    EXPECT_EQ(saved().window_geometry, "700x500+1204+80");
+    EXPECT_EQ(stored_geometry_text(saved().window_geometry), "700x500+1204+80");
 
     click_toggle();
     EXPECT_FALSE(ui.dock_content_visible);  // content returns only after the last step
     finish_slide();
-    EXPECT_EQ(ui.geometry(), "700x500+1204+80");
+    EXPECT_EQ(ui.geometry_, "700x500+1204+80");
     EXPECT_TRUE(ui.dock_content_visible && ui.menu_bar_visible && ui.decorated);
     EXPECT_EQ(ui.dock_button_text, ">");
     EXPECT_EQ(ui.min_width, MIN_WINDOW_WIDTH);
@@ -115,10 +115,10 @@ TEST_F(EdgeDock, TheBarAndTheLeastSizeFollowTheWindowsOwnDpi) {
         reset_world();
         ui.window_dpi = c.dpi;
         start_docked(with_geometry("300x500+100+80"));
-        EXPECT_EQ(ui.geometry(), c.expanded);
+        EXPECT_EQ(ui.geometry_, c.expanded);
         click_toggle();
         scheduler.advance(12 * 10);
-        EXPECT_EQ(ui.geometry(), c.collapsed);
+        EXPECT_EQ(ui.geometry_, c.collapsed);
         EXPECT_EQ(ui.min_width, dock::DOCK_BAR_WIDTH);  // the window scales its own minimum
         // Flush at the edge: no snap moves the bar afterwards.
         const std::size_t placed = ui.placements.size();
@@ -126,9 +126,9 @@ TEST_F(EdgeDock, TheBarAndTheLeastSizeFollowTheWindowsOwnDpi) {
         EXPECT_EQ(ui.placements.size(), placed);
         click_toggle();
         finish_slide();
-        EXPECT_EQ(ui.geometry(), c.expanded);
+        EXPECT_EQ(ui.geometry_, c.expanded);
         app->close();
-        EXPECT_EQ(saved().window_geometry, c.expanded);
+        EXPECT_EQ(stored_geometry_text(saved().window_geometry), c.expanded);
         EXPECT_FALSE(saved().dock_collapsed);
     }
 }
@@ -136,25 +136,25 @@ TEST_F(EdgeDock, TheBarAndTheLeastSizeFollowTheWindowsOwnDpi) {
 TEST_F(EdgeDock, NothingRememberedOpensAtTheDefaultSizeForTheWindowsDpi) {
     ui.window_dpi = 144;
     start_docked("[behavior]\n");
-    EXPECT_EQ(ui.geometry(), "900x690+1004+0");  // 600 x 460 at 100 %
+    EXPECT_EQ(ui.geometry_, "900x690+1004+0");  // 600 x 460 at 100 %
 }
 
 TEST_F(EdgeDock, ARestartWhileCollapsedStartsCollapsedAndExpandsToTheGeometryBefore) {
     start_docked(with_geometry("700x500+1204+80", "dock_collapsed = true\n"));
-    EXPECT_EQ(ui.geometry(), "18x500+1902+80");
+    EXPECT_EQ(ui.geometry_, "18x500+1902+80");
     EXPECT_FALSE(ui.decorated || ui.dock_content_visible || ui.menu_bar_visible);
     EXPECT_EQ(ui.dock_button_text, "<");
     EXPECT_EQ(ui.opacity, 1.0);
     app->close();
     EXPECT_TRUE(saved().dock_collapsed);
-    EXPECT_EQ(saved().window_geometry, "700x500+1204+80");
+    EXPECT_EQ(stored_geometry_text(saved().window_geometry), "700x500+1204+80");
 
     reset_world();
     start_docked("");
-    EXPECT_EQ(ui.geometry(), "18x500+1902+80");
+    EXPECT_EQ(ui.geometry_, "18x500+1902+80");
     click_toggle();
     finish_slide();
-    EXPECT_EQ(ui.geometry(), "700x500+1204+80");
+    EXPECT_EQ(ui.geometry_, "700x500+1204+80");
 }
 
 TEST_F(EdgeDock, AMoveNearTheEdgeSnapsAfterAQuarterSecond) {
@@ -172,9 +172,9 @@ TEST_F(EdgeDock, AMoveNearTheEdgeSnapsAfterAQuarterSecond) {
         const int x = 1920 - c.gap - 616;
         ui.user_moves(600, 460, x, 200);
         scheduler.advance(249);
-        EXPECT_EQ(ui.geometry(), "600x460+" + std::to_string(x) + "+200");
+        EXPECT_EQ(ui.geometry_, "600x460+" + std::to_string(x) + "+200");
         scheduler.advance(1);
-        EXPECT_EQ(ui.geometry(), c.snaps ? "600x460+1304+200" : "600x460+" + std::to_string(x) + "+200");
+        EXPECT_EQ(ui.geometry_, c.snaps ? "600x460+1304+200" : "600x460+" + std::to_string(x) + "+200");
         scheduler.advance(250);  // the geometry reaches the file 500 ms after the last move
         EXPECT_EQ(saved().window_geometry, ui.geometry());
     }
@@ -186,14 +186,14 @@ TEST_F(EdgeDock, ADragThatLeavesTheEdgeAgainIsStillSnapped) {
     scheduler.advance(100);
     ui.user_moves(600, 460, 900, 200);  // away again: the pending snap stays
     scheduler.advance(150);
-    EXPECT_EQ(ui.geometry(), "600x460+1304+200");
+    EXPECT_EQ(ui.geometry_, "600x460+1304+200");
 }
 
 TEST_F(EdgeDock, FailedQueriesFallBack) {
     // No monitor information: the primary screen (1920 x 1080) is the work area.
     ui.monitor_query_fails = true;
     start_docked(with_geometry("700x500+0+900"));
-    EXPECT_EQ(ui.geometry(), "700x500+1204+521");
+    EXPECT_EQ(ui.geometry_, "700x500+1204+521");
 
     // The native move refused: the window is placed through the toolkit instead.
     reset_world();
@@ -202,14 +202,14 @@ TEST_F(EdgeDock, FailedQueriesFallBack) {
     ui.user_moves(600, 460, 1290, 200);
     scheduler.advance(250);
     EXPECT_EQ(ui.outer_moves, 1);
-    EXPECT_EQ(ui.geometry(), "600x460+1304+200");
+    EXPECT_EQ(ui.geometry_, "600x460+1304+200");
 }
 
 TEST_F(EdgeDock, MenuSwitchOffWhileCollapsedExpandsAndHidesTheHandle) {
     TrellyApp& a = start_docked(with_geometry("700x500+1204+80", "dock_collapsed = true\n"));
     a.edge_dock_enabled.set(false);
     a.edge_dock->toggle_enabled();
-    EXPECT_EQ(ui.geometry(), "700x500+1204+80");
+    EXPECT_EQ(ui.geometry_, "700x500+1204+80");
     EXPECT_FALSE(ui.dock_handle_visible);
     EXPECT_TRUE(ui.decorated && ui.dock_content_visible && ui.menu_bar_visible);
     EXPECT_EQ(ui.status(), "Edge dock disabled.");
@@ -221,7 +221,7 @@ TEST_F(EdgeDock, MenuSwitchOffWhileCollapsedExpandsAndHidesTheHandle) {
     a.edge_dock_enabled.set(true);
     a.edge_dock->toggle_enabled();
     EXPECT_TRUE(ui.dock_handle_visible);
-    EXPECT_EQ(ui.geometry(), "700x500+1204+80");
+    EXPECT_EQ(ui.geometry_, "700x500+1204+80");
     EXPECT_EQ(ui.status(), "Edge dock enabled.");
     EXPECT_TRUE(saved().edge_dock_enabled);
 }
@@ -229,12 +229,12 @@ TEST_F(EdgeDock, MenuSwitchOffWhileCollapsedExpandsAndHidesTheHandle) {
 TEST_F(EdgeDock, TheToggleButtonTurnsDockingOnWhenItWasOff) {
     TrellyApp& a = start_docked(with_geometry("700x500+100+80", "edge_dock_enabled = false\n"));
     EXPECT_FALSE(ui.dock_handle_visible);
-    EXPECT_EQ(ui.geometry(), "700x500+100+80");  // off: left where it was
+    EXPECT_EQ(ui.geometry_, "700x500+100+80");  // off: left where it was
     click_toggle();
     EXPECT_TRUE(a.edge_dock_enabled.get());
     EXPECT_TRUE(ui.dock_handle_visible);
     finish_slide();
-    EXPECT_EQ(ui.geometry(), "18x500+1902+80");
+    EXPECT_EQ(ui.geometry_, "18x500+1902+80");
     EXPECT_TRUE(saved().edge_dock_enabled && saved().dock_collapsed);
 }
 
@@ -246,7 +246,7 @@ TEST_F(EdgeDock, RestoreFromTheTrayDocksAgain) {
     scheduler.advance(100);  // the poll restores
     EXPECT_TRUE(ui.visible);
     scheduler.advance(100);  // and the dock places it
-    EXPECT_EQ(ui.geometry(), "700x500+1204+80");  // where it was remembered when hidden
+    EXPECT_EQ(ui.geometry_, "700x500+1204+80");  // where it was remembered when hidden
 }
 
 TEST_F(EdgeDock, TheDiagnosticLogFollowsItsMarkerFile) {

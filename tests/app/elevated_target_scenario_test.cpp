@@ -27,8 +27,8 @@ TEST_F(ElevatedTarget, SendIsRefusedUnlessWeRunAtTheSameLevel) {
         {"low-integrity sandbox", send::INTEGRITY_LOW, send::INTEGRITY_MEDIUM, true},
     };
     for (const Case& c : cases) {
-        for (const char* method : {"paste", "typing"}) {
-            SCOPED_TRACE(std::string(c.name) + ", " + method);
+        for (const SendMethod method : {SendMethod::paste, SendMethod::typing}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::string(send_method_name(method)));
             reset_world();
             TrellyApp& a = start_with_target({"echo one", "echo two"});
             a.settings.send_method = method;

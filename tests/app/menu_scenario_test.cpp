@@ -206,7 +206,7 @@ TEST_F(MenuScenario, RadioEntriesStoreTheirValueAndMoveTheMark) {
     };
     const std::vector<Case> cases = {
         {{"Settings", "Sending", "Send method", "Keystroke typing (fallback if paste is blocked)"},
-         [](auto& s) { return s.send_method; }, "typing"},
+         [](auto& s) { return std::string(send_method_name(s.send_method)); }, "typing"},
         {{"Settings", "Sending", "Item delimiter", "Semicolon (;)"}, [](auto& s) { return s.item_delimiter; },
          "semicolon"},
         {{"Settings", "Sending", "AUTO ENTER key", "Tab"}, [](auto& s) { return s.post_send_key; }, "tab"},

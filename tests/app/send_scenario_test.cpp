@@ -59,7 +59,7 @@ TEST_F(Send, PasteDeliversMarksAdvancesLogsAndGivesTheWholeClipboardBack) {
         ASSERT_EQ(a._send_log.size(), 1u);
         EXPECT_EQ(a._send_log[0].tab_name, "TAB_1");
         EXPECT_EQ(a._send_log[0].text, "echo one");
-        EXPECT_EQ(a._send_log[0].method, "paste");
+        EXPECT_EQ(a._send_log[0].method, SendMethod::paste);
         EXPECT_EQ(ui.widget_enabled[Widget::send], true);
     }
 }
@@ -82,7 +82,7 @@ TEST_F(Send, AClipboardOverTheLimitKeepsOnlyItsTextAndSaysSoOnce) {
 
 TEST_F(Send, TypingSendsUnicodeUnitsAndChatModeTurnsLineFeedsIntoShiftEnter) {
     TrellyApp& a = ready({"a\nb😀ж", "next"});
-    a.settings.send_method = "typing";
+    a.settings.send_method = SendMethod::typing;
     a.settings.chat_mode = true;
     a.settings.typing_delay_ms = 0;
     ASSERT_TRUE(a.send_selected());
@@ -91,7 +91,7 @@ TEST_F(Send, TypingSendsUnicodeUnitsAndChatModeTurnsLineFeedsIntoShiftEnter) {
     const auto units = std::count_if(desktop.injected.begin(), desktop.injected.end(),
                                      [](const send::KeyboardRecord& r) { return r.unicode && !r.key_up; });
     EXPECT_EQ(units, 5);
-    EXPECT_EQ(a._send_log.back().method, "typing");
+    EXPECT_EQ(a._send_log.back().method, SendMethod::typing);
 
     a.settings.chat_mode = false;
     desktop.window(target).text.clear();

@@ -21,7 +21,7 @@ const char* const OWN_SETTINGS =
 AppSettings full_profile() {
     AppSettings p;
     p.hotkeys = {{"capture", "Ctrl+Alt+K"}, {"send", "Ctrl+Shift+L"}};
-    p.send_method = "typing";
+    p.send_method = SendMethod::typing;
     p.typing_delay_ms = 55;
     p.chat_mode = true;
     p.paste_shortcut_presets = {"Ctrl+V", "Alt+V", "Ctrl+Shift+V"};
@@ -49,7 +49,7 @@ AppSettings full_profile() {
     // This machine's fields of the other machine: never applied.
     p.last_update_check = "2020-01-01T00:00:00+00:00";
     p.dock_collapsed = false;
-    p.window_geometry = "1000x900+300+300";
+    p.window_geometry = placed_geometry(1000, 900, 300, 300);
     return p;
 }
 
@@ -109,7 +109,7 @@ TEST_F(SettingsProfile, LoadingAppliesEveryPreferenceAtOnceButNotThisMachinesWin
     // This machine's window stays as it was, except that the profile switches the dock off, and a
     // dock switched off expands its collapsed window first.
     expected.dock_collapsed = false;
-    expected.window_geometry = "700x500+10+20";
+    expected.window_geometry = placed_geometry(700, 500, 10, 20);
     EXPECT_EQ(app->settings, expected);
     EXPECT_EQ(stored(), expected);
     EXPECT_EQ(ui.status(), "Einstellungen geladen aus: " + files::path_to_utf8(dir / "profile.ini"));
@@ -161,7 +161,7 @@ TEST_F(SettingsProfile, HotkeysHeldByAnotherProgramKeepTheOldOnesAndAreReportedA
     EXPECT_TRUE(desktop.press_hotkey(CTRL_ALT, 'V'));
     EXPECT_NE(ui.widget_text[Widget::capture].find("Ctrl+Alt+C"), std::string::npos);
     // Everything else was applied.
-    EXPECT_EQ(app->settings.send_method, "typing");
+    EXPECT_EQ(app->settings.send_method, SendMethod::typing);
     EXPECT_EQ(app->settings.skip_line_prefix, "##");
 }
 
@@ -197,7 +197,7 @@ TEST_F(SettingsProfile, AProfileWithSomeValuesTakesDefaultsForTheRest) {
     load(dir / "partial.ini");
     EXPECT_EQ(app->settings.max_items, 7);
     EXPECT_EQ(app->settings.item_delimiter, "newline");
-    EXPECT_EQ(app->settings.send_method, "paste");
+    EXPECT_EQ(app->settings.send_method, SendMethod::paste);
     EXPECT_FALSE(app->chat_mode.get());
 }
 

@@ -43,6 +43,16 @@ TEST_F(StartupScenario, StoredGeometryAndValuesAreUsedAndRewrittenNormalised) {
     EXPECT_TRUE(read("Relaydesk.ini").ends_with("[window]\r\ngeometry = 700x500+10+20\r\n\r\n"));
 }
 
+TEST_F(StartupScenario, AWindowLeftOfAndAboveThePrimaryScreenComesBackWhereItWas) {
+    write("Relaydesk.ini", "[window]\ngeometry = 640x480-1280-8\n[behavior]\nedge_dock_enabled = false\n");
+    TrellyApp& a = start();
+    EXPECT_EQ(ui.geometry_, "640x480-1280-8");
+    scheduler.advance(100);
+    ui.geometry_ = "700x500-1300-30";  // moved further out on the left monitor
+    a._on_close_request();
+    EXPECT_TRUE(read("Relaydesk.ini").ends_with("[window]\r\ngeometry = 700x500-1300-30\r\n\r\n"));
+}
+
 TEST_F(StartupScenario, UnreadableFilesAreKeptAsideBeforeTheStartUpSaveReplacesThem) {
     write("Relaydesk.dat", "{\"tabs\": [");
     write("Relaydesk.ini", "key = before any section\n");

@@ -38,7 +38,7 @@ TEST(ExportText, AlwaysValidUtf8) {
 }
 
 TEST(ExportText, TwoLineRowInCsvFile) {
-    const std::vector<SendLogEntry> entries{{{2025, 3, 2, 14, 5, 9, 0}, "TAB_1", 0, "one\ntwo", "paste"}};
+    const std::vector<SendLogEntry> entries{{{2025, 3, 2, 14, 5, 9, 0}, "TAB_1", 0, "one\ntwo", SendMethod::paste}};
     EXPECT_EQ(export_file_bytes(format_send_log_csv(entries)),
               "timestamp,tab,item_index,text,method\r\n2025-03-02T14:05:09,TAB_1,0,\"one\r\ntwo\",paste\r\n");
 }

@@ -11,8 +11,8 @@ namespace {
 constexpr datetime::LocalDateTime AT{2025, 3, 2, 14, 5, 9, 123456};
 constexpr std::string_view HEADER = "timestamp,tab,item_index,text,method\n";
 
-SendLogEntry entry(std::string tab, std::size_t index, std::string text, std::string method = "paste") {
-    return SendLogEntry{AT, std::move(tab), index, std::move(text), std::move(method)};
+SendLogEntry entry(std::string tab, std::size_t index, std::string text, SendMethod method = SendMethod::paste) {
+    return SendLogEntry{AT, std::move(tab), index, std::move(text), method};
 }
 
 TEST(SendLog, FormulaGuard) {
@@ -35,7 +35,7 @@ TEST(SendLog, CsvRecords) {
     };
     const Case cases[] = {
         {entry("TAB_1", 3, "=SUM(A1)"), "2025-03-02T14:05:09,TAB_1,3,'=SUM(A1),paste\n"},
-        {entry("+tab", 0, "ls", "typing"), "2025-03-02T14:05:09,'+tab,0,ls,typing\n"},
+        {entry("+tab", 0, "ls", SendMethod::typing), "2025-03-02T14:05:09,'+tab,0,ls,typing\n"},
         {entry("T", 1, "a,\"b\""), "2025-03-02T14:05:09,T,1,\"a,\"\"b\"\"\",paste\n"},
         {entry("T", 2, "line 1\nline 2"), "2025-03-02T14:05:09,T,2,\"line 1\nline 2\",paste\n"},
         {entry("T", 2, "cr\ronly"), "2025-03-02T14:05:09,T,2,\"cr\ronly\",paste\n"},

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <random>
+#include <tuple>
 
 #include "core/files/file_io.hpp"
 #include "core/settings/data_dir.hpp"
@@ -31,7 +32,7 @@ TEST(SettingsFile, DefaultsAreWrittenInTheExactLayout) {
 TEST(SettingsFile, EveryFieldRoundTrips) {
     AppSettings s;
     s.hotkeys = {{"capture", "Ctrl+Shift+1"}, {"send", "F9"}};
-    s.send_method = "typing";
+    s.send_method = SendMethod::typing;
     s.typing_delay_ms = 7;
     s.chat_mode = true;
     s.paste_shortcut_presets = {"Ctrl+V", "Alt+V", "Ctrl+Shift+V"};
@@ -54,7 +55,7 @@ TEST(SettingsFile, EveryFieldRoundTrips) {
     s.update_check_enabled = false;
     s.last_update_check = "2026-12-16T08:00:00+00:00";
     s.minimize_to_tray = s.close_to_tray = true;
-    s.window_geometry = "600x460-10+0";
+    s.window_geometry = placed_geometry(600, 460, -10, 0);
     s.edge_dock_enabled = false;
     s.dock_collapsed = true;
     s.language = "pt-BR";
@@ -95,8 +96,16 @@ TEST(SettingsFile, BooleansAndChoices) {
     EXPECT_FALSE(read("[typing]\nchat_mode = sure").chat_mode);
     EXPECT_FALSE(read("[behavior]\ndanger_check_enabled = off").danger_check_enabled);
     EXPECT_TRUE(read("[behavior]\ndanger_check_enabled = maybe").danger_check_enabled);
-    EXPECT_EQ(read("[typing]\nmethod = Typing").send_method, "paste");
-    EXPECT_EQ(read("[typing]\nmethod = typing").send_method, "typing");
+    // The method is read exactly; an unknown word falls back to paste. Written back as the word.
+    for (const auto& [stored, method, written] : {std::tuple{"typing", SendMethod::typing, "typing"},
+                                                  {"paste", SendMethod::paste, "paste"},
+                                                  {"Typing", SendMethod::paste, "paste"},
+                                                  {"typing2", SendMethod::paste, "paste"},
+                                                  {"keys", SendMethod::paste, "paste"}}) {
+        const AppSettings s = read(std::string("[typing]\nmethod = ") + stored);
+        EXPECT_EQ(s.send_method, method) << stored;
+        EXPECT_NE(settings_to_bytes(s).find(std::string("\r\nmethod = ") + written + "\r\n"), std::string::npos) << stored;
+    }
     EXPECT_EQ(read("[behavior]\npost_send_key = TAB").post_send_key, "enter");
     EXPECT_EQ(read("[limits]\nitem_delimiter = comma").item_delimiter, "comma");
     EXPECT_EQ(read("[limits]\nitem_delimiter = pipe").item_delimiter, "newline");
@@ -141,17 +150,34 @@ TEST(SettingsFile, SkipPrefixAndGeometry) {
     EXPECT_EQ(read("[behavior]\nskip_line_prefix =   ##  \n").skip_line_prefix, "##");
     EXPECT_EQ(read("[behavior]\nskip_line_prefix = 12345678901234567\n").skip_line_prefix, "!");
     EXPECT_EQ(read("[behavior]\nskip_line_prefix = 1234567890123456\n").skip_line_prefix, "1234567890123456");
+    // Read into a geometry and written back: the stored text comes out as it went in, and a
+    // text the window could not use is not remembered at all.
     const struct {
         const char* value;
-        std::optional<std::string> expected;
+        std::optional<Geometry> expected;
     } geometries[] = {
-        {"600x460+100+50", "600x460+100+50"}, {"600x460-10+0", "600x460-10+0"},
-        {"600x460+-8+-8", std::nullopt},      {"600x460", std::nullopt},
-        {"600x460+1+2+3", std::nullopt},      {"６００x460+1+2", std::nullopt},
+        {"600x460+100+50", placed_geometry(600, 460, 100, 50)},
+        {"600x460-10+0", placed_geometry(600, 460, -10, 0)},
+        {"640x480-1280-8", placed_geometry(640, 480, -1280, -8)},  // left of and above the primary
+        {"1x1+0+0", placed_geometry(1, 1, 0, 0)},
+        {"9999999x9999999+9999999-9999999", placed_geometry(9999999, 9999999, 9999999, -9999999)},
+        {"600x460+-8+-8", std::nullopt},
+        {"600x460", std::nullopt},
+        {"600x460+1", std::nullopt},
+        {"600x460+1+2+3", std::nullopt},
+        {"６００x460+1+2", std::nullopt},
+        {"12345678x460+0+0", std::nullopt},  // would overflow the window's int
+        {"600X460+0+0", std::nullopt},
     };
     for (const auto& g : geometries) {
         SCOPED_TRACE(g.value);
-        EXPECT_EQ(read(std::string("[window]\ngeometry = ") + g.value).window_geometry, g.expected);
+        const AppSettings s = read(std::string("[window]\ngeometry = ") + g.value);
+        EXPECT_EQ(s.window_geometry, g.expected);
+        const std::string bytes = settings_to_bytes(s);
+        if (g.expected)
+            EXPECT_TRUE(bytes.ends_with(std::string("[window]\r\ngeometry = ") + g.value + "\r\n\r\n")) << bytes;
+        else
+            EXPECT_EQ(bytes.find("[window]"), std::string::npos) << bytes;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "core/rows/drag_slots.hpp"
 #include "core/tabs/tab_drag_float.hpp"
 #include "core/window/edge_dock_geometry.hpp"
+#include "core/window/geometry.hpp"
 
 namespace relaydesk {
 
@@ -166,13 +167,13 @@ public:
     virtual void set_status(const std::string& text) = 0;
 
     virtual void set_title(const std::string& title) = 0;
-    // "WxH" or "WxH+X+Y" (offsets may be negative: "-10").
-    virtual void set_geometry(const std::string& geometry) = 0;
-    // The first-start size "WxH", given for 96 DPI and scaled to the monitor's DPI, so the window
-    // opens as large on a 150% display as on a 100% one.
-    virtual void set_default_geometry(const std::string& geometry) = 0;
-    // The normal (not minimised, not maximised) geometry as "WxH+X+Y".
-    virtual std::string geometry() = 0;
+    // The client size, and the place when the geometry has one (else centred on its monitor).
+    virtual void set_geometry(const Geometry& geometry) = 0;
+    // The first-start size (its position is not used), given for 96 DPI and scaled to the
+    // monitor's DPI, so the window opens as large on a 150% display as on a 100% one.
+    virtual void set_default_geometry(const Geometry& geometry) = 0;
+    // The normal (not minimised, not maximised) client size and place; nothing without a window.
+    virtual std::optional<Geometry> geometry() = 0;
     virtual void set_min_size(int width, int height) = 0;
     // 0.0 fully transparent .. 1.0 opaque.
     virtual void set_opacity(double alpha) = 0;

@@ -36,7 +36,7 @@ std::string format_send_log_csv(std::span<const SendLogEntry> entries) {
         out += ',';
         append_field(out, _escape_csv_formula(e.text));
         out += ',';
-        append_field(out, e.method);
+        append_field(out, send_method_name(e.method));
         out += '\n';
     }
     return out;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/datetime/date_time.hpp"
+#include "core/send/send_method.hpp"
 
 namespace relaydesk::logs {
 
@@ -14,7 +15,7 @@ struct SendLogEntry {
     std::string tab_name;               // the tab's display name at that moment
     std::size_t item_index = 0;         // row index in its tab, from 0
     std::string text;                   // as delivered, after transform and masking
-    std::string method;                 // "paste" or "typing"
+    SendMethod method = SendMethod::paste;
 
     friend bool operator==(const SendLogEntry&, const SendLogEntry&) = default;
 };

@@ -12,8 +12,6 @@ inline constexpr double LONG_TEXT_DELAY_CHARS_PER_SECOND = 5000.0;
 inline constexpr double PROGRESS_PUMP_INTERVAL_S = 0.05;
 inline constexpr std::size_t PROGRESS_CALLBACK_INTERVAL = 15;
 
-inline constexpr std::string_view SEND_METHOD_PASTE = "paste";
-inline constexpr std::string_view SEND_METHOD_TYPING = "typing";
 inline constexpr std::string_view DEFAULT_PASTE_SHORTCUT = "Ctrl+V";
 
 // Seconds the pasted text stays on the clipboard before the previous content is put back:

@@ -8,9 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/send/send_method.hpp"
+#include "core/window/geometry.hpp"
+
 namespace relaydesk {
 
-inline constexpr std::array<std::string_view, 2> SEND_METHODS{"paste", "typing"};
 inline constexpr std::array<std::string_view, 2> POST_SEND_KEYS{"enter", "tab"};
 inline constexpr std::string_view DEFAULT_PASTE_SHORTCUT = "Ctrl+V";
 inline constexpr std::array<std::string_view, 2> BUILTIN_PASTE_SHORTCUTS{"Ctrl+V", "Alt+V"};
@@ -27,7 +29,7 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 4> IT
 
 struct AppSettings {
     std::map<std::string, std::string> hotkeys{{"capture", "Ctrl+Alt+C"}, {"send", "Ctrl+Alt+V"}};
-    std::string send_method = "paste";
+    SendMethod send_method = SendMethod::paste;
     int typing_delay_ms = 20;
     bool chat_mode = false;
     std::string paste_shortcut{DEFAULT_PASTE_SHORTCUT};
@@ -56,7 +58,7 @@ struct AppSettings {
     std::string last_update_check;
     bool minimize_to_tray = false;
     bool close_to_tray = false;
-    std::optional<std::string> window_geometry;
+    std::optional<Geometry> window_geometry;  // always with a position
     bool edge_dock_enabled = true;
     bool dock_collapsed = false;
     std::string language = "en";
@@ -67,8 +69,5 @@ struct AppSettings {
 // The prefix to store, or empty when `text` is not acceptable: trimmed; not empty, at most
 // MAX_SKIP_LINE_PREFIX_LENGTH code points, no CR, LF or tab.
 std::optional<std::string> normalize_skip_line_prefix(std::string_view text);
-
-// "WxH+X+Y" with ASCII digits and exactly two signed offsets.
-bool is_valid_geometry(std::string_view text) noexcept;
 
 }  // namespace relaydesk

@@ -96,7 +96,7 @@ AppSettings read_document(const ini::Document& doc) {
     if (capture == send) send = defaults.at("send");
     s.hotkeys = {{"capture", capture}, {"send", send}};
 
-    s.send_method = r.choice("typing", "method", {"paste", "typing"}, "paste");
+    s.send_method = parse_send_method(r.text("typing", "method").value_or("")).value_or(SendMethod::paste);
     s.typing_delay_ms = r.integer("typing", "delay_ms", 20, 0, 1000);
     s.chat_mode = r.boolean("typing", "chat_mode", false);
     s.paste_shortcut_presets = read_presets(r.text("typing", "paste_shortcut_presets"));
@@ -142,8 +142,9 @@ AppSettings read_document(const ini::Document& doc) {
     s.dock_collapsed = r.boolean("behavior", "dock_collapsed", false);
     s.language = std::string(r.text("behavior", "language").value_or("en"));
 
-    if (const auto geometry = r.text("window", "geometry"); geometry && is_valid_geometry(*geometry))
-        s.window_geometry = std::string(*geometry);
+    // Only a placed window is remembered; a size alone or a malformed text starts centred.
+    if (const auto text = r.text("window", "geometry"))
+        if (const auto geometry = parse_geometry(*text); geometry && geometry->has_position) s.window_geometry = geometry;
     return s;
 }
 
@@ -173,7 +174,7 @@ std::string settings_to_bytes(const AppSettings& s) {
     doc.sections = {
         {"hotkeys", {{"capture", hotkey("capture")}, {"send", hotkey("send")}}},
         {"typing",
-         {{"method", s.send_method},
+         {{"method", std::string(send_method_name(s.send_method))},
           {"delay_ms", std::to_string(s.typing_delay_ms)},
           {"chat_mode", boolean_text(s.chat_mode)},
           {"paste_shortcut", s.paste_shortcut},
@@ -208,8 +209,7 @@ std::string settings_to_bytes(const AppSettings& s) {
           {"dock_collapsed", boolean_text(s.dock_collapsed)},
           {"language", s.language}}},
     };
-    if (s.window_geometry && !s.window_geometry->empty())
-        doc.sections.push_back({"window", {{"geometry", *s.window_geometry}}});
+    if (s.window_geometry) doc.sections.push_back({"window", {{"geometry", format_geometry(*s.window_geometry)}}});
     return ini::write(doc, "\r\n");
 }
 

@@ -52,10 +52,11 @@ int snap_distance(int client_width, int x, const ScreenRect& work, const FramePa
     return std::abs(work.right - padding.width - (x + std::max(client_width, metrics.bar_width)));
 }
 
-std::string geometry_text(int width, int height, int x, int y) { return format_geometry(width, height, x, y); }
+std::string geometry_text(int width, int height, int x, int y) {
+    return format_geometry(placed_geometry(width, height, x, y));
+}
 
-GeometryParts saved_geometry_parts(const std::optional<std::string>& text) {
-    const auto g = parse_geometry(text.value_or(std::to_string(DEFAULT_WIDTH) + "x" + std::to_string(DEFAULT_HEIGHT)));
+GeometryParts saved_geometry_parts(const std::optional<Geometry>& g) {
     if (!g) return GeometryParts{};
     GeometryParts parts{g->width, g->height, std::nullopt, std::nullopt};
     if (g->has_position) {

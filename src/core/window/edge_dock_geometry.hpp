@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/window/geometry.hpp"
+
 namespace relaydesk::dock {
 
 inline constexpr int MIN_WINDOW_WIDTH = 480;
@@ -80,7 +82,7 @@ int snap_distance(int client_width, int x, const ScreenRect& work, const FramePa
 // "WxH+X+Y" with each coordinate signed: "18x900-618+40".
 std::string geometry_text(int width, int height, int x, int y);
 
-// The remembered geometry, or 600 x 460 without a position when absent or not of that form.
-GeometryParts saved_geometry_parts(const std::optional<std::string>& text);
+// The remembered geometry, or 600 x 460 without a position when none is remembered.
+GeometryParts saved_geometry_parts(const std::optional<Geometry>& geometry);
 
 }  // namespace relaydesk::dock

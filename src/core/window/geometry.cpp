@@ -31,9 +31,11 @@ std::optional<Geometry> parse_geometry(std::string_view s) {
     return g;
 }
 
-std::string format_geometry(int width, int height, int left, int top) {
+std::string format_geometry(const Geometry& g) {
     const auto signed_text = [](int v) { return (v < 0 ? "-" : "+") + std::to_string(v < 0 ? -static_cast<long long>(v) : v); };
-    return std::to_string(width) + "x" + std::to_string(height) + signed_text(left) + signed_text(top);
+    std::string text = std::to_string(g.width) + "x" + std::to_string(g.height);
+    if (g.has_position) text += signed_text(g.x) + signed_text(g.y);
+    return text;
 }
 
 }  // namespace relaydesk

@@ -1,7 +1,7 @@
 #pragma once
-// Window geometry text "WxH" or "WxH+X+Y", as the settings store it: the client size and the
-// outer frame's top-left corner in signed virtual-desktop coordinates, so "600x460-1200+80" is
-// a window on a monitor left of the primary one.
+// A window's geometry: the client size and, when known, the outer frame's top-left corner in
+// signed virtual-desktop coordinates. The settings keep it as the text "WxH" or "WxH+X+Y", so
+// "600x460-1200+80" is a window on a monitor left of the primary one.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,11 +14,20 @@ struct Geometry {
     bool has_position = false;
     int x = 0;
     int y = 0;
+    friend bool operator==(const Geometry&, const Geometry&) = default;
 };
 
+// A size and a corner: the geometry of a placed window.
+constexpr Geometry placed_geometry(int width, int height, int x, int y) noexcept {
+    return {.width = width, .height = height, .has_position = true, .x = x, .y = y};
+}
+
+// Reads "WxH" or "WxH+X+Y" (each offset "+" or "-" and up to 7 ASCII digits); anything else,
+// including surrounding blanks, is refused.
 std::optional<Geometry> parse_geometry(std::string_view text);
 
-// "WxH+X+Y", each coordinate with its sign.
-std::string format_geometry(int width, int height, int left, int top);
+// The text parse_geometry reads back to the same geometry: "WxH", or "WxH" and each coordinate
+// with its sign.
+std::string format_geometry(const Geometry& geometry);
 
 }  // namespace relaydesk

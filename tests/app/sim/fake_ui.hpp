@@ -16,13 +16,19 @@
 
 namespace relaydesk::sim {
 
+// A remembered geometry as the settings file writes it; "<none>" when nothing is remembered.
+inline std::string stored_geometry_text(const std::optional<Geometry>& g) { return g ? format_geometry(*g) : "<none>"; }
+
 class FakeUi : public Ui {
 public:
     void set_status(const std::string& text) override { statuses.push_back(text); }
     void set_title(const std::string& t) override { title = t; }
-    void set_geometry(const std::string& g) override { geometry_ = g; }
-    void set_default_geometry(const std::string& g) override { geometry_ = g, default_geometry_used = true; }
-    std::string geometry() override { return geometry_; }
+    // The geometry is kept as its stored text, so scenarios read like the settings file.
+    void set_geometry(const Geometry& g) override { geometry_ = format_geometry(g); }
+    void set_default_geometry(const Geometry& g) override {
+        geometry_ = format_geometry({.width = g.width, .height = g.height}), default_geometry_used = true;
+    }
+    std::optional<Geometry> geometry() override { return parse_geometry(geometry_); }
     void set_min_size(int w, int h) override { min_width = w, min_height = h; }
     void set_opacity(double a) override { opacity = a; }
     void apply_window_icon(const std::filesystem::path& p) override { icon = p; }
@@ -506,7 +512,7 @@ public:
 private:
     void set_placement(int width, int height, int x, int y) {
         const std::string before = geometry_;
-        geometry_ = format_geometry(width, height, x, y);
+        geometry_ = format_geometry(placed_geometry(width, height, x, y));
         if (geometry_ != before && on_configure) on_configure();
     }
     std::size_t max_top() const {

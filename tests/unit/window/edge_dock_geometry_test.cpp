@@ -107,21 +107,23 @@ TEST(EdgeDockGeometry, GeometryTextIsSignedAndReadBack) {
     EXPECT_EQ(geometry_text(600, 460, 0, -20), "600x460+0-20");
 
     struct Case {
-        std::optional<std::string> text;
+        const char* text;
         GeometryParts expected;
     };
     const Case cases[] = {
-        {std::nullopt, {600, 460, std::nullopt, std::nullopt}},
+        {nullptr, {600, 460, std::nullopt, std::nullopt}},
         {"700x500", {700, 500, std::nullopt, std::nullopt}},
         {"18x900-618+40", {18, 900, -618, 40}},
-        {"700x500+10", {600, 460, std::nullopt, std::nullopt}},
-        {"wide", {600, 460, std::nullopt, std::nullopt}},
-        {"700x500+1+2 ", {600, 460, std::nullopt, std::nullopt}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.value_or("<absent>"));
-        EXPECT_EQ(saved_geometry_parts(c.text), c.expected);
+        SCOPED_TRACE(c.text ? c.text : "<absent>");
+        EXPECT_EQ(saved_geometry_parts(c.text ? parse_geometry(c.text) : std::nullopt), c.expected);
     }
+    // Texts the window cannot use never become a geometry.
+    for (const char* bad : {"700x500+10", "wide", "700x500+1+2 ", " 700x500", "x500", "700x", ""})
+        EXPECT_FALSE(parse_geometry(bad)) << bad;
+    for (const char* text : {"600x460", "600x460+0+0", "18x900-618+40", "600x460+0-20"})
+        EXPECT_EQ(format_geometry(*parse_geometry(text)), text);
     const auto parsed = parse_geometry("600x460-1200-80");
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->x, -1200);
