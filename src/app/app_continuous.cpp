@@ -15,13 +15,11 @@ namespace {
 
 constexpr std::size_t CONTINUOUS_SEND_LONG_LINE_WARNING_CHARS = 2000;
 constexpr int CONTINUOUS_CLIPBOARD_WAIT_POLL_MS = 300;
-constexpr int WAIT_COUNTDOWN_STEP_MS = 1000;
-
 
 }  // namespace
 
 void TrellyApp::_toggle_continuous_send() {
-    if (_continuous_sending)
+    if (continuous_.active())
         _stop_continuous_send(tr("status_continuous_send_stopped"));
     else
         _start_continuous_send();
@@ -82,35 +80,26 @@ void TrellyApp::_start_continuous_send() {
             return;
         }
     }
-    _send_cancel_requested = false;
-    _continuous_sending = true;
-    _continuous_send_tab = state.active_tab;
+    continuous_.start(state.active_tab);
     ui_.set_widget_text(Widget::continuous_send, tr("toolbar_continuous_send_stop"));
     _continuous_send_tick();
 }
 
 void TrellyApp::_stop_continuous_send(const std::string& status_text) {
-    _send_cancel_requested = true;
-    _continuous_sending = false;
-    _continuous_wait_deadline.reset();
-    _continuous_clipboard_wait_baseline_seq.reset();
+    continuous_.stop();
     ui_.set_widget_text(Widget::continuous_send, tr("toolbar_continuous_send_start"));
-    if (_continuous_send_after_id) scheduler_.cancel(*_continuous_send_after_id);
-    _continuous_send_after_id.reset();
     if (!status_text.empty()) set_status(status_text);
 }
 
 void TrellyApp::_continuous_send_tick() {
-    _continuous_send_after_id.reset();
-    if (!_continuous_sending) return;
-    if (state.active_tab != _continuous_send_tab) {
+    if (!continuous_.active()) return;
+    if (state.active_tab != continuous_.tab()) {
         _stop_continuous_send();
         return;
     }
     // A dialog waits for an answer: the next row goes once it is closed, not into the dialog.
     if (_busy.active()) {
-        _continuous_send_after_id =
-            scheduler_.after(settings.continuous_send_interval_ms, [this] { _continuous_send_tick(); });
+        continuous_.schedule(settings.continuous_send_interval_ms, [this] { _continuous_send_tick(); });
         return;
     }
     const std::string done = tr("status_continuous_send_done");
@@ -146,7 +135,7 @@ void TrellyApp::_continuous_send_tick() {
     }
     const bool last = *current + 1 >= state.items().size();
     const bool sent = send_selected();
-    if (!_continuous_sending) return;
+    if (!continuous_.active()) return;
     if (!sent) {
         _stop_continuous_send();
         return;
@@ -155,61 +144,53 @@ void TrellyApp::_continuous_send_tick() {
         _stop_continuous_send(done);
         return;
     }
-    _continuous_send_after_id =
-        scheduler_.after(settings.continuous_send_interval_ms, [this] { _continuous_send_tick(); });
+    continuous_.schedule(settings.continuous_send_interval_ms, [this] { _continuous_send_tick(); });
 }
 
 void TrellyApp::_schedule_continuous_wait(double seconds) {
-    _continuous_wait_deadline = scheduler_.now_ms() + static_cast<std::int64_t>(std::llround(seconds * 1000.0));
+    continuous_.begin_countdown(static_cast<std::int64_t>(std::llround(seconds * 1000.0)));
     _update_continuous_wait_status();
-    _continuous_send_after_id = scheduler_.after(WAIT_COUNTDOWN_STEP_MS, [this] { _continuous_wait_tick(); });
+    continuous_.schedule(ContinuousSendRun::COUNTDOWN_STEP_MS, [this] { _continuous_wait_tick(); });
 }
 
 void TrellyApp::_continuous_wait_tick() {
-    _continuous_send_after_id.reset();
-    if (!_continuous_sending || !_continuous_wait_deadline) return;
-    if (state.active_tab != _continuous_send_tab) {
+    if (!continuous_.active() || !continuous_.counting_down()) return;
+    if (state.active_tab != continuous_.tab()) {
         _stop_continuous_send();
         return;
     }
-    const std::int64_t remaining = *_continuous_wait_deadline - scheduler_.now_ms();
-    if (remaining <= 0) {
-        _continuous_wait_deadline.reset();
+    if (continuous_.countdown_left_ms() == 0) {
+        continuous_.end_countdown();
         _continuous_send_tick();
         return;
     }
     _update_continuous_wait_status();
-    _continuous_send_after_id = scheduler_.after(static_cast<int>(std::min<std::int64_t>(WAIT_COUNTDOWN_STEP_MS, remaining + 1)),
-                                                 [this] { _continuous_wait_tick(); });
+    continuous_.schedule(continuous_.countdown_step_ms(), [this] { _continuous_wait_tick(); });
 }
 
 void TrellyApp::_update_continuous_wait_status() {
-    if (!_continuous_wait_deadline) return;
-    const std::int64_t remaining = std::max<std::int64_t>(0, *_continuous_wait_deadline - scheduler_.now_ms());
-    set_status(tr("status_wait_directive", {{"seconds", static_cast<long long>((remaining + 999) / 1000)}}));
+    if (!continuous_.counting_down()) return;
+    set_status(tr("status_wait_directive", {{"seconds", static_cast<long long>(continuous_.countdown_seconds_shown())}}));
 }
 
 void TrellyApp::_schedule_continuous_clipboard_wait() {
-    _continuous_clipboard_wait_baseline_seq = desktop_.clipboard_sequence_number();
+    continuous_.begin_clipboard_wait(desktop_.clipboard_sequence_number());
     set_status(tr("status_wait_for_clipboard"));
-    _continuous_send_after_id =
-        scheduler_.after(CONTINUOUS_CLIPBOARD_WAIT_POLL_MS, [this] { _continuous_clipboard_wait_tick(); });
+    continuous_.schedule(CONTINUOUS_CLIPBOARD_WAIT_POLL_MS, [this] { _continuous_clipboard_wait_tick(); });
 }
 
 void TrellyApp::_continuous_clipboard_wait_tick() {
-    _continuous_send_after_id.reset();
-    if (!_continuous_sending || !_continuous_clipboard_wait_baseline_seq) return;
-    if (state.active_tab != _continuous_send_tab) {
+    if (!continuous_.active() || !continuous_.waiting_for_clipboard()) return;
+    if (state.active_tab != continuous_.tab()) {
         _stop_continuous_send();
         return;
     }
-    if (desktop_.clipboard_sequence_number() != *_continuous_clipboard_wait_baseline_seq) {
-        _continuous_clipboard_wait_baseline_seq.reset();
+    if (continuous_.clipboard_changed(desktop_.clipboard_sequence_number())) {
+        continuous_.end_clipboard_wait();
         _continuous_send_tick();
         return;
     }
-    _continuous_send_after_id =
-        scheduler_.after(CONTINUOUS_CLIPBOARD_WAIT_POLL_MS, [this] { _continuous_clipboard_wait_tick(); });
+    continuous_.schedule(CONTINUOUS_CLIPBOARD_WAIT_POLL_MS, [this] { _continuous_clipboard_wait_tick(); });
 }
 
 }  // namespace relaydesk

@@ -92,7 +92,7 @@ bool TrellyApp::send_selected() {
     }
     const std::string text = _prepare_text_for_send(row);
     if (_danger_pattern_for(text)) {
-        if (_continuous_sending) {
+        if (continuous_.active()) {
             _stop_continuous_send(tr("status_continuous_send_danger_stopped", {{"text", text}}));
             return false;
         }
@@ -136,7 +136,7 @@ bool TrellyApp::send_selected() {
     DeliveryOptions options = _delivery_options();
     try {
         _wait_for_hotkey_modifiers_release();
-        if (_continuous_sending) options.should_cancel = [this] { return _send_cancel_requested; };
+        if (continuous_.active()) options.should_cancel = [this] { return continuous_.stop_requested(); };
         delivery_.send_text_to_window(target_hwnd, text, options);
     } catch (const SendCancelledError& e) {
         if (e.delivered) cancelled_after_delivery = true;

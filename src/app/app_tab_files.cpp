@@ -131,7 +131,7 @@ void TrellyApp::reset_all_tabs() {
         set_status(tr("status_send_in_progress"));
         return;
     }
-    if (_continuous_sending) _stop_continuous_send(tr("status_continuous_send_stopped"));
+    if (continuous_.active()) _stop_continuous_send(tr("status_continuous_send_stopped"));
     state.tabs = std::vector<TabState>(TAB_COUNT);
     _start_over_with_new_tabs();
     set_status(tr("status_reset_all_tabs_success"));

@@ -52,7 +52,7 @@ bool TrellyApp::_reorder_tab(std::ptrdiff_t source, std::ptrdiff_t destination) 
         return false;
     }
     if (source == destination) return true;
-    if (_continuous_sending) _stop_continuous_send(tr("status_continuous_send_stopped"));
+    if (continuous_.active()) _stop_continuous_send(tr("status_continuous_send_stopped"));
     const auto from = static_cast<std::size_t>(source);
     const auto to = static_cast<std::size_t>(destination);
     if (move_tab(state, source, destination) != TabMoveOutcome::Moved) return false;
@@ -74,7 +74,7 @@ void TrellyApp::_reorder_tab_history(std::size_t source, std::size_t destination
     // Whatever else points at a tab by position follows it too.
     if (_delivery) _delivery->tab = tab_index_after_reorder(_delivery->tab, source, destination);
     if (_renaming_tab) _renaming_tab = tab_index_after_reorder(*_renaming_tab, source, destination);
-    _continuous_send_tab = tab_index_after_reorder(_continuous_send_tab, source, destination);
+    continuous_.follow_tab_move(source, destination);
 }
 
 // --- dragging a tab ---

@@ -75,7 +75,7 @@ void TrellyApp::_apply_toolbar_labels() {
     ui_.set_widget_text(Widget::auto_enter, _auto_enter_button_text());
     ui_.set_widget_text(Widget::jump_previous, tr("toolbar_jump_previous_sendable"));
     ui_.set_widget_text(Widget::jump_next, tr("toolbar_jump_next_sendable"));
-    ui_.set_widget_text(Widget::continuous_send, tr(_continuous_sending ? "toolbar_continuous_send_stop"
+    ui_.set_widget_text(Widget::continuous_send, tr(continuous_.active() ? "toolbar_continuous_send_stop"
                                                                          : "toolbar_continuous_send_start"));
     ui_.set_widget_text(Widget::remove_blank_lines, tr("toolbar_remove_blank_lines"));
     ui_.set_widget_text(Widget::remove_skip_marked_lines, tr("toolbar_remove_skip_marked_lines"));

@@ -13,6 +13,7 @@
 
 #include "app/busy_state.hpp"
 #include "app/commands.hpp"
+#include "app/continuous_send_run.hpp"
 #include "app/drag_state.hpp"
 #include "app/edge_dock.hpp"
 #include "app/hotkey_manager.hpp"
@@ -219,6 +220,7 @@ public:
     bool _auto_capture_from_clipboard();
     void _record_pair_log_response(const std::vector<std::string>& rows);
     // Continuous send.
+    bool continuous_sending() const noexcept { return continuous_.active(); }
     void _start_continuous_send();
     void _stop_continuous_send(const std::string& status_text = {});
     void _continuous_send_tick();
@@ -446,12 +448,6 @@ public:
     BusyState _busy;
     // A copy the clipboard watch has not taken yet because a command was busy when it came.
     bool _clipboard_watch_owed = false;
-    bool _continuous_sending = false;
-    std::size_t _continuous_send_tab = 0;
-    std::optional<Scheduler::TimerId> _continuous_send_after_id;
-    std::optional<std::int64_t> _continuous_wait_deadline;
-    std::optional<std::uint32_t> _continuous_clipboard_wait_baseline_seq;
-    bool _send_cancel_requested = false;
     std::size_t _context_insert_index = 0;
     std::vector<std::string> _row_clipboard;
     std::optional<std::size_t> _find_last_index;
@@ -560,6 +556,7 @@ private:
     std::optional<Scheduler::TimerId> clipboard_watch_id_;
     std::optional<Scheduler::TimerId> target_label_id_;
     DeliveryEngine delivery_;
+    ContinuousSendRun continuous_{scheduler_};
     WindowTracker window_tracker_;
     std::unique_ptr<HotkeyManager> hotkeys_;
     std::unique_ptr<TrayIcon> tray_icon_;

@@ -31,7 +31,7 @@ TEST_F(Continuous, ATimedWaitCountsDownThenTheNextRowIsSent) {
     scheduler.advance(1000);
     EXPECT_EQ(typed(), "ab");
     EXPECT_EQ(ui.status(), "Continuous send finished.");
-    EXPECT_FALSE(a._continuous_sending);
+    EXPECT_FALSE(a.continuous_sending());
     EXPECT_EQ(ui.widget_text[Widget::continuous_send], "Continuous Send");
     EXPECT_EQ(saved_state().tabs[0].sent_indices, (Marks{0, 2}));
     EXPECT_GT(ui.statuses.size(), before_wait);
@@ -80,7 +80,7 @@ TEST_F(Continuous, AWaitForCopyPausesUntilAnythingIsCopiedAndStopEndsIt) {
     desktop.user_copies("more");
     scheduler.advance(5000);
     EXPECT_EQ(typed(), "ab");
-    EXPECT_FALSE(a._continuous_sending);
+    EXPECT_FALSE(a.continuous_sending());
     (void)a;
 }
 
@@ -101,7 +101,7 @@ TEST_F(Continuous, TooLongRowsAreRefusedBeforeAnythingIsSent) {
     EXPECT_EQ(ui.errors, (Rows{"AutoSend line is too long|" + message}));
     EXPECT_EQ(ui.status(), message);
     EXPECT_EQ(typed(), "");
-    EXPECT_FALSE(a._continuous_sending);
+    EXPECT_FALSE(a.continuous_sending());
 }
 
 TEST_F(Continuous, LongRowsAskWithTheEstimateAndNoCancels) {
@@ -131,7 +131,7 @@ TEST_F(Continuous, SwitchingTabsEndsTheRunSilentlyAtTheNextTick) {
     ui.click_tab(1);
     const std::string status = ui.status();
     scheduler.advance(1000);
-    EXPECT_FALSE(a._continuous_sending);
+    EXPECT_FALSE(a.continuous_sending());
     EXPECT_EQ(ui.status(), status);
     EXPECT_EQ(typed(), "a");
 }
@@ -144,7 +144,7 @@ TEST_F(Continuous, StopDuringAPasteMarksTheRowAndStopDuringTypingDoesNot) {
         EXPECT_EQ(ui.status(),
                   "Continuous send stopped. The active pasted row was already delivered and has been marked as sent.");
         EXPECT_EQ(saved_state().tabs[0].sent_indices, (Marks{0}));
-        EXPECT_FALSE(a._continuous_sending);
+        EXPECT_FALSE(a.continuous_sending());
         EXPECT_EQ(desktop.clipboard, std::nullopt) << "the clipboard is given back at once";
     }
     reset_world();
@@ -166,7 +166,7 @@ TEST_F(Continuous, ARefusedSendEndsTheRunWithItsOwnStatus) {
     desktop.close_window(target);
     ui.press(Command::continuous_send);
     EXPECT_EQ(ui.status(), "Target window not found.");
-    EXPECT_FALSE(a._continuous_sending);
+    EXPECT_FALSE(a.continuous_sending());
 }
 
 TEST_F(Continuous, ADangerousRowStopsTheRunWithoutAQuestion) {
@@ -176,7 +176,7 @@ TEST_F(Continuous, ADangerousRowStopsTheRunWithoutAQuestion) {
     EXPECT_TRUE(ui.questions.empty());
     EXPECT_EQ(ui.status(), "Continuous send stopped — a potentially dangerous row was reached: rm -rf /");
     EXPECT_EQ(typed(), "ls");
-    EXPECT_FALSE(a._continuous_sending);
+    EXPECT_FALSE(a.continuous_sending());
 }
 
 TEST_F(Continuous, NoSelectionIsRefused) {

@@ -57,7 +57,7 @@ TEST_F(ElevatedTarget, ContinuousSendStopsAtTheFirstRowWithTheReason) {
     desktop.window(target).integrity = send::INTEGRITY_HIGH;
     a._start_continuous_send();
     scheduler.advance(5000);
-    EXPECT_FALSE(a._continuous_sending);
+    EXPECT_FALSE(a.continuous_sending());
     EXPECT_NE(ui.status().find("runs as administrator"), std::string::npos) << ui.status();
     EXPECT_TRUE(saved_state().tabs[0].sent_indices.empty());
     EXPECT_TRUE(desktop.injected.empty());

@@ -219,7 +219,7 @@ TEST_F(ModalReentry, ContinuousSendWaitsForAnOpenDialogInsteadOfStopping) {
     ui.during_modal = [&] {
         pump(3000);
         EXPECT_EQ(typed(), "echo one");
-        EXPECT_TRUE(a._continuous_sending);
+        EXPECT_TRUE(a.continuous_sending());
     };
     a._change_skip_line_prefix();  // cancelled
     pump(3000);

@@ -249,10 +249,10 @@ TEST_F(TabFiles, ResetAllTabsAsksThenEmptiesEveryTabAndHistory) {
 TEST_F(TabFiles, ResetStopsAContinuousSendBeforeErasing) {
     TrellyApp& a = start_with_target({"a", "b", "c"});
     ui.press(Command::continuous_send);
-    ASSERT_TRUE(a._continuous_sending);
+    ASSERT_TRUE(a.continuous_sending());
     ui.yes_no_answer = true;
     a.reset_all_tabs();
-    EXPECT_FALSE(a._continuous_sending);
+    EXPECT_FALSE(a.continuous_sending());
     EXPECT_NE(std::find(ui.statuses.begin(), ui.statuses.end(), "Continuous send stopped."), ui.statuses.end());
     EXPECT_EQ(ui.status(), "All tabs were reset.");
     scheduler.advance(5000);

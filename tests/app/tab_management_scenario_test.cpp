@@ -238,9 +238,9 @@ TEST_F(Tabs, MovingATabStopsContinuousSendAndTheDeliveryFollowsItsTab) {
         desktop.foreground = desktop.own_window;
         scheduler.advance(WINDOW_TRACKER_INTERVAL_MS);
         ui.press(Command::continuous_send);
-        ASSERT_TRUE(a._continuous_sending);
+        ASSERT_TRUE(a.continuous_sending());
         ui.press(Command::move_tab_right);
-        EXPECT_FALSE(a._continuous_sending);
+        EXPECT_FALSE(a.continuous_sending());
         EXPECT_EQ(ui.status(), "Moved tab: TAB_1");
     }
     {
