@@ -83,8 +83,10 @@ void TrellyApp::_broadcast_to_targets(std::size_t index, const std::string& row,
             continue;
         }
         ++delivered;
-        _send_log.push_back(
-            logs::SendLogEntry{scheduler_.local_now(), _tab_display_name(tab), index, text, settings.send_method});
+        // A broadcast reaches many windows: no one response can answer it.
+        session_logs_.record_send(
+            logs::SendLogEntry{scheduler_.local_now(), _tab_display_name(tab), index, text, settings.send_method},
+            false);
         if (settings.auto_enter) {
             try {
                 delivery_.send_post_send_key(hwnd, settings.post_send_key, settings.post_send_key_delay_ms);

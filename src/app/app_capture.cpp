@@ -222,11 +222,7 @@ void TrellyApp::_insert_clipboard_lines_at(std::size_t index) {
 }
 
 void TrellyApp::_record_pair_log_response(const std::vector<std::string>& rows) {
-    if (!settings.pair_log_enabled || !_pair_log_pending_prompt) return;
-    std::string response;
-    for (std::size_t i = 0; i < rows.size(); ++i) response += (i ? "\n" : "") + rows[i];
-    _pair_log.push_back(logs::PromptResponsePair{scheduler_.local_now(), *_pair_log_pending_prompt, std::move(response)});
-    _pair_log_pending_prompt.reset();
+    if (settings.pair_log_enabled) session_logs_.record_response(scheduler_.local_now(), rows);
 }
 
 }  // namespace relaydesk

@@ -23,32 +23,30 @@ bool TrellyApp::_export_log_text(const std::string& text, const SaveFileRequest&
 }
 
 void TrellyApp::export_send_log() {
-    if (_send_log.empty()) {
+    if (session_logs_.sends().empty()) {
         set_status(tr("status_send_log_empty"));
         return;
     }
     const SaveFileRequest request{".csv", {{tr("dialog_filetype_csv"), "*.csv"}, {tr("dialog_filetype_all"), "*.*"}},
                                   "Relaydesk_send_log.csv"};
-    if (_export_log_text(logs::format_send_log_csv(_send_log), request))
-        set_status(tr("status_send_log_export_success", {{"count", _send_log.size()}}));
+    if (_export_log_text(session_logs_.sends_csv(), request))
+        set_status(tr("status_send_log_export_success", {{"count", session_logs_.sends().size()}}));
 }
 
 void TrellyApp::export_pair_log() {
-    if (_pair_log.empty()) {
+    if (session_logs_.pairs().empty()) {
         set_status(tr("status_pair_log_empty"));
         return;
     }
     const SaveFileRequest request{
         ".md", {{tr("dialog_filetype_markdown"), "*.md"}, {tr("dialog_filetype_all"), "*.*"}},
         "Relaydesk_prompt_response_log.md"};
-    if (_export_log_text(logs::format_pairs_as_markdown(_pair_log), request))
-        set_status(tr("status_pair_log_export_success", {{"count", _pair_log.size()}}));
+    if (_export_log_text(session_logs_.pairs_markdown(), request))
+        set_status(tr("status_pair_log_export_success", {{"count", session_logs_.pairs().size()}}));
 }
 
 void TrellyApp::_clear_pair_log() {
-    const std::size_t count = _pair_log.size();
-    _pair_log.clear();
-    set_status(tr("status_pair_log_cleared", {{"count", count}}));
+    set_status(tr("status_pair_log_cleared", {{"count", session_logs_.clear_pairs()}}));
 }
 
 void TrellyApp::_clear_secret_mapping() {

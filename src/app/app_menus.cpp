@@ -444,7 +444,7 @@ void TrellyApp::_toggle_secret_masking_enabled() {
 void TrellyApp::_toggle_pair_log_enabled() {
     settings.pair_log_enabled = pair_log_enabled.get();
     _save_settings_quietly();
-    if (!settings.pair_log_enabled) _pair_log_pending_prompt.reset();
+    if (!settings.pair_log_enabled) session_logs_.drop_pending_prompt();
 }
 
 void TrellyApp::_toggle_update_check_enabled() {

@@ -166,9 +166,9 @@ bool TrellyApp::send_selected() {
     TabState& tab = state.tabs.at(delivery.tab);
     const std::optional<std::size_t> row_now = _held_row_now(delivery);
 
-    _send_log.push_back(
-        logs::SendLogEntry{scheduler_.local_now(), delivery.tab_name, row_now.value_or(delivery.index), text, options.method});
-    if (settings.pair_log_enabled) _pair_log_pending_prompt = text;
+    session_logs_.record_send(
+        logs::SendLogEntry{scheduler_.local_now(), delivery.tab_name, row_now.value_or(delivery.index), text, options.method},
+        settings.pair_log_enabled);
 
     std::optional<std::string> auto_enter_failure;
     if (settings.auto_enter && !cancelled_after_delivery) {

@@ -23,6 +23,7 @@
 #include "app/event_queue.hpp"
 #include "app/menu_model.hpp"
 #include "app/observable.hpp"
+#include "app/session_logs.hpp"
 #include "app/undo_history.hpp"
 #include "app/tray_icon.hpp"
 #include "app/ports/desktop.hpp"
@@ -30,8 +31,6 @@
 #include "app/ports/scheduler.hpp"
 #include "app/ports/ui.hpp"
 #include "core/danger/danger_check.hpp"
-#include "core/logs/pair_log.hpp"
-#include "core/logs/send_log.hpp"
 #include "core/masking/secret_masker.hpp"
 #include "core/parsing/clipboard_parser.hpp"
 #include "core/settings/app_settings.hpp"
@@ -242,6 +241,8 @@ public:
     // Logs, masking, broadcast and paste-shortcut commands.
     void export_send_log();
     void export_pair_log();
+    const SessionLogs& session_logs() const noexcept { return session_logs_; }
+    SessionLogs& session_logs() noexcept { return session_logs_; }
     void _clear_secret_mapping();
     void _clear_pair_log();
     void _add_paste_shortcut();
@@ -464,9 +465,6 @@ public:
     masking::SecretMasker secret_masker;
     std::optional<std::vector<std::string>> _custom_danger_patterns;
     std::optional<danger::CompiledDangerPatterns> _compiled_custom_danger_patterns;
-    std::vector<logs::SendLogEntry> _send_log;
-    std::vector<logs::PromptResponsePair> _pair_log;
-    std::optional<std::string> _pair_log_pending_prompt;
     std::unique_ptr<EdgeDockController> edge_dock;
 
 private:
@@ -531,6 +529,7 @@ private:
     // Undo (back) or redo of the active tab's last change.
     void _step_history(bool back);
     UndoHistory undo_history_{UNDO_HISTORY_LIMIT};
+    SessionLogs session_logs_;
     void _keep_unreadable_files_aside(bool state_unreadable, bool settings_unreadable);
 
     Ui& ui_;

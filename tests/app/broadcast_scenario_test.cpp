@@ -41,8 +41,8 @@ TEST_F(Broadcast, ThreeTargetsOneFailingMarksOnceAndLogsTwice) {
     EXPECT_EQ(ui.status(), "Broadcast sent to 2 window(s); 1 failed.");
     EXPECT_EQ(saved_state().tabs[0].sent_indices, (Marks{0}));
     EXPECT_EQ(saved_state().tabs[0].selected_index, 1u);
-    EXPECT_EQ(a._send_log.size(), 2u);
-    EXPECT_FALSE(a._pair_log_pending_prompt) << "a broadcast sets no pending prompt";
+    EXPECT_EQ(a.session_logs().sends().size(), 2u);
+    EXPECT_FALSE(a.session_logs().pending_prompt()) << "a broadcast sets no pending prompt";
 }
 
 TEST_F(Broadcast, StatusesForAllDeliveredAndAllFailedAndTheRefusals) {

@@ -47,7 +47,7 @@ TEST_F(ElevatedTarget, SendIsRefusedUnlessWeRunAtTheSameLevel) {
             EXPECT_EQ(desktop.clipboard_seq, seq) << "the clipboard is not touched";
             EXPECT_TRUE(saved_state().tabs[0].sent_indices.empty());
             EXPECT_EQ(saved_state().tabs[0].selected_index, 0u);
-            EXPECT_TRUE(a._send_log.empty());
+            EXPECT_TRUE(a.session_logs().sends().empty());
         }
     }
 }

@@ -42,7 +42,7 @@ TEST_F(Logs, CancelAndAFailedWriteLeaveTheLogAndReport) {
     ui.save_answer = dir;  // a folder cannot be replaced by a file
     a.export_send_log();
     EXPECT_EQ(ui.status().rfind("Failed to export: ", 0), 0u) << ui.status();
-    EXPECT_EQ(a._send_log.size(), 1u);
+    EXPECT_EQ(a.session_logs().sends().size(), 1u);
 }
 
 TEST_F(Logs, PairsAreRecordedExportedAndCleared) {
@@ -55,7 +55,7 @@ TEST_F(Logs, PairsAreRecordedExportedAndCleared) {
     desktop.window(chat).selection = "answer\n```\ncode\n```";
     a.capture_active_selection();
     a.capture_active_selection();  // a second capture without a send records nothing
-    ASSERT_EQ(a._pair_log.size(), 1u);
+    ASSERT_EQ(a.session_logs().pairs().size(), 1u);
 
     ui.save_answer = dir / "pairs.md";
     a.export_pair_log();
@@ -65,7 +65,7 @@ TEST_F(Logs, PairsAreRecordedExportedAndCleared) {
               "prompt one\r\n```\r\n\r\n**Response:**\r\n\r\n````\r\nanswer\r\n```\r\ncode\r\n```\r\n````\r\n");
     a._clear_pair_log();
     EXPECT_EQ(ui.status(), "Cleared 1 prompt/response pair(s) from memory.");
-    EXPECT_TRUE(a._pair_log.empty());
+    EXPECT_TRUE(a.session_logs().pairs().empty());
 }
 
 TEST_F(Logs, ClearingMaskedSecretsReportsTheCount) {

@@ -45,7 +45,7 @@ TEST_F(ModalReentry, TheSendHotkeyPressedTwiceDuringTheDangerQuestionDeliversOnc
 
     EXPECT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(typed(), "rm -rf /");
-    EXPECT_EQ(a._send_log.size(), 1u);
+    EXPECT_EQ(a.session_logs().sends().size(), 1u);
     EXPECT_TRUE(saw_status(IN_PROGRESS));
     EXPECT_EQ(ui.status(), "Sent: rm -rf /");
     EXPECT_EQ(saved_state().tabs[0].sent_indices, (std::vector<std::size_t>{0}));
@@ -79,7 +79,7 @@ TEST_F(ModalReentry, EveryDialogHoldsOffHotkeysAndTheWatchCatchesUpAfterwards) {
         {"paste shortcut manager", plain, [](TrellyApp& a, FakeUi&) { a._manage_paste_shortcuts(); }},
         {"save dialog", plain,
          [](TrellyApp& a, FakeUi&) {
-             a._send_log.push_back(logs::SendLogEntry{});
+             a.session_logs().record_send(logs::SendLogEntry{}, false);
              a.export_send_log();
          }},
         {"long rows question", {std::string(2100, 'x'), "echo two"},
@@ -182,7 +182,7 @@ TEST_F(ModalReentry, ADangerousRowRemovedDuringTheQuestionIsNotSent) {
     EXPECT_FALSE(a.send_selected());
     EXPECT_EQ(typed(), "");
     EXPECT_EQ(ui.status(), "The row was changed or removed while the dialog was open, so nothing was done.");
-    EXPECT_TRUE(a._send_log.empty());
+    EXPECT_TRUE(a.session_logs().sends().empty());
     EXPECT_TRUE(saved_state().tabs[0].sent_indices.empty());
 }
 

@@ -56,10 +56,10 @@ TEST_F(Send, PasteDeliversMarksAdvancesLogsAndGivesTheWholeClipboardBack) {
         const AppState s = saved_state();
         EXPECT_EQ(s.tabs[0].sent_indices, (Marks{0}));
         EXPECT_EQ(s.tabs[0].selected_index, 1u);
-        ASSERT_EQ(a._send_log.size(), 1u);
-        EXPECT_EQ(a._send_log[0].tab_name, "TAB_1");
-        EXPECT_EQ(a._send_log[0].text, "echo one");
-        EXPECT_EQ(a._send_log[0].method, SendMethod::paste);
+        ASSERT_EQ(a.session_logs().sends().size(), 1u);
+        EXPECT_EQ(a.session_logs().sends()[0].tab_name, "TAB_1");
+        EXPECT_EQ(a.session_logs().sends()[0].text, "echo one");
+        EXPECT_EQ(a.session_logs().sends()[0].method, SendMethod::paste);
         EXPECT_EQ(ui.widget_enabled[Widget::send], true);
     }
 }
@@ -91,7 +91,7 @@ TEST_F(Send, TypingSendsUnicodeUnitsAndChatModeTurnsLineFeedsIntoShiftEnter) {
     const auto units = std::count_if(desktop.injected.begin(), desktop.injected.end(),
                                      [](const send::KeyboardRecord& r) { return r.unicode && !r.key_up; });
     EXPECT_EQ(units, 5);
-    EXPECT_EQ(a._send_log.back().method, SendMethod::typing);
+    EXPECT_EQ(a.session_logs().sends().back().method, SendMethod::typing);
 
     a.settings.chat_mode = false;
     desktop.window(target).text.clear();
@@ -137,7 +137,7 @@ TEST_F(Send, RefusalsAndFailuresLeaveTheRowUnmarked) {
         desktop.clipboard_held = false;
         EXPECT_EQ(desktop.clipboard, c.clipboard_after);
         EXPECT_TRUE(saved_state().tabs[0].sent_indices.empty());
-        EXPECT_TRUE(a._send_log.empty());
+        EXPECT_TRUE(a.session_logs().sends().empty());
         EXPECT_FALSE(a._sending);
     }
 }
@@ -171,7 +171,7 @@ TEST_F(Send, OnlyTheFirstSelectedRowIsSentAndTheLastRowKeepsTheSelection) {
     EXPECT_EQ(typed(), "bcc");
     EXPECT_EQ(ui.selection, (std::set<std::size_t>{2}));
     EXPECT_EQ(saved_state().tabs[0].sent_indices, (Marks{1, 2}));
-    EXPECT_EQ(a._send_log.size(), 3u);
+    EXPECT_EQ(a.session_logs().sends().size(), 3u);
 }
 
 TEST_F(Send, AdvancePastSkippedRowsWhenTheOptionIsOn) {
@@ -212,7 +212,7 @@ TEST_F(Send, TheMarkStaysWithTheDeliveredRowWhenTheUserSwitchesTabsOrEditsMeanwh
         EXPECT_EQ(s.tabs[0].sent_indices, (Marks{1}));
         EXPECT_EQ(s.tabs[0].selected_index, 2u);
         EXPECT_TRUE(s.tabs[3].sent_indices.empty());
-        EXPECT_EQ(a._send_log.back().tab_name, "TAB_1");
+        EXPECT_EQ(a.session_logs().sends().back().tab_name, "TAB_1");
     }
     {
         SCOPED_TRACE("row above deleted");
@@ -227,7 +227,7 @@ TEST_F(Send, TheMarkStaysWithTheDeliveredRowWhenTheUserSwitchesTabsOrEditsMeanwh
         EXPECT_EQ(s.tabs[0].items, (Rows{"b", "c"}));
         EXPECT_EQ(s.tabs[0].sent_indices, (Marks{0}));
         EXPECT_EQ(s.tabs[0].selected_index, 1u);
-        EXPECT_EQ(a._send_log.back().item_index, 0u);
+        EXPECT_EQ(a.session_logs().sends().back().item_index, 0u);
     }
     {
         SCOPED_TRACE("delivered row deleted");
@@ -239,7 +239,7 @@ TEST_F(Send, TheMarkStaysWithTheDeliveredRowWhenTheUserSwitchesTabsOrEditsMeanwh
         });
         ASSERT_TRUE(a.send_selected());
         EXPECT_TRUE(saved_state().tabs[0].sent_indices.empty());
-        EXPECT_EQ(a._send_log.size(), 1u) << "it was delivered, so it is logged";
+        EXPECT_EQ(a.session_logs().sends().size(), 1u) << "it was delivered, so it is logged";
     }
 }
 
@@ -323,18 +323,18 @@ TEST_F(Send, MaskedTextIsWhatIsSentLoggedAndShownAndACaptureRestoresIt) {
     const std::string sent = typed();
     ASSERT_NE(sent.find("[MASKED-1]"), std::string::npos) << sent;
     EXPECT_EQ(sent.find("ghp_"), std::string::npos);
-    EXPECT_EQ(a._send_log.back().text, sent);
+    EXPECT_EQ(a.session_logs().sends().back().text, sent);
     EXPECT_EQ(ui.status(), "Sent: " + sent);
-    EXPECT_EQ(a._pair_log_pending_prompt, sent);
+    EXPECT_EQ(a.session_logs().pending_prompt(), sent);
 
     // The reply quotes the placeholder; capturing it brings the secret back.
     desktop.window(target).selection = "use [MASKED-1] here\nand [MASKED-9] stays";
     a.capture_active_selection();
     EXPECT_EQ(saved_state().tabs[0].items,
               (Rows{"use ghp_abcdefghijklmnopqrstuvwxyz0123456789 here", "and [MASKED-9] stays"}));
-    ASSERT_EQ(a._pair_log.size(), 1u);
-    EXPECT_EQ(a._pair_log[0].prompt, sent);
-    EXPECT_FALSE(a._pair_log_pending_prompt);
+    ASSERT_EQ(a.session_logs().pairs().size(), 1u);
+    EXPECT_EQ(a.session_logs().pairs()[0].prompt, sent);
+    EXPECT_FALSE(a.session_logs().pending_prompt());
 }
 
 TEST_F(Send, ADangerousRowAsksFirst) {
