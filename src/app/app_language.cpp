@@ -13,7 +13,7 @@ void TrellyApp::_build_language_menu() {
     // Display names are never translated: a user lost in a foreign language finds their own.
     for (const auto& [code, name] : available_languages())
         entries.push_back(menu_radio(
-            _menu_ids, {}, [name] { return name; }, [this, code] { return settings.language == code; },
+            menus_.ids(), {}, [name] { return name; }, [this, code] { return settings.language == code; },
             [this, code] { _on_language_selected(code); }));
     _set_submenu(_menu_entry_id("language_menu"), std::move(entries));
 }

@@ -30,7 +30,7 @@ std::function<std::string()> chars_label(int chars) {
 
 MenuEntry TrellyApp::_check_entry(const char* key, Observable<bool>& value, void (TrellyApp::*store)()) {
     return menu_check(
-        _menu_ids, key, text_of(key), [&value] { return value.get(); },
+        menus_.ids(), key, text_of(key), [&value] { return value.get(); },
         [this, &value, store] {
             value.set(!value.get());
             (this->*store)();
@@ -39,7 +39,7 @@ MenuEntry TrellyApp::_check_entry(const char* key, Observable<bool>& value, void
 
 void TrellyApp::_build_menus() {
     ui_.set_menu_handler([this](int id) { _on_menu_chosen(id); });
-    MenuIds& ids = _menu_ids;
+    MenuIds& ids = menus_.ids();
     const auto command = [this, &ids](const char* key, void (TrellyApp::*op)(), std::string accelerator = {}) {
         return menu_command(ids, key, text_of(key), [this, op] { (this->*op)(); }, std::move(accelerator));
     };
@@ -54,7 +54,7 @@ void TrellyApp::_build_menus() {
     };
 
     MenuEntry snippets = cascade("menu_snippets", {});
-    _menu_entry_ids["snippets_menu"] = snippets.id;
+    menus_.name_entry("snippets_menu", snippets.id);
     Menu file{
         command("menu_export_tab", &TrellyApp::export_current_tab),
         command("menu_import_tab", &TrellyApp::import_into_current_tab),
@@ -76,8 +76,8 @@ void TrellyApp::_build_menus() {
     redo_entry.enabled_source = [this] { return can_redo(); };
     refresh_menu_entry(undo_entry);
     refresh_menu_entry(redo_entry);
-    _menu_entry_ids["undo"] = undo_entry.id;
-    _menu_entry_ids["redo"] = redo_entry.id;
+    menus_.name_entry("undo", undo_entry.id);
+    menus_.name_entry("redo", redo_entry.id);
     Menu edit{
         std::move(undo_entry),
         std::move(redo_entry),
@@ -94,12 +94,12 @@ void TrellyApp::_build_menus() {
 
     // Settings > General.
     MenuEntry language = cascade("menu_language", {});
-    _menu_entry_ids["language_menu"] = language.id;
+    menus_.name_entry("language_menu", language.id);
     MenuEntry startup = menu_command(
         ids, "menu_register_startup",
         [this] { return tr(_is_startup_registered() ? "menu_unregister_startup" : "menu_register_startup"); },
         [this] { _toggle_startup(); });
-    _menu_entry_ids["startup"] = startup.id;
+    menus_.name_entry("startup", startup.id);
     Menu cleanup{
         _check_entry("menu_cleanup_fences", cleanup_fences, &TrellyApp::_toggle_cleanup_fences),
         _check_entry("menu_cleanup_list_markers", cleanup_list_markers, &TrellyApp::_toggle_cleanup_list_markers),
@@ -139,7 +139,7 @@ void TrellyApp::_build_menus() {
             key, text_of(key), [this, value] { return settings.send_method == value; },
             [this, value] { _on_send_method_selected(value); }));
     MenuEntry paste_shortcuts = cascade("menu_paste_shortcut", {});
-    _menu_entry_ids["paste_shortcut_menu"] = paste_shortcuts.id;
+    menus_.name_entry("paste_shortcut_menu", paste_shortcuts.id);
     Menu delimiters;
     for (const auto& [name, separator_text] : ITEM_DELIMITERS) {
         static constexpr std::array<std::pair<std::string_view, const char*>, 4> KEYS{{
@@ -167,7 +167,7 @@ void TrellyApp::_build_menus() {
             "interval_seconds_label", seconds_label(ms), [this, ms] { return settings.post_send_key_delay_ms == ms; },
             [this, ms] { _on_post_send_key_delay_selected(ms); }));
     MenuEntry transform = cascade("menu_text_transform", {});
-    _menu_entry_ids["transform_menu"] = transform.id;
+    menus_.name_entry("transform_menu", transform.id);
     Menu sending;
     sending.push_back(cascade("menu_send_method", std::move(send_methods)));
     sending.push_back(_check_entry("menu_chat_mode", chat_mode, &TrellyApp::_toggle_chat_mode));
@@ -192,7 +192,7 @@ void TrellyApp::_build_menus() {
     MenuEntry skip_prefix = menu_command(
         ids, "menu_skip_line_prefix", [this] { return _skip_line_prefix_menu_label(); },
         [this] { _change_skip_line_prefix(); });
-    _menu_entry_ids["skip_line_prefix"] = skip_prefix.id;
+    menus_.name_entry("skip_line_prefix", skip_prefix.id);
     Menu autosend;
     autosend.push_back(cascade("menu_continuous_interval", std::move(intervals)));
     autosend.push_back(cascade("menu_continuous_max_chars", std::move(max_chars)));
@@ -206,7 +206,7 @@ void TrellyApp::_build_menus() {
         const std::string name = which;
         hotkeys.push_back(menu_command(
             ids, key, [this, name] { return _hotkey_menu_label(name); }, [this, name] { _change_hotkey(name); }));
-        _menu_entry_ids["hotkey_" + name] = hotkeys.back().id;
+        menus_.name_entry("hotkey_" + name, hotkeys.back().id);
     }
 
     // The update entry stays disabled until the update check found a newer version.
@@ -215,7 +215,7 @@ void TrellyApp::_build_menus() {
         [this] { return _update_available_menu_label(); }, [this] { _open_update_page(); });
     update.enabled_source = [this] { return _available_update_tag.has_value(); };
     refresh_menu_entry(update);
-    _menu_entry_ids["update"] = update.id;
+    menus_.name_entry("update", update.id);
 
     Menu settings_menu;
     settings_menu.push_back(cascade("menu_general_settings", std::move(general)));
@@ -234,12 +234,13 @@ void TrellyApp::_build_menus() {
 
     Menu help{command("menu_about", &TrellyApp::_show_about_dialog)};
 
-    _menu_bar.clear();
-    _menu_bar.push_back(cascade("menu_file", std::move(file)));
-    _menu_bar.push_back(cascade("menu_edit", std::move(edit)));
-    _menu_bar.push_back(cascade("menu_settings", std::move(settings_menu)));
-    _menu_bar.push_back(cascade("menu_help", std::move(help)));
-    ui_.set_menu_bar(_menu_bar);
+    Menu bar;
+    bar.push_back(cascade("menu_file", std::move(file)));
+    bar.push_back(cascade("menu_edit", std::move(edit)));
+    bar.push_back(cascade("menu_settings", std::move(settings_menu)));
+    bar.push_back(cascade("menu_help", std::move(help)));
+    menus_.set_bar(std::move(bar));
+    ui_.set_menu_bar(menus_.bar());
 
     // Submenus with their own owners are filled into the attached bar.
     _build_language_menu();
@@ -252,11 +253,11 @@ void TrellyApp::_build_menus() {
 }
 
 void TrellyApp::_build_item_context_menu() {
-    MenuIds& ids = _menu_ids;
+    MenuIds& ids = menus_.ids();
     const auto command = [this, &ids](const char* key, auto op) {
         return menu_command(ids, key, text_of(key), [this, op] { (void)(this->*op)(); });
     };
-    _item_context_menu = {
+    menus_.set_context(ContextMenu::item, {
         command("menu_item_send", &TrellyApp::send_selected),
         command("menu_item_broadcast_send", &TrellyApp::_open_broadcast_dialog),
         command("menu_item_edit", &TrellyApp::edit_selected),
@@ -270,22 +271,22 @@ void TrellyApp::_build_item_context_menu() {
         command("menu_edit_tab_as_text", &TrellyApp::open_tab_editor),
         menu_separator(ids),
         command("menu_item_delete", &TrellyApp::delete_selected),
-    };
-    ui_.set_context_menu(ContextMenu::item, _item_context_menu);
+    });
+    ui_.set_context_menu(ContextMenu::item, menus_.context(ContextMenu::item));
 }
 
 void TrellyApp::_build_tab_context_menu() {
-    MenuIds& ids = _menu_ids;
+    MenuIds& ids = menus_.ids();
     const auto command = [this, &ids](const char* key, void (TrellyApp::*op)()) {
         return menu_command(ids, key, text_of(key), [this, op] { (this->*op)(); });
     };
-    _tab_context_menu = {
+    menus_.set_context(ContextMenu::tab, {
         command("menu_rename_tab", &TrellyApp::_rename_current_tab),
         menu_separator(ids),
         command("menu_move_tab_left", &TrellyApp::move_current_tab_left),
         command("menu_move_tab_right", &TrellyApp::move_current_tab_right),
-    };
-    ui_.set_context_menu(ContextMenu::tab, _tab_context_menu);
+    });
+    ui_.set_context_menu(ContextMenu::tab, menus_.context(ContextMenu::tab));
 }
 
 void TrellyApp::_subscribe_menu_refresh() {
@@ -299,15 +300,8 @@ void TrellyApp::_subscribe_menu_refresh() {
     paste_shortcut_var.subscribe([this](const std::string&) { _refresh_menu_states(); });
 }
 
-int TrellyApp::_menu_entry_id(const std::string& name) const {
-    const auto it = _menu_entry_ids.find(name);
-    return it == _menu_entry_ids.end() ? 0 : it->second;
-}
-
 void TrellyApp::_on_menu_chosen(int id) {
-    MenuEntry* entry = find_menu_entry(_menu_bar, id);
-    if (entry == nullptr) entry = find_menu_entry(_item_context_menu, id);
-    if (entry == nullptr) entry = find_menu_entry(_tab_context_menu, id);
+    MenuEntry* entry = menus_.find(id);
     if (entry == nullptr || !entry->enabled || !entry->action) return;
     if (_busy.active()) {
         set_status(tr("status_busy_dialog_open"));
@@ -323,23 +317,17 @@ void TrellyApp::_refresh_menu_states() {
     const auto refresh = [this](MenuEntry& e) {
         if (refresh_menu_entry(e)) ui_.update_menu_entry(e.id, e.label, e.enabled, e.checked);
     };
-    for_each_menu_entry(_menu_bar, refresh);
-    for_each_menu_entry(_item_context_menu, refresh);
-    for_each_menu_entry(_tab_context_menu, refresh);
+    menus_.for_each_entry(refresh);
 }
 
 void TrellyApp::_set_submenu(int cascade_id, Menu entries) {
-    MenuEntry* cascade = find_menu_entry(_menu_bar, cascade_id);
-    if (cascade == nullptr) cascade = find_menu_entry(_item_context_menu, cascade_id);
-    if (cascade == nullptr || cascade->kind != MenuEntryKind::cascade) return;
-    _menu_ids.release(cascade->children);
-    cascade->children = std::move(entries);
-    ui_.rebuild_submenu(cascade_id, cascade->children);
+    if (const MenuEntry* cascade = menus_.replace_submenu(cascade_id, std::move(entries)))
+        ui_.rebuild_submenu(cascade_id, cascade->children);
 }
 
 void TrellyApp::_refresh_undo_redo_menu_state() {
     for (const char* name : {"undo", "redo"})
-        if (MenuEntry* e = find_menu_entry(_menu_bar, _menu_entry_id(name)); e != nullptr && refresh_menu_entry(*e))
+        if (MenuEntry* e = menus_.find_in_bar(name); e != nullptr && refresh_menu_entry(*e))
             ui_.update_menu_entry(e->id, e->label, e->enabled, e->checked);
 }
 
@@ -360,15 +348,15 @@ Menu TrellyApp::_paste_shortcut_entries() {
     Menu entries;
     for (const std::string& preset : settings.paste_shortcut_presets)
         entries.push_back(menu_radio(
-            _menu_ids, {}, [preset] { return preset; }, [this, preset] { return paste_shortcut_var.get() == preset; },
+            menus_.ids(), {}, [preset] { return preset; }, [this, preset] { return paste_shortcut_var.get() == preset; },
             [this, preset] {
                 paste_shortcut_var.set(preset);
                 _on_paste_shortcut_selected();
             }));
-    entries.push_back(menu_separator(_menu_ids));
-    entries.push_back(menu_command(_menu_ids, "menu_paste_shortcut_add", text_of("menu_paste_shortcut_add"),
+    entries.push_back(menu_separator(menus_.ids()));
+    entries.push_back(menu_command(menus_.ids(), "menu_paste_shortcut_add", text_of("menu_paste_shortcut_add"),
                                    [this] { _add_paste_shortcut(); }));
-    entries.push_back(menu_command(_menu_ids, "menu_paste_shortcut_manage", text_of("menu_paste_shortcut_manage"),
+    entries.push_back(menu_command(menus_.ids(), "menu_paste_shortcut_manage", text_of("menu_paste_shortcut_manage"),
                                    [this] { _manage_paste_shortcuts(); }));
     return entries;
 }

@@ -62,7 +62,7 @@ bool TrellyApp::_write_snippets() {
 }
 
 void TrellyApp::_build_snippets_menu() {
-    MenuIds& ids = _menu_ids;
+    MenuIds& ids = menus_.ids();
     Menu entries;
     entries.push_back(menu_command(
         ids, "menu_snippet_save_current_tab", [] { return tr("menu_snippet_save_current_tab"); },

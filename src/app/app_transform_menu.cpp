@@ -42,18 +42,18 @@ void TrellyApp::_rebuild_transform_menu() {
     // switch only has to refresh the marks.
     for (const FlagEntry& f : TEXT_TRANSFORM_FLAGS) {
         entries.push_back(menu_check(
-            _menu_ids, f.label_key, label_of(f.label_key), [this, f] { return state.current_tab().transform.*f.flag; },
+            menus_.ids(), f.label_key, label_of(f.label_key), [this, f] { return state.current_tab().transform.*f.flag; },
             [this, f] {
                 TextTransform t = state.current_tab().transform;
                 t.*f.flag = !(t.*f.flag);
                 _on_text_transform_changed(std::move(t));
             }));
     }
-    entries.push_back(menu_separator(_menu_ids));
+    entries.push_back(menu_separator(menus_.ids()));
     for (const auto& [mode, key] : TEXT_TRANSFORM_CASE_MODES) {
         const std::string value = mode;
         entries.push_back(menu_radio(
-            _menu_ids, key, label_of(key), [this, value] { return state.current_tab().transform.case_ == value; },
+            menus_.ids(), key, label_of(key), [this, value] { return state.current_tab().transform.case_ == value; },
             [this, value] {
                 TextTransform t = state.current_tab().transform;
                 t.case_ = value;

@@ -22,6 +22,7 @@
 #include "app/window_tracker.hpp"
 #include "app/event_queue.hpp"
 #include "app/menu_model.hpp"
+#include "app/menu_set.hpp"
 #include "app/observable.hpp"
 #include "app/session_logs.hpp"
 #include "app/undo_history.hpp"
@@ -235,7 +236,7 @@ public:
     // The two context menus: what is enabled depends on where the user clicked.
     void _show_item_context_menu(std::optional<std::size_t> row, int x, int y);
     void _show_tab_context_menu(std::size_t tab, int x, int y);
-    void _set_context_entry_enabled(Menu& menu, std::string_view label_key, bool enabled);
+    void _set_context_entry_enabled(ContextMenu which, std::string_view label_key, bool enabled);
     // The per-tab send-time clean-up.
     void _on_text_transform_changed(TextTransform transform);
     // Logs, masking, broadcast and paste-shortcut commands.
@@ -334,15 +335,10 @@ public:
     void _refresh_menu_states();
     // Replaces the entries of a cascade (snippets, transform, paste shortcuts) in model and window.
     void _set_submenu(int cascade_id, Menu entries);
-    MenuIds& _menu_id_source() noexcept { return _menu_ids; }
     // Id of a named entry: "undo", "redo", "update", "startup", "skip_line_prefix", "hotkey_capture",
     // "hotkey_send", and the cascades "language_menu", "snippets_menu", "transform_menu",
     // "paste_shortcut_menu"; 0 when unknown.
-    int _menu_entry_id(const std::string& name) const;
-    const Menu& _menu_bar_model() const noexcept { return _menu_bar; }
-    const Menu& _context_menu_model(ContextMenu which) const noexcept {
-        return which == ContextMenu::item ? _item_context_menu : _tab_context_menu;
-    }
+    int _menu_entry_id(const std::string& name) const { return menus_.id_of(name); }
     void _build_paste_shortcut_menu();
     void _on_paste_shortcut_selected();
 
@@ -380,11 +376,7 @@ private:
     Menu _paste_shortcut_entries();
     // Gives the tray menu its labels in the current language.
     void _apply_tray_menu_labels();
-    MenuIds _menu_ids;
-    Menu _menu_bar;
-    Menu _item_context_menu;
-    Menu _tab_context_menu;
-    std::map<std::string, int> _menu_entry_ids;
+    MenuSet menus_;
 
 public:
     // ===== end of menus, language switching and About =====

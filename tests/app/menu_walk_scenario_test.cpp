@@ -1,6 +1,5 @@
 // Every entry of every menu and context menu, chosen on a fresh start: an enabled entry must do
-// something the user can see, and an entry whose feature is not built yet must be disabled.
-// A feature that lands moves its entries from `not_built` to the effect they now have.
+// something the user can see, and only an entry bound to the program's state may be disabled.
 #include <map>
 
 #include "sim/app_fixture.hpp"
@@ -9,7 +8,6 @@ namespace relaydesk::sim {
 namespace {
 
 enum class Effect {
-    not_built,  // shown disabled until its feature lands
     bound,      // enabled only when the program allows it (Undo with no history); any effect then
     status,     // a status text
     dialog,     // a dialog asked through the Ui port
@@ -172,13 +170,12 @@ protected:
                 for (Effect e : {Effect::status, Effect::dialog, Effect::settings, Effect::state, Effect::window})
                     if (has(e, before, after)) return true;
                 return false;
-            case Effect::not_built: return false;
         }
         return false;
     }
 };
 
-TEST_F(MenuWalk, EveryEnabledEntryHasAnEffectAndUnbuiltEntriesAreDisabled) {
+TEST_F(MenuWalk, EveryEnabledEntryHasAnEffectAndOnlyBoundEntriesAreDisabled) {
     std::vector<EntryRef> entries;
     fresh(std::nullopt);
     collect(ui.menu_bar, "", std::nullopt, entries);
@@ -195,11 +192,6 @@ TEST_F(MenuWalk, EveryEnabledEntryHasAnEffectAndUnbuiltEntriesAreDisabled) {
         fresh(ref.context);
         const MenuEntry* shown = ui.shown_menu_entry(ref.id);
         ASSERT_NE(shown, nullptr);
-        if (expected->second == Effect::not_built) {
-            EXPECT_FALSE(shown->enabled);
-            EXPECT_FALSE(ui.choose_menu_entry(ref.id));
-            continue;
-        }
         if (!shown->enabled) {
             EXPECT_EQ(expected->second, Effect::bound) << "disabled although its feature is built";
             continue;

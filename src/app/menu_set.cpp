@@ -1,0 +1,43 @@
+#include "app/menu_set.hpp"
+
+#include <utility>
+
+namespace relaydesk {
+
+int MenuSet::id_of(std::string_view name) const {
+    const auto it = named_.find(name);
+    return it == named_.end() ? 0 : it->second;
+}
+
+MenuEntry* MenuSet::find(int id) {
+    if (id == 0) return nullptr;
+    for (Menu* menu : {&bar_, &item_, &tab_})
+        if (MenuEntry* e = find_menu_entry(*menu, id)) return e;
+    return nullptr;
+}
+
+MenuEntry* MenuSet::find_in_bar(std::string_view name) {
+    const int id = id_of(name);
+    return id == 0 ? nullptr : find_menu_entry(bar_, id);
+}
+
+void MenuSet::for_each_entry(const std::function<void(MenuEntry&)>& fn) {
+    for (Menu* menu : {&bar_, &item_, &tab_}) for_each_menu_entry(*menu, fn);
+}
+
+void MenuSet::for_each_context_entry(ContextMenu which, std::string_view label_key,
+                                     const std::function<void(MenuEntry&)>& fn) {
+    for (MenuEntry& e : menu_of(which))
+        if (e.label_key == label_key) fn(e);
+}
+
+MenuEntry* MenuSet::replace_submenu(int cascade_id, Menu entries) {
+    MenuEntry* cascade = find_menu_entry(bar_, cascade_id);
+    if (cascade == nullptr) cascade = find_menu_entry(item_, cascade_id);
+    if (cascade == nullptr || cascade->kind != MenuEntryKind::cascade) return nullptr;
+    ids_.release(cascade->children);
+    cascade->children = std::move(entries);
+    return cascade;
+}
+
+}  // namespace relaydesk
