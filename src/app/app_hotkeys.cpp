@@ -8,9 +8,6 @@
 
 namespace relaydesk {
 
-
-std::vector<std::string> TrellyApp::_start_hotkeys() { return _restart_hotkey_manager(); }
-
 void TrellyApp::_stop_hotkeys() {
     if (hotkeys_) hotkeys_->stop();
     hotkeys_.reset();

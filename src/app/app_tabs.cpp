@@ -7,8 +7,6 @@
 
 namespace relaydesk {
 
-std::string TrellyApp::_default_tab_name(std::size_t index) const { return default_tab_name(index); }
-
 void TrellyApp::_rename_current_tab() { _rename_tab(state.active_tab); }
 
 void TrellyApp::_rename_tab(std::size_t index) {

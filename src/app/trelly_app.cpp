@@ -107,7 +107,7 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endp
     _start_window_tracker();
     if (const auto tray_error = _start_tray_icon())
         set_status(tr("status_tray_init_failed", {{"error", *tray_error}}));
-    if (const std::vector<std::string> errors = _start_hotkeys(); !errors.empty()) set_status(join_messages(errors));
+    if (const std::vector<std::string> errors = _restart_hotkey_manager(); !errors.empty()) set_status(join_messages(errors));
 
     // Pollers, each run once now and re-armed by itself.
     _start_target_label_refresh();

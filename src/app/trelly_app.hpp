@@ -282,7 +282,6 @@ public:
     bool _row_drag_active() const noexcept { return _row_drag.indices.has_value(); }
     // Ends a row drag without moving anything (the rows it showed are about to change).
     void _cancel_row_drag();
-    std::string _default_tab_name(std::size_t index) const;
     void _rename_tab(std::size_t index);
     bool _move_tab(std::size_t position, int delta);
     bool _can_move_tab(std::size_t position, int delta) const;
@@ -316,10 +315,6 @@ public:
     bool _apply_tab_editor_text(const std::string& text);
     void _on_tab_editor_apply(const std::string& text, bool close);
     void _reload_tab_editor();
-    std::vector<std::string> _template_names;
-    std::size_t _template_dialog_tab_index = 0;
-    // The position of the tab the open editor belongs to.
-    std::optional<std::size_t> _tab_editor_tab;
 
     // ===== menus, language switching and About (menu_model.hpp; app_menus.cpp, app_language.cpp) =====
     // Menu bar, context menus and the entries other features reach again (relabel, enable, refill).
@@ -420,7 +415,6 @@ public:
     // Writes `_snippets`; a failure is reported and the list in memory kept.
     bool _write_snippets();
     std::vector<Snippet> _snippets;
-    bool _snippet_manager_busy = false;
     // ===== end of tab files and snippets =====
 
     bool is_closed() const noexcept { return closed_; }
@@ -434,8 +428,6 @@ public:
     Observable<std::string> target;
     Observable<std::string> target_lock_text;
     bool target_locked = false;
-    std::intptr_t locked_target_hwnd = 0;
-    std::string locked_target_title;
     bool _sending = false;
     // Held while a command waits for a dialog's answer (see busy_state.hpp).
     BusyState _busy;
@@ -451,12 +443,8 @@ public:
         cleanup_fences_as_items, cleanup_validate_json, danger_check_enabled, secret_masking_enabled,
         pair_log_enabled, update_check_enabled;
     std::optional<std::string> _available_update_tag;
-    std::string _update_page_url;
     std::uint32_t _clipboard_watch_baseline_seq = 0;
-    Observable<std::string> paste_shortcut_var;
     masking::SecretMasker secret_masker;
-    std::optional<std::vector<std::string>> _custom_danger_patterns;
-    std::optional<danger::CompiledDangerPatterns> _compiled_custom_danger_patterns;
     std::unique_ptr<EdgeDockController> edge_dock;
 
 private:
@@ -483,7 +471,6 @@ private:
     void _stop_window_tracker();
     std::optional<std::string> _start_tray_icon();
     void _stop_tray_icon();
-    std::vector<std::string> _start_hotkeys();
     void _stop_hotkeys();
     void _start_target_label_refresh();
     void _start_clipboard_watch();
@@ -513,6 +500,21 @@ private:
     TabDragState _tab_drag;
     // The tab a rename dialog is asking about; follows its tab if tabs move meanwhile.
     std::optional<std::size_t> _renaming_tab;
+
+    // State only TrellyApp's own commands read.
+    // The template variables' dialog: the names it was opened with, for the tab it belongs to.
+    std::vector<std::string> _template_names;
+    std::size_t _template_dialog_tab_index = 0;
+    // The position of the tab the open editor belongs to.
+    std::optional<std::size_t> _tab_editor_tab;
+    bool _snippet_manager_busy = false;
+    std::intptr_t locked_target_hwnd = 0;
+    std::string locked_target_title;
+    std::string _update_page_url;
+    // The chosen paste shortcut, shared by the Sending menu's radios and the toolbar's combo box.
+    Observable<std::string> paste_shortcut_var;
+    std::optional<std::vector<std::string>> _custom_danger_patterns;
+    std::optional<danger::CompiledDangerPatterns> _compiled_custom_danger_patterns;
 
     // RowSource: what the list draws.
     std::size_t row_count() const override;
