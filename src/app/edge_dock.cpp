@@ -37,7 +37,7 @@ Finally(Fn) -> Finally<Fn>;
 
 }  // namespace
 
-EdgeDockController::EdgeDockController(Ui& ui, Scheduler& scheduler, AppSettings& settings, Observable<bool>& enabled,
+EdgeDockController::EdgeDockController(WindowUi& ui, Scheduler& scheduler, AppSettings& settings, Observable<bool>& enabled,
                                        std::filesystem::path data_dir, Callbacks callbacks)
     : ui_(ui),
       scheduler_(scheduler),

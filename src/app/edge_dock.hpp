@@ -9,7 +9,7 @@
 
 #include "app/observable.hpp"
 #include "app/ports/scheduler.hpp"
-#include "app/ports/ui.hpp"
+#include "app/ports/window_ui.hpp"
 #include "core/settings/app_settings.hpp"
 #include "core/window/edge_dock_geometry.hpp"
 
@@ -27,7 +27,7 @@ public:
         std::function<void()> show_chrome;
     };
 
-    EdgeDockController(Ui& ui, Scheduler& scheduler, AppSettings& settings, Observable<bool>& enabled,
+    EdgeDockController(WindowUi& ui, Scheduler& scheduler, AppSettings& settings, Observable<bool>& enabled,
                        std::filesystem::path data_dir, Callbacks callbacks);
     ~EdgeDockController();
     EdgeDockController(const EdgeDockController&) = delete;
@@ -71,7 +71,7 @@ private:
     void _hide_content();
     void _cancel(std::optional<Scheduler::TimerId>& id);
 
-    Ui& ui_;
+    WindowUi& ui_;
     Scheduler& scheduler_;
     AppSettings& settings_;
     Observable<bool>& enabled_;
