@@ -10,8 +10,6 @@ namespace relaydesk {
 
 namespace {
 
-long long count_arg(std::size_t n) { return static_cast<long long>(n); }
-
 // Set while a question of the manager is open: the question pumps messages, and the manager's
 // buttons must not act on a list the answer is about to change.
 class BusyScope {
@@ -128,8 +126,8 @@ void TrellyApp::_insert_snippet(const Snippet& snippet) {
     _load_items_into_listbox();
     _select_index(static_cast<std::ptrdiff_t>(at));
     _save_state_quietly();
-    std::string text = tr("status_snippet_inserted", {{"name", snippet.name}, {"count", count_arg(rows.size())}});
-    if (capped) text += tr("status_warning_prefix") + tr("warning_insert_capacity", {{"count", count_arg(capped)}});
+    std::string text = tr("status_snippet_inserted", {{"name", snippet.name}, {"count", rows.size()}});
+    if (capped) text += tr("status_warning_prefix") + tr("warning_insert_capacity", {{"count", capped}});
     set_status(text);
 }
 

@@ -9,8 +9,6 @@ namespace relaydesk {
 
 namespace {
 
-long long count_arg(std::size_t n) { return static_cast<long long>(n); }
-
 // Megabytes for a size message, rounded up so a file just over the limit never reads as equal.
 long long megabytes(std::uintmax_t bytes) { return static_cast<long long>((bytes + (1u << 20) - 1) >> 20); }
 
@@ -23,8 +21,8 @@ std::string import_error_text(const files::ImportError& error) {
         return tr("err_file_too_large",
                   {{"size", megabytes(error.position)}, {"limit", megabytes(files::MAX_IMPORT_FILE_BYTES)}});
     case ImportProblem::utf16: return tr("err_file_utf16");
-    case ImportProblem::not_utf8: return tr("err_file_not_utf8", {{"offset", count_arg(error.position)}});
-    case ImportProblem::binary: return tr("err_file_binary", {{"offset", count_arg(error.position)}});
+    case ImportProblem::not_utf8: return tr("err_file_not_utf8", {{"offset", error.position}});
+    case ImportProblem::binary: return tr("err_file_binary", {{"offset", error.position}});
     case ImportProblem::byte_order_mark: return tr("err_file_byte_order_mark");
     case ImportProblem::not_json: return tr("err_file_not_json", {{"error", error.detail}});
     case ImportProblem::not_ours: return tr("err_file_not_tab_export");
@@ -58,7 +56,7 @@ void TrellyApp::export_current_tab() {
         set_status(tr("status_export_failed", {{"error", e.what()}}));
         return;
     }
-    set_status(tr("status_export_success", {{"count", count_arg(rows.size())}}));
+    set_status(tr("status_export_success", {{"count", rows.size()}}));
 }
 
 void TrellyApp::import_into_current_tab() {
@@ -92,7 +90,7 @@ void TrellyApp::export_all_tabs() {
         set_status(tr("status_export_failed", {{"error", e.what()}}));
         return;
     }
-    set_status(tr("status_export_all_tabs_success", {{"count", count_arg(state.tabs.size())}}));
+    set_status(tr("status_export_all_tabs_success", {{"count", state.tabs.size()}}));
 }
 
 void TrellyApp::import_all_tabs() {
@@ -118,7 +116,7 @@ void TrellyApp::import_all_tabs() {
                                                     static_cast<std::size_t>(settings.max_line_chars));
     state.tabs = std::move(tabs);
     _start_over_with_new_tabs();
-    set_status(tr("status_import_all_tabs_success", {{"count", count_arg(read.tabs.size())}}));
+    set_status(tr("status_import_all_tabs_success", {{"count", read.tabs.size()}}));
 }
 
 void TrellyApp::reset_all_tabs() {
