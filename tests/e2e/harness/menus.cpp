@@ -34,7 +34,8 @@ bool open_context_menu(DWORD pid, HWND window, POINT client_point, Millis timeou
     return move_to(away).ok();
 }
 
-bool press_menu_keys(DWORD pid, const std::vector<std::string>& chords, Millis timeout) {
+namespace {
+bool press_menu_keys_once(DWORD pid, const std::vector<std::string>& chords, Millis timeout) {
     for (const std::string& chord : chords) {
         const std::vector<HWND> before = popup_menus(pid);
         if (!press_chord(chord).ok()) return false;
@@ -45,6 +46,22 @@ bool press_menu_keys(DWORD pid, const std::vector<std::string>& chords, Millis t
         if (changes && !wait_until([&] { return popup_menus(pid) != before; }, timeout)) return false;
     }
     return true;
+}
+}  // namespace
+
+bool press_menu_keys(DWORD pid, const std::vector<std::string>& chords, Millis timeout) {
+    // A walk from the menu bar starts from a known place, so it can start again. Right after a
+    // dialog closed, Wine may still be handing the activation back and drop the first keys; the
+    // walk then stops before its last key chose anything (each key that should change the menus
+    // waited for it), the menus are closed and the walk runs once more.
+    const bool from_menu_bar = !chords.empty() && chords.front() == "F10";
+    for (int attempt = 0;; ++attempt) {
+        if (press_menu_keys_once(pid, chords, timeout)) return true;
+        if (!from_menu_bar || attempt == 2) return false;
+        for (int i = 0; i < 3 && open_popup_menus(pid) > 0; ++i) press_chord("Escape");
+        press_chord("Escape");  // leaves the menu bar's keyboard mode
+        wait_until([&] { return open_popup_menus(pid) == 0; }, 2s);
+    }
 }
 
 bool wait_for_target(HWND main_window, std::string_view title, Millis timeout, std::string* last) {

@@ -24,7 +24,8 @@ bool open_context_menu(DWORD pid, HWND window, POINT client_point, Millis timeou
 // Presses each chord in turn; a chord that changes which menus are on screen waits for that
 // change before the next key goes (a key that comes before its menu is open may be lost): Down
 // from the menu bar waits for its menu, Right, Enter and Escape inside a menu wait for another
-// menu, a submenu, or the menu closed. Moves within one menu change nothing to wait for.
+// menu, a submenu, or the menu closed. Moves within one menu change nothing to wait for. A walk
+// that starts with F10 (from the menu bar) and stops short is closed and walked again, twice at most.
 bool press_menu_keys(DWORD pid, const std::vector<std::string>& chords, Millis timeout = 5s);
 
 // The main window's target label shows `title`: the program has seen that window in front.
