@@ -2,6 +2,7 @@
 // The two writers the program uses: one thread of its own for the running program, and an inline
 // writer that writes at once on the caller's thread (the default where no thread is wanted).
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -30,8 +31,15 @@ private:
 
 class ThreadedSaveWriter final : public SaveWriter {
 public:
+    // A write that failed is tried again after a pause, as long as nothing newer for its file has
+    // come: a file another program holds open for a while (a scanner, a backup, an editor reading
+    // it) would otherwise keep the last change off the disk until the next change. Only the first
+    // failure is reported; the text stays on the status line while the tries go on.
+    static constexpr int RETRY_DELAY_MS = 1000;
+    static constexpr int RETRY_ATTEMPTS = 10;
+
     // `wake` runs on the writer thread after a failure is queued; it may only post a message.
-    explicit ThreadedSaveWriter(std::function<void()> wake = {});
+    explicit ThreadedSaveWriter(std::function<void()> wake = {}, int retry_delay_ms = RETRY_DELAY_MS);
     // Finishes every queued job before the thread ends: leaving never drops the last save.
     ~ThreadedSaveWriter() override;
     ThreadedSaveWriter(const ThreadedSaveWriter&) = delete;
@@ -46,13 +54,22 @@ private:
     struct Pending {
         Job job;
         std::uint64_t order = 0;
+        int failures = 0;  // earlier tries of the same content that failed
+    };
+    struct Retry {
+        Pending pending;
+        std::chrono::steady_clock::time_point due;
     };
     void run();
+    // Moves a retry that is due into the queue; the time the next one is due otherwise.
+    std::optional<std::chrono::steady_clock::time_point> queue_due_retries();
 
     std::mutex mutex_;
     std::condition_variable work_ready_;
     std::condition_variable idle_;
     std::array<std::optional<Pending>, SAVE_FILE_COUNT> pending_;
+    std::array<std::optional<Retry>, SAVE_FILE_COUNT> retries_;
+    std::chrono::milliseconds retry_delay_;
     std::uint64_t next_order_ = 0;
     bool busy_ = false;
     bool stopping_ = false;

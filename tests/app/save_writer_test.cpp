@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "app/save_writers.hpp"
@@ -12,6 +15,14 @@
 
 namespace relaydesk {
 namespace {
+
+bool wait_until(const std::function<bool()>& done) {
+    for (int i = 0; i < 500; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
 
 struct Recorder {
     std::mutex mutex;
@@ -74,6 +85,54 @@ TEST(ThreadedSaveWriter, LeavingFinishesTheQueuedWrites) {
         writer.submit(SaveFile::settings, rec.job(2));
     }
     EXPECT_EQ(rec.ran, (std::vector<int>{1, 2}));
+}
+
+// A file another program holds open: the first tries fail, a later one lands. Without a retry the
+// last change would stay off the disk until the next change.
+TEST(ThreadedSaveWriter, AWriteThatFailedIsTriedAgainUntilItLandsAndTheFailureIsSaidOnce) {
+    std::atomic<int> tries{0};
+    std::atomic<int> rung{0};
+    ThreadedSaveWriter writer([&] { ++rung; }, 5);
+    writer.submit(SaveFile::state, [&] {
+        if (++tries < 3) throw files::FileError("The file is in use (Relaydesk.dat)");
+    });
+    ASSERT_TRUE(wait_until([&] { return tries.load() == 3; }));
+    ASSERT_TRUE(writer.wait_idle(5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(tries.load(), 3) << "a write that landed is not written again";
+    const std::vector<SaveFailure> failures = writer.take_failures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].error, "The file is in use (Relaydesk.dat)");
+    EXPECT_EQ(rung.load(), 1);
+}
+
+TEST(ThreadedSaveWriter, NewerContentReplacesAWriteWaitingToBeTriedAgain) {
+    Recorder rec;
+    std::atomic<int> old_tries{0};
+    ThreadedSaveWriter writer({}, 50);
+    writer.submit(SaveFile::state, [&] {
+        ++old_tries;
+        throw files::FileError("The file is in use (Relaydesk.dat)");
+    });
+    ASSERT_TRUE(wait_until([&] { return old_tries.load() == 1; }));
+    writer.submit(SaveFile::state, rec.job(2));
+    ASSERT_TRUE(writer.wait_idle(5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_EQ(old_tries.load(), 1) << "the older content never replaces the newer";
+    EXPECT_EQ(rec.ran, (std::vector<int>{2}));
+}
+
+TEST(ThreadedSaveWriter, AFailureThatStaysEndsTheTriesAfterTheirNumber) {
+    std::atomic<int> tries{0};
+    ThreadedSaveWriter writer({}, 1);
+    writer.submit(SaveFile::settings, [&] {
+        ++tries;
+        throw files::FileError("Access is denied (Relaydesk.ini)");
+    });
+    ASSERT_TRUE(wait_until([&] { return tries.load() == ThreadedSaveWriter::RETRY_ATTEMPTS; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(tries.load(), ThreadedSaveWriter::RETRY_ATTEMPTS);
+    EXPECT_EQ(writer.take_failures().size(), 1u);
 }
 
 }  // namespace
