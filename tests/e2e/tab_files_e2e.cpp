@@ -44,19 +44,10 @@ protected:
         return status != nullptr && wait_until([&] { return is_visible(app.main_window()); }, 5s) &&
                bring_to_foreground(app.main_window());
     }
-    // Menu keys go to the main window: after a dialog closes, the activation may still be on its way back.
-    bool keys(std::vector<std::string> chords) const {
-        // Each key that opens or closes a menu waits for it, so no key reaches a menu not yet open. Right
-        // after a common dialog closed, Wine may still be handing the activation back and swallow the
-        // first key: the menu is closed and the keys are pressed again.
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            if (chords.empty() || chords.front() != "F10" || bring_to_foreground(app.main_window(), 5s))
-                if (press_menu_keys(app.pid(), chords)) return true;
-            for (int i = 0; i < 3 && open_popup_menus(app.pid()) > 0; ++i) press_chord("Escape");
-            press_chord("Escape");  // leaves the menu bar's keyboard mode
-            wait_until([&] { return open_popup_menus(app.pid()) == 0; }, 2s);
-        }
-        return false;
+    // Menu keys go to the main window: after a dialog closes, the activation may still be on its way
+    // back, so each walk from the menu bar first brings the window to the front.
+    bool keys(const std::vector<std::string>& chords) const {
+        return press_menu_keys(app.pid(), chords, 5s, app.main_window());
     }
     bool wait_status(std::string_view expected) {
         return wait_for_text(status, expected, 10s, &last_status);

@@ -49,14 +49,15 @@ bool press_menu_keys_once(DWORD pid, const std::vector<std::string>& chords, Mil
 }
 }  // namespace
 
-bool press_menu_keys(DWORD pid, const std::vector<std::string>& chords, Millis timeout) {
+bool press_menu_keys(DWORD pid, const std::vector<std::string>& chords, Millis timeout, HWND main_window) {
     // A walk from the menu bar starts from a known place, so it can start again. Right after a
     // dialog closed, Wine may still be handing the activation back and drop the first keys; the
     // walk then stops before its last key chose anything (each key that should change the menus
     // waited for it), the menus are closed and the walk runs once more.
     const bool from_menu_bar = !chords.empty() && chords.front() == "F10";
     for (int attempt = 0;; ++attempt) {
-        if (press_menu_keys_once(pid, chords, timeout)) return true;
+        const bool in_front = !from_menu_bar || main_window == nullptr || bring_to_foreground(main_window, timeout);
+        if (in_front && press_menu_keys_once(pid, chords, timeout)) return true;
         if (!from_menu_bar || attempt == 2) return false;
         for (int i = 0; i < 3 && open_popup_menus(pid) > 0; ++i) press_chord("Escape");
         press_chord("Escape");  // leaves the menu bar's keyboard mode

@@ -25,8 +25,10 @@ bool open_context_menu(DWORD pid, HWND window, POINT client_point, Millis timeou
 // change before the next key goes (a key that comes before its menu is open may be lost): Down
 // from the menu bar waits for its menu, Right, Enter and Escape inside a menu wait for another
 // menu, a submenu, or the menu closed. Moves within one menu change nothing to wait for. A walk
-// that starts with F10 (from the menu bar) and stops short is closed and walked again, twice at most.
-bool press_menu_keys(DWORD pid, const std::vector<std::string>& chords, Millis timeout = 5s);
+// that starts with F10 (from the menu bar) and stops short is closed and walked again, twice at most;
+// with `main_window` given, each such walk first brings it to the front.
+bool press_menu_keys(DWORD pid, const std::vector<std::string>& chords, Millis timeout = 5s,
+                     HWND main_window = nullptr);
 
 // The main window's target label shows `title`: the program has seen that window in front.
 bool wait_for_target(HWND main_window, std::string_view title, Millis timeout = 5s, std::string* last = nullptr);
