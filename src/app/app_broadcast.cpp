@@ -1,26 +1,12 @@
 // Broadcast: the selected row delivered to several windows of other programs, one after another.
 #include <algorithm>
 
+#include "app/broadcast_windows.hpp"
 #include "app/trelly_app.hpp"
 #include "core/i18n/translator.hpp"
 #include "core/send/line_filter.hpp"
-#include "core/text/utf8.hpp"
 
 namespace relaydesk {
-
-bool is_broadcastable_window(bool is_visible, bool has_owner, std::string_view title, std::uint32_t pid,
-                             std::uint32_t exclude_pid) {
-    if (!is_visible || has_owner || text::is_blank(title)) return false;
-    return pid != exclude_pid;
-}
-
-std::vector<std::pair<WindowHandle, std::string>> list_broadcastable_windows(Desktop& desktop, std::uint32_t exclude_pid) {
-    std::vector<std::pair<WindowHandle, std::string>> out;
-    for (TopLevelWindow& w : desktop.top_level_windows())
-        if (is_broadcastable_window(w.visible, w.has_owner, w.title, w.process_id, exclude_pid))
-            out.emplace_back(w.handle, std::move(w.title));
-    return out;
-}
 
 void TrellyApp::_open_broadcast_dialog() {
     const auto current = _current_index();
@@ -29,8 +15,8 @@ void TrellyApp::_open_broadcast_dialog() {
         return;
     }
     const std::size_t index = *current;
-    const std::string row = state.items()[index];
-    if (send::should_skip_line(row, settings.skip_line_prefix)) {
+    const std::string row = state_.items()[index];
+    if (send::should_skip_line(row, settings_.skip_line_prefix)) {
         _skip_line(index, row);
         return;
     }
@@ -69,7 +55,7 @@ void TrellyApp::_broadcast_to_targets(std::size_t index, const std::string& row,
     }
     if (closed_) return;
     _sending = true;
-    const std::size_t tab = state.active_tab;
+    const std::size_t tab = state_.active_tab;
     std::size_t delivered = 0, failed = 0, elevated = 0;
     for (const auto& [hwnd, title] : targets) {
         try {
@@ -85,11 +71,11 @@ void TrellyApp::_broadcast_to_targets(std::size_t index, const std::string& row,
         ++delivered;
         // A broadcast reaches many windows: no one response can answer it.
         session_logs_.record_send(
-            logs::SendLogEntry{scheduler_.local_now(), _tab_display_name(tab), index, text, settings.send_method},
+            logs::SendLogEntry{scheduler_.local_now(), _tab_display_name(tab), index, text, settings_.send_method},
             false);
-        if (settings.auto_enter) {
+        if (settings_.auto_enter) {
             try {
-                delivery_.send_post_send_key(hwnd, settings.post_send_key, settings.post_send_key_delay_ms);
+                delivery_.send_post_send_key(hwnd, settings_.post_send_key, settings_.post_send_key_delay_ms);
             } catch (const std::exception&) {
                 // A failed AUTO ENTER of one window is neither counted nor shown.
             }
@@ -99,12 +85,12 @@ void TrellyApp::_broadcast_to_targets(std::size_t index, const std::string& row,
     _resync_clipboard_watch_baseline();
     if (closed_) return;
 
-    TabState& t = state.tabs.at(tab);
+    TabState& t = state_.tabs.at(tab);
     if (delivered > 0 && index < t.items.size()) {
         auto& sent = t.sent_indices;
         if (!std::binary_search(sent.begin(), sent.end(), index)) sent.insert(std::upper_bound(sent.begin(), sent.end(), index), index);
     }
-    if (tab == state.active_tab) {
+    if (tab == state_.active_tab) {
         _apply_sent_styles();
         if (delivered > 0) _select_index(static_cast<std::ptrdiff_t>(_next_selection_index(index)));
     }

@@ -47,18 +47,18 @@ std::optional<ParseResult> TrellyApp::_read_clipboard_lines_with_limits() {
     const ClipboardText read = _read_clipboard_text();
     if (read.failed()) return std::nullopt;
     ParseOptions options;
-    if (settings.max_items > 0) options.max_items = static_cast<std::size_t>(settings.max_items);
-    if (settings.max_line_chars > 0) options.max_line_chars = static_cast<std::size_t>(settings.max_line_chars);
-    options.delimiter = std::string(delimiter_for(settings.item_delimiter));
-    options.mark_fences = settings.cleanup_fences;
-    options.skip_marker = settings.skip_line_prefix;
-    options.strip_list_markers = settings.cleanup_list_markers;
-    options.strip_prompt_symbols = settings.cleanup_prompt_symbols;
-    options.fences_as_items = settings.cleanup_fences_as_items;
-    options.validate_json = settings.cleanup_validate_json;
+    if (settings_.max_items > 0) options.max_items = static_cast<std::size_t>(settings_.max_items);
+    if (settings_.max_line_chars > 0) options.max_line_chars = static_cast<std::size_t>(settings_.max_line_chars);
+    options.delimiter = std::string(delimiter_for(settings_.item_delimiter));
+    options.mark_fences = settings_.cleanup_fences;
+    options.skip_marker = settings_.skip_line_prefix;
+    options.strip_list_markers = settings_.cleanup_list_markers;
+    options.strip_prompt_symbols = settings_.cleanup_prompt_symbols;
+    options.fences_as_items = settings_.cleanup_fences_as_items;
+    options.validate_json = settings_.cleanup_validate_json;
     ParseResult result = parse_clipboard_lines_with_limits(read.text, options);
-    if (settings.secret_masking_enabled)
-        for (std::string& row : result.lines) row = secret_masker.unmask(row);
+    if (settings_.secret_masking_enabled)
+        for (std::string& row : result.lines) row = secret_masker_.unmask(row);
     return result;
 }
 
@@ -123,9 +123,9 @@ void TrellyApp::_capture_result(const ParseResult& result) {
         return;
     }
     _push_undo_snapshot();
-    state.items() = result.lines;
-    state.sent_indices().clear();
-    state.selected_index() = 0;
+    state_.items() = result.lines;
+    state_.sent_indices().clear();
+    state_.selected_index() = 0;
     _load_items_into_listbox();
     _save_state_quietly();
     set_status(_append_capture_warnings(tr("status_capture_success", {{"count", result.lines.size()}}),
@@ -136,10 +136,10 @@ void TrellyApp::_capture_result(const ParseResult& result) {
 
 void TrellyApp::_insert_rows_at(std::size_t at, const std::vector<std::string>& rows) {
     _push_undo_snapshot();
-    std::vector<std::string>& items = state.items();
+    std::vector<std::string>& items = state_.items();
     at = std::min(at, items.size());
     items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), rows.begin(), rows.end());
-    for (std::size_t& s : state.sent_indices())
+    for (std::size_t& s : state_.sent_indices())
         if (s >= at) s += rows.size();
 }
 
@@ -150,7 +150,7 @@ void TrellyApp::_poll_clipboard_watch() {
     if (closed_) return;
     try {
         // While a command is busy the baseline stays, so a copy made meanwhile is taken afterwards.
-        if (settings.auto_capture_watch && !_sending && !_busy.active()) {
+        if (settings_.auto_capture_watch && !_sending && !_busy.active()) {
             const std::uint32_t seq = desktop_.clipboard_sequence_number();
             if (seq != _clipboard_watch_baseline_seq || _clipboard_watch_owed) {
                 _clipboard_watch_baseline_seq = seq;
@@ -206,7 +206,7 @@ void TrellyApp::_insert_clipboard_lines_at(std::size_t index) {
         _resync_clipboard_watch_baseline();
         return;
     }
-    index = std::min(index, state.items().size());
+    index = std::min(index, state_.items().size());
     auto [rows, capped] = _cap_to_remaining_capacity(result.lines);
     if (rows.empty()) {
         set_status(tr("status_insert_no_room"));
@@ -222,7 +222,7 @@ void TrellyApp::_insert_clipboard_lines_at(std::size_t index) {
 }
 
 void TrellyApp::_record_pair_log_response(const std::vector<std::string>& rows) {
-    if (settings.pair_log_enabled) session_logs_.record_response(scheduler_.local_now(), rows);
+    if (settings_.pair_log_enabled) session_logs_.record_response(scheduler_.local_now(), rows);
 }
 
 }  // namespace relaydesk

@@ -58,8 +58,8 @@ void TrellyApp::_run_command_unguarded(Command command) {
 }
 
 void TrellyApp::_toggle_auto_enter() {
-    auto_enter.set(!auto_enter.get());
-    settings.auto_enter = auto_enter.get();
+    switches_.auto_enter.set(!switches_.auto_enter.get());
+    settings_.auto_enter = switches_.auto_enter.get();
     _save_settings_quietly();
 }
 

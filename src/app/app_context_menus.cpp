@@ -15,7 +15,7 @@ void TrellyApp::_set_context_entry_enabled(ContextMenu which, std::string_view l
 }
 
 void TrellyApp::_show_item_context_menu(std::optional<std::size_t> row, int x, int y) {
-    const std::size_t count = state.items().size();
+    const std::size_t count = state_.items().size();
     const bool valid = row.has_value() && count > 0;
     if (valid) {
         const std::size_t clicked = std::min(*row, count - 1);
@@ -41,15 +41,15 @@ void TrellyApp::_show_item_context_menu(std::optional<std::size_t> row, int x, i
 }
 
 void TrellyApp::_show_tab_context_menu(std::size_t tab, int x, int y) {
-    if (tab >= state.tabs.size()) return;
-    if (tab != state.active_tab) {
+    if (tab >= state_.tabs.size()) return;
+    if (tab != state_.active_tab) {
         ui_.select_tab(tab);
         _on_tab_changed(tab);
     } else {
         _save_state_quietly();
     }
     _set_context_entry_enabled(ContextMenu::tab, "menu_move_tab_left", tab > 0);
-    _set_context_entry_enabled(ContextMenu::tab, "menu_move_tab_right", tab + 1 < state.tabs.size());
+    _set_context_entry_enabled(ContextMenu::tab, "menu_move_tab_right", tab + 1 < state_.tabs.size());
     ui_.show_context_menu(ContextMenu::tab, x, y);
 }
 

@@ -28,15 +28,15 @@ void TrellyApp::_toggle_continuous_send() {
 double TrellyApp::_estimate_continuous_send_seconds(const std::vector<std::string>& rows) const {
     if (rows.empty()) return 0.0;
     double seconds = 0.0;
-    if (settings.send_method == SendMethod::typing) {
+    if (settings_.send_method == SendMethod::typing) {
         std::size_t chars = 0;
         for (const std::string& r : rows) chars += text::cp_length(r);
-        seconds = static_cast<double>(chars) * settings.typing_delay_ms / 1000.0;
+        seconds = static_cast<double>(chars) * settings_.typing_delay_ms / 1000.0;
     } else {
         for (const std::string& r : rows) seconds += send::clipboard_restore_delay_s(r);
     }
-    if (settings.auto_enter) seconds += static_cast<double>(rows.size()) * settings.post_send_key_delay_ms / 1000.0;
-    seconds += static_cast<double>(rows.size() - 1) * settings.continuous_send_interval_ms / 1000.0;
+    if (settings_.auto_enter) seconds += static_cast<double>(rows.size()) * settings_.post_send_key_delay_ms / 1000.0;
+    seconds += static_cast<double>(rows.size() - 1) * settings_.continuous_send_interval_ms / 1000.0;
     return seconds;
 }
 
@@ -47,10 +47,10 @@ void TrellyApp::_start_continuous_send() {
         return;
     }
     std::vector<std::string> considered;
-    for (std::size_t i = *current; i < state.items().size(); ++i)
-        if (!send::should_skip_line(state.items()[i], settings.skip_line_prefix)) considered.push_back(state.items()[i]);
+    for (std::size_t i = *current; i < state_.items().size(); ++i)
+        if (!send::should_skip_line(state_.items()[i], settings_.skip_line_prefix)) considered.push_back(state_.items()[i]);
 
-    const std::size_t limit = static_cast<std::size_t>(std::max(settings.continuous_send_max_chars, 0));
+    const std::size_t limit = static_cast<std::size_t>(std::max(settings_.continuous_send_max_chars, 0));
     std::size_t too_long = 0, longest_too_long = 0, long_rows = 0, longest = 0;
     for (const std::string& r : considered) {
         const std::size_t n = text::cp_length(r);
@@ -80,7 +80,7 @@ void TrellyApp::_start_continuous_send() {
             return;
         }
     }
-    continuous_.start(state.active_tab);
+    continuous_.start(state_.active_tab);
     ui_.set_widget_text(Widget::continuous_send, tr("toolbar_continuous_send_stop"));
     _continuous_send_tick();
 }
@@ -93,13 +93,13 @@ void TrellyApp::_stop_continuous_send(const std::string& status_text) {
 
 void TrellyApp::_continuous_send_tick() {
     if (!continuous_.active()) return;
-    if (state.active_tab != continuous_.tab()) {
+    if (state_.active_tab != continuous_.tab()) {
         _stop_continuous_send();
         return;
     }
     // A dialog waits for an answer: the next row goes once it is closed, not into the dialog.
     if (_busy.active()) {
-        continuous_.schedule(settings.continuous_send_interval_ms, [this] { _continuous_send_tick(); });
+        continuous_.schedule(settings_.continuous_send_interval_ms, [this] { _continuous_send_tick(); });
         return;
     }
     const std::string done = tr("status_continuous_send_done");
@@ -108,12 +108,12 @@ void TrellyApp::_continuous_send_tick() {
         _stop_continuous_send(done);
         return;
     }
-    const std::string& prefix = settings.skip_line_prefix;
-    while (send::should_skip_line(state.items()[*current], prefix)) {
-        const std::string row = state.items()[*current];
+    const std::string& prefix = settings_.skip_line_prefix;
+    while (send::should_skip_line(state_.items()[*current], prefix)) {
+        const std::string row = state_.items()[*current];
         const auto wait = send::parse_wait_directive(row, prefix);
         const bool wait_for_copy = send::is_wait_for_clipboard_directive(row, prefix);
-        const bool last = *current + 1 >= state.items().size();
+        const bool last = *current + 1 >= state_.items().size();
         _skip_line(*current, row);
         if (last) {
             _stop_continuous_send(done);
@@ -133,7 +133,7 @@ void TrellyApp::_continuous_send_tick() {
             return;
         }
     }
-    const bool last = *current + 1 >= state.items().size();
+    const bool last = *current + 1 >= state_.items().size();
     const bool sent = send_selected();
     if (!continuous_.active()) return;
     if (!sent) {
@@ -144,7 +144,7 @@ void TrellyApp::_continuous_send_tick() {
         _stop_continuous_send(done);
         return;
     }
-    continuous_.schedule(settings.continuous_send_interval_ms, [this] { _continuous_send_tick(); });
+    continuous_.schedule(settings_.continuous_send_interval_ms, [this] { _continuous_send_tick(); });
 }
 
 void TrellyApp::_schedule_continuous_wait(double seconds) {
@@ -155,7 +155,7 @@ void TrellyApp::_schedule_continuous_wait(double seconds) {
 
 void TrellyApp::_continuous_wait_tick() {
     if (!continuous_.active() || !continuous_.counting_down()) return;
-    if (state.active_tab != continuous_.tab()) {
+    if (state_.active_tab != continuous_.tab()) {
         _stop_continuous_send();
         return;
     }
@@ -181,7 +181,7 @@ void TrellyApp::_schedule_continuous_clipboard_wait() {
 
 void TrellyApp::_continuous_clipboard_wait_tick() {
     if (!continuous_.active() || !continuous_.waiting_for_clipboard()) return;
-    if (state.active_tab != continuous_.tab()) {
+    if (state_.active_tab != continuous_.tab()) {
         _stop_continuous_send();
         return;
     }

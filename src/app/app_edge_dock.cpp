@@ -5,8 +5,8 @@
 namespace relaydesk {
 
 void TrellyApp::_create_edge_dock() {
-    edge_dock = std::make_unique<EdgeDockController>(
-        ui_, scheduler_, settings, edge_dock_enabled, paths_.data_dir,
+    edge_dock_ = std::make_unique<EdgeDockController>(
+        ui_, scheduler_, settings_, switches_.edge_dock_enabled, paths_.data_dir,
         EdgeDockController::Callbacks{
             .save_settings = [this] { _save_settings_quietly(); },
             .set_status = [this](const std::string& text) { set_status(text); },
@@ -16,23 +16,23 @@ void TrellyApp::_create_edge_dock() {
 }
 
 void TrellyApp::_initialize_edge_dock() {
-    if (edge_dock) edge_dock->initialize();
+    if (edge_dock_) edge_dock_->initialize();
 }
 
 void TrellyApp::_on_configure() {
-    if (edge_dock && !closed_) edge_dock->on_configure();
+    if (edge_dock_ && !closed_) edge_dock_->on_configure();
 }
 
 void TrellyApp::_remember_window_geometry() {
-    if (edge_dock) edge_dock->remember_window_geometry();
+    if (edge_dock_) edge_dock_->remember_window_geometry();
 }
 
 void TrellyApp::_toggle_edge_dock() {
-    if (edge_dock) edge_dock->toggle_enabled();
+    if (edge_dock_) edge_dock_->toggle_enabled();
 }
 
 void TrellyApp::_toggle_dock_panel() {
-    if (edge_dock) edge_dock->toggle_panel();
+    if (edge_dock_) edge_dock_->toggle_panel();
 }
 
 void TrellyApp::_apply_edge_dock_enabled() { _toggle_edge_dock(); }

@@ -47,7 +47,7 @@ void TrellyApp::open_replace_dialog() {
 void TrellyApp::_find_next(const std::string& query, bool use_regex) {
     if (query.empty()) return;
     ui_.set_edit_dialog_message(EditDialog::find, {});
-    const std::vector<std::string>& items = state.items();
+    const std::vector<std::string>& items = state_.items();
     if (items.empty()) {
         set_status(tr("status_find_not_found", {{"query", query}}));
         return;
@@ -76,7 +76,7 @@ void TrellyApp::_find_next(const std::string& query, bool use_regex) {
 void TrellyApp::_replace_all(const std::string& query, const std::string& replacement, bool use_regex) {
     if (query.empty()) return;
     ui_.set_edit_dialog_message(EditDialog::replace, {});
-    find::ReplaceAllResult result = find::replace_all(state.items(), query, replacement, use_regex, search_deadline());
+    find::ReplaceAllResult result = find::replace_all(state_.items(), query, replacement, use_regex, search_deadline());
     if (result.error || result.timed_out) {
         const std::string text =
             result.error ? tr("status_regex_error", {{"error", *result.error}}) : search_stopped_text();
@@ -90,7 +90,7 @@ void TrellyApp::_replace_all(const std::string& query, const std::string& replac
     }
     _push_undo_snapshot();
     // Same number of rows: the sent marks stay on their positions.
-    state.items() = std::move(result.items);
+    state_.items() = std::move(result.items);
     _load_items_into_listbox();
     _save_state_quietly();
     set_status(tr("status_replace_success", {{"occurrences", static_cast<long long>(result.occurrence_count)},

@@ -12,20 +12,20 @@ void TrellyApp::_read_user_patterns() {
     _custom_danger_patterns = patterns::load_custom_patterns(danger::default_danger_patterns_path(paths_.data_dir));
     // User patterns replace the built-in list; compiled once, since the file is not re-read.
     if (_custom_danger_patterns) _compiled_custom_danger_patterns = danger::compile_danger_patterns(*_custom_danger_patterns);
-    secret_masker = masking::SecretMasker(
+    secret_masker_ = masking::SecretMasker(
         patterns::load_custom_patterns(masking::default_secret_patterns_path(paths_.data_dir)));
 }
 
 std::string TrellyApp::_mask_secrets_for_send(const std::string& text) {
-    return settings.secret_masking_enabled ? secret_masker.mask(text) : text;
+    return settings_.secret_masking_enabled ? secret_masker_.mask(text) : text;
 }
 
 std::string TrellyApp::_prepare_text_for_send(const std::string& text) {
-    return _mask_secrets_for_send(transform::apply_transform(text, state.current_tab().transform));
+    return _mask_secrets_for_send(transform::apply_transform(text, state_.current_tab().transform));
 }
 
 std::optional<std::string> TrellyApp::_danger_pattern_for(const std::string& text) {
-    if (!settings.danger_check_enabled) return std::nullopt;
+    if (!settings_.danger_check_enabled) return std::nullopt;
     return danger::is_dangerous_line(text, _compiled_custom_danger_patterns ? *_compiled_custom_danger_patterns
                                                                             : danger::default_compiled_danger_patterns());
 }

@@ -17,8 +17,8 @@ std::vector<std::string> TrellyApp::_restart_hotkey_manager() {
     _stop_hotkeys();
     hotkeys_ = std::make_unique<HotkeyManager>(
         desktop_, std::vector<HotkeyManager::Binding>{
-                      {_hotkey_text("capture"), [this] { hotkey_events.put("capture"); }},
-                      {_hotkey_text("send"), [this] { hotkey_events.put("send"); }},
+                      {_hotkey_text("capture"), [this] { hotkey_events_.put("capture"); }},
+                      {_hotkey_text("send"), [this] { hotkey_events_.put("send"); }},
                   });
     hotkeys_->start();
     return hotkeys_->errors();
@@ -28,7 +28,7 @@ void TrellyApp::_drain_hotkey_events() {
     // A dialog of a hotkey command pumps messages and so drains again from inside that command:
     // the outer command must still see that it was started by a hotkey afterwards.
     const bool outer_handling_hotkey = _handling_hotkey;
-    while (auto event = hotkey_events.try_get()) {
+    while (auto event = hotkey_events_.try_get()) {
         _handling_hotkey = true;
         try {
             if (*event == "capture")
@@ -65,9 +65,9 @@ void TrellyApp::_change_hotkey(const std::string& which) {
         return;
     }
     const std::string previous = _hotkey_text(which);
-    settings.hotkeys[which] = *combo;
+    settings_.hotkeys[which] = *combo;
     if (const std::vector<std::string> errors = _restart_hotkey_manager(); !errors.empty()) {
-        settings.hotkeys[which] = previous;
+        settings_.hotkeys[which] = previous;
         _restart_hotkey_manager();
         set_status(join_messages(errors));
     } else {

@@ -13,7 +13,7 @@ void TrellyApp::_build_language_menu() {
     // Display names are never translated: a user lost in a foreign language finds their own.
     for (const auto& [code, name] : available_languages())
         entries.push_back(menu_radio(
-            menus_.ids(), {}, [name] { return name; }, [this, code] { return settings.language == code; },
+            menus_.ids(), {}, [name] { return name; }, [this, code] { return settings_.language == code; },
             [this, code] { _on_language_selected(code); }));
     _set_submenu(_menu_entry_id("language_menu"), std::move(entries));
 }
@@ -21,7 +21,7 @@ void TrellyApp::_build_language_menu() {
 void TrellyApp::_on_language_selected(const std::string& code) {
     set_language(code);
     // What is really in force: a file that became unusable leaves English.
-    settings.language = current_language();
+    settings_.language = current_language();
     _save_settings_quietly();
     _apply_language();
 }
@@ -34,7 +34,7 @@ void TrellyApp::_apply_language() {
     _build_snippets_menu();
     _rebuild_transform_menu();
     _apply_tray_menu_labels();
-    target_lock_text.set(tr(target_locked ? "lock_button_locked" : "lock_button_unlocked"));
+    target_lock_text_.set(tr(target_locked_ ? "lock_button_locked" : "lock_button_unlocked"));
     _update_target_label_once();
 }
 
@@ -45,7 +45,7 @@ void TrellyApp::_show_about_dialog() {
         .version = tr("about_dialog_version", {{"version", APP_VERSION}}),
         .author = tr("about_dialog_author", {{"author", APP_AUTHOR}}),
         .close = tr("dialog_close"),
-        .icon_path = icon_path,
+        .icon_path = icon_path_,
     });
 }
 

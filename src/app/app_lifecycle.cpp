@@ -20,7 +20,7 @@ void TrellyApp::_poll_hotkey_events() {
 void TrellyApp::_poll_tray_events() {
     tray_poll_id_.reset();
     if (!tray_polling_) return;
-    while (auto event = tray_events.try_get()) {
+    while (auto event = tray_events_.try_get()) {
         if (*event == "restore") {
             try {
                 restore_from_tray();
@@ -39,14 +39,14 @@ void TrellyApp::_poll_tray_events() {
 
 void TrellyApp::_on_close_request() {
     // Without a tray icon a hidden window could not be brought back: close as asked.
-    if (settings.close_to_tray && _tray_available())
+    if (settings_.close_to_tray && _tray_available())
         hide_to_tray();
     else
         close();
 }
 
 void TrellyApp::_on_unmap() {
-    if (!settings.minimize_to_tray || !ui_.is_minimized()) return;
+    if (!settings_.minimize_to_tray || !ui_.is_minimized()) return;
     if (!_tray_available()) {
         // It stays minimised on the taskbar, where the user finds it.
         set_status(tr("status_tray_unavailable_minimized"));
@@ -58,12 +58,12 @@ void TrellyApp::_on_unmap() {
 }
 
 void TrellyApp::_toggle_minimize_to_tray() {
-    settings.minimize_to_tray = minimize_to_tray.get();
+    settings_.minimize_to_tray = switches_.minimize_to_tray.get();
     _save_settings_quietly();
 }
 
 void TrellyApp::_toggle_close_to_tray() {
-    settings.close_to_tray = close_to_tray.get();
+    settings_.close_to_tray = switches_.close_to_tray.get();
     _save_settings_quietly();
 }
 

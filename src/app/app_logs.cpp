@@ -50,7 +50,7 @@ void TrellyApp::_clear_pair_log() {
 }
 
 void TrellyApp::_clear_secret_mapping() {
-    set_status(tr("status_secret_mapping_cleared", {{"count", secret_masker.clear()}}));
+    set_status(tr("status_secret_mapping_cleared", {{"count", secret_masker_.clear()}}));
 }
 
 }  // namespace relaydesk

@@ -101,33 +101,33 @@ void TrellyApp::_build_menus() {
         [this] { _toggle_startup(); });
     menus_.name_entry("startup", startup.id);
     Menu cleanup{
-        _check_entry("menu_cleanup_fences", cleanup_fences, &TrellyApp::_toggle_cleanup_fences),
-        _check_entry("menu_cleanup_list_markers", cleanup_list_markers, &TrellyApp::_toggle_cleanup_list_markers),
-        _check_entry("menu_cleanup_prompt_symbols", cleanup_prompt_symbols,
+        _check_entry("menu_cleanup_fences", switches_.cleanup_fences, &TrellyApp::_toggle_cleanup_fences),
+        _check_entry("menu_cleanup_list_markers", switches_.cleanup_list_markers, &TrellyApp::_toggle_cleanup_list_markers),
+        _check_entry("menu_cleanup_prompt_symbols", switches_.cleanup_prompt_symbols,
                      &TrellyApp::_toggle_cleanup_prompt_symbols),
-        _check_entry("menu_cleanup_fences_as_items", cleanup_fences_as_items,
+        _check_entry("menu_cleanup_fences_as_items", switches_.cleanup_fences_as_items,
                      &TrellyApp::_toggle_cleanup_fences_as_items),
-        _check_entry("menu_cleanup_validate_json", cleanup_validate_json, &TrellyApp::_toggle_cleanup_validate_json),
+        _check_entry("menu_cleanup_validate_json", switches_.cleanup_validate_json, &TrellyApp::_toggle_cleanup_validate_json),
     };
     Menu general{
         std::move(language),
         std::move(startup),
-        _check_entry("menu_auto_capture_watch", auto_capture_watch, &TrellyApp::_toggle_auto_capture_watch),
+        _check_entry("menu_auto_capture_watch", switches_.auto_capture_watch, &TrellyApp::_toggle_auto_capture_watch),
         cascade("menu_capture_cleanup", std::move(cleanup)),
-        _check_entry("menu_danger_check_enabled", danger_check_enabled, &TrellyApp::_toggle_danger_check_enabled),
-        _check_entry("menu_secret_masking_enabled", secret_masking_enabled,
+        _check_entry("menu_danger_check_enabled", switches_.danger_check_enabled, &TrellyApp::_toggle_danger_check_enabled),
+        _check_entry("menu_secret_masking_enabled", switches_.secret_masking_enabled,
                      &TrellyApp::_toggle_secret_masking_enabled),
         command("menu_clear_secret_mapping", &TrellyApp::_clear_secret_mapping),
-        _check_entry("menu_pair_log_enabled", pair_log_enabled, &TrellyApp::_toggle_pair_log_enabled),
+        _check_entry("menu_pair_log_enabled", switches_.pair_log_enabled, &TrellyApp::_toggle_pair_log_enabled),
         command("menu_clear_pair_log", &TrellyApp::_clear_pair_log),
-        _check_entry("menu_update_check_enabled", update_check_enabled, &TrellyApp::_toggle_update_check_enabled),
-        _check_entry("menu_edge_dock", edge_dock_enabled, &TrellyApp::_toggle_edge_dock),
+        _check_entry("menu_update_check_enabled", switches_.update_check_enabled, &TrellyApp::_toggle_update_check_enabled),
+        _check_entry("menu_edge_dock", switches_.edge_dock_enabled, &TrellyApp::_toggle_edge_dock),
     };
 
     // Settings > Window and tray.
     Menu window{
-        _check_entry("menu_minimize_to_tray", minimize_to_tray, &TrellyApp::_toggle_minimize_to_tray),
-        _check_entry("menu_close_to_tray", close_to_tray, &TrellyApp::_toggle_close_to_tray),
+        _check_entry("menu_minimize_to_tray", switches_.minimize_to_tray, &TrellyApp::_toggle_minimize_to_tray),
+        _check_entry("menu_close_to_tray", switches_.close_to_tray, &TrellyApp::_toggle_close_to_tray),
         command("menu_hide_to_tray", &TrellyApp::hide_to_tray),
     };
 
@@ -136,7 +136,7 @@ void TrellyApp::_build_menus() {
     for (const auto& [value, key] :
          {std::pair{SendMethod::paste, "send_method_paste"}, {SendMethod::typing, "send_method_typing"}})
         send_methods.push_back(radio(
-            key, text_of(key), [this, value] { return settings.send_method == value; },
+            key, text_of(key), [this, value] { return settings_.send_method == value; },
             [this, value] { _on_send_method_selected(value); }));
     MenuEntry paste_shortcuts = cascade("menu_paste_shortcut", {});
     menus_.name_entry("paste_shortcut_menu", paste_shortcuts.id);
@@ -153,24 +153,24 @@ void TrellyApp::_build_menus() {
             if (n == name) key = k;
         const std::string value(name);
         delimiters.push_back(radio(
-            key, text_of(key), [this, value] { return settings.item_delimiter == value; },
+            key, text_of(key), [this, value] { return settings_.item_delimiter == value; },
             [this, value] { _on_item_delimiter_selected(value); }));
     }
     Menu post_send_keys;
     for (const auto& [value, key] : {std::pair{"enter", "post_send_key_enter"}, {"tab", "post_send_key_tab"}})
         post_send_keys.push_back(radio(
-            key, text_of(key), [this, value] { return settings.post_send_key == value; },
+            key, text_of(key), [this, value] { return settings_.post_send_key == value; },
             [this, value] { _on_post_send_key_selected(value); }));
     Menu delays;
     for (const int ms : POST_SEND_KEY_DELAY_PRESETS_MS)
         delays.push_back(radio(
-            "interval_seconds_label", seconds_label(ms), [this, ms] { return settings.post_send_key_delay_ms == ms; },
+            "interval_seconds_label", seconds_label(ms), [this, ms] { return settings_.post_send_key_delay_ms == ms; },
             [this, ms] { _on_post_send_key_delay_selected(ms); }));
     MenuEntry transform = cascade("menu_text_transform", {});
     menus_.name_entry("transform_menu", transform.id);
     Menu sending;
     sending.push_back(cascade("menu_send_method", std::move(send_methods)));
-    sending.push_back(_check_entry("menu_chat_mode", chat_mode, &TrellyApp::_toggle_chat_mode));
+    sending.push_back(_check_entry("menu_chat_mode", switches_.chat_mode, &TrellyApp::_toggle_chat_mode));
     sending.push_back(std::move(paste_shortcuts));
     sending.push_back(cascade("menu_item_delimiter", std::move(delimiters)));
     sending.push_back(cascade("menu_post_send_key", std::move(post_send_keys)));
@@ -182,12 +182,12 @@ void TrellyApp::_build_menus() {
     for (const int ms : CONTINUOUS_INTERVAL_PRESETS_MS)
         intervals.push_back(radio(
             "interval_seconds_label", seconds_label(ms),
-            [this, ms] { return settings.continuous_send_interval_ms == ms; },
+            [this, ms] { return settings_.continuous_send_interval_ms == ms; },
             [this, ms] { _on_continuous_interval_selected(ms); }));
     Menu max_chars;
     for (const int chars : CONTINUOUS_MAX_CHARS_PRESETS)
         max_chars.push_back(radio(
-            "chars_label", chars_label(chars), [this, chars] { return settings.continuous_send_max_chars == chars; },
+            "chars_label", chars_label(chars), [this, chars] { return settings_.continuous_send_max_chars == chars; },
             [this, chars] { _on_continuous_max_chars_selected(chars); }));
     MenuEntry skip_prefix = menu_command(
         ids, "menu_skip_line_prefix", [this] { return _skip_line_prefix_menu_label(); },
@@ -197,7 +197,7 @@ void TrellyApp::_build_menus() {
     autosend.push_back(cascade("menu_continuous_interval", std::move(intervals)));
     autosend.push_back(cascade("menu_continuous_max_chars", std::move(max_chars)));
     autosend.push_back(std::move(skip_prefix));
-    autosend.push_back(_check_entry("menu_advance_past_skipped_lines", advance_past_skipped_lines,
+    autosend.push_back(_check_entry("menu_advance_past_skipped_lines", switches_.advance_past_skipped_lines,
                                     &TrellyApp::_toggle_advance_past_skipped_lines));
 
     // Settings > Hotkeys.
@@ -292,10 +292,10 @@ void TrellyApp::_build_tab_context_menu() {
 void TrellyApp::_subscribe_menu_refresh() {
     // Values that other features change too (the dock, the toolbar combo box): the menus follow.
     for (Observable<bool>* value :
-         {&chat_mode, &minimize_to_tray, &close_to_tray, &edge_dock_enabled, &auto_capture_watch,
-          &advance_past_skipped_lines, &cleanup_fences, &cleanup_list_markers, &cleanup_prompt_symbols,
-          &cleanup_fences_as_items, &cleanup_validate_json, &danger_check_enabled, &secret_masking_enabled,
-          &pair_log_enabled, &update_check_enabled})
+         {&switches_.chat_mode, &switches_.minimize_to_tray, &switches_.close_to_tray, &switches_.edge_dock_enabled, &switches_.auto_capture_watch,
+          &switches_.advance_past_skipped_lines, &switches_.cleanup_fences, &switches_.cleanup_list_markers, &switches_.cleanup_prompt_symbols,
+          &switches_.cleanup_fences_as_items, &switches_.cleanup_validate_json, &switches_.danger_check_enabled, &switches_.secret_masking_enabled,
+          &switches_.pair_log_enabled, &switches_.update_check_enabled})
         value->subscribe([this](const bool&) { _refresh_menu_states(); });
     paste_shortcut_var.subscribe([this](const std::string&) { _refresh_menu_states(); });
 }
@@ -336,7 +336,7 @@ std::string TrellyApp::_hotkey_menu_label(const std::string& which) const {
 }
 
 std::string TrellyApp::_skip_line_prefix_menu_label() const {
-    return tr("menu_skip_line_prefix", {{"value", settings.skip_line_prefix}});
+    return tr("menu_skip_line_prefix", {{"value", settings_.skip_line_prefix}});
 }
 
 void TrellyApp::_refresh_skip_line_prefix_menu() { _refresh_menu_states(); }
@@ -346,7 +346,7 @@ void TrellyApp::_refresh_hotkey_menu_labels() { _refresh_menu_states(); }
 
 Menu TrellyApp::_paste_shortcut_entries() {
     Menu entries;
-    for (const std::string& preset : settings.paste_shortcut_presets)
+    for (const std::string& preset : settings_.paste_shortcut_presets)
         entries.push_back(menu_radio(
             menus_.ids(), {}, [preset] { return preset; }, [this, preset] { return paste_shortcut_var.get() == preset; },
             [this, preset] {
@@ -363,112 +363,112 @@ Menu TrellyApp::_paste_shortcut_entries() {
 
 void TrellyApp::_build_paste_shortcut_menu() {
     _set_submenu(_menu_entry_id("paste_shortcut_menu"), _paste_shortcut_entries());
-    ui_.set_paste_shortcuts(settings.paste_shortcut_presets, paste_shortcut_var.get());
+    ui_.set_paste_shortcuts(settings_.paste_shortcut_presets, paste_shortcut_var.get());
 }
 
 void TrellyApp::_on_paste_shortcut_selected() {
-    settings.paste_shortcut = paste_shortcut_var.get();
+    settings_.paste_shortcut = paste_shortcut_var.get();
     _save_settings_quietly();
-    ui_.set_paste_shortcuts(settings.paste_shortcut_presets, paste_shortcut_var.get());
-    set_status(tr("status_paste_shortcut_selected", {{"value", settings.paste_shortcut}}));
+    ui_.set_paste_shortcuts(settings_.paste_shortcut_presets, paste_shortcut_var.get());
+    set_status(tr("status_paste_shortcut_selected", {{"value", settings_.paste_shortcut}}));
 }
 
 // --- check entries: the boolean has been flipped already ---
 
 void TrellyApp::_toggle_chat_mode() {
-    settings.chat_mode = chat_mode.get();
+    settings_.chat_mode = switches_.chat_mode.get();
     _save_settings_quietly();
 }
 
 void TrellyApp::_toggle_auto_capture_watch() {
-    settings.auto_capture_watch = auto_capture_watch.get();
+    settings_.auto_capture_watch = switches_.auto_capture_watch.get();
     _save_settings_quietly();
     // What is on the clipboard now was there before the watch: only later copies count.
-    if (settings.auto_capture_watch) _resync_clipboard_watch_baseline();
+    if (settings_.auto_capture_watch) _resync_clipboard_watch_baseline();
 }
 
 void TrellyApp::_toggle_cleanup_fences() {
-    settings.cleanup_fences = cleanup_fences.get();
+    settings_.cleanup_fences = switches_.cleanup_fences.get();
     _save_settings_quietly();
 }
 
 void TrellyApp::_toggle_cleanup_list_markers() {
-    settings.cleanup_list_markers = cleanup_list_markers.get();
+    settings_.cleanup_list_markers = switches_.cleanup_list_markers.get();
     _save_settings_quietly();
 }
 
 void TrellyApp::_toggle_cleanup_prompt_symbols() {
-    settings.cleanup_prompt_symbols = cleanup_prompt_symbols.get();
+    settings_.cleanup_prompt_symbols = switches_.cleanup_prompt_symbols.get();
     _save_settings_quietly();
 }
 
 void TrellyApp::_toggle_cleanup_fences_as_items() {
-    settings.cleanup_fences_as_items = cleanup_fences_as_items.get();
+    settings_.cleanup_fences_as_items = switches_.cleanup_fences_as_items.get();
     _save_settings_quietly();
 }
 
 void TrellyApp::_toggle_cleanup_validate_json() {
-    settings.cleanup_validate_json = cleanup_validate_json.get();
+    settings_.cleanup_validate_json = switches_.cleanup_validate_json.get();
     _save_settings_quietly();
 }
 
 void TrellyApp::_toggle_advance_past_skipped_lines() {
-    settings.advance_past_skipped_lines = advance_past_skipped_lines.get();
+    settings_.advance_past_skipped_lines = switches_.advance_past_skipped_lines.get();
     _save_settings_quietly();
 }
 
 void TrellyApp::_toggle_danger_check_enabled() {
-    settings.danger_check_enabled = danger_check_enabled.get();
+    settings_.danger_check_enabled = switches_.danger_check_enabled.get();
     _save_settings_quietly();
 }
 
 void TrellyApp::_toggle_secret_masking_enabled() {
-    settings.secret_masking_enabled = secret_masking_enabled.get();
+    settings_.secret_masking_enabled = switches_.secret_masking_enabled.get();
     _save_settings_quietly();
     // Switched off: the secrets are not kept around for nothing.
-    if (!settings.secret_masking_enabled) secret_masker.clear();
+    if (!settings_.secret_masking_enabled) secret_masker_.clear();
 }
 
 void TrellyApp::_toggle_pair_log_enabled() {
-    settings.pair_log_enabled = pair_log_enabled.get();
+    settings_.pair_log_enabled = switches_.pair_log_enabled.get();
     _save_settings_quietly();
-    if (!settings.pair_log_enabled) session_logs_.drop_pending_prompt();
+    if (!settings_.pair_log_enabled) session_logs_.drop_pending_prompt();
 }
 
 void TrellyApp::_toggle_update_check_enabled() {
-    settings.update_check_enabled = update_check_enabled.get();
+    settings_.update_check_enabled = switches_.update_check_enabled.get();
     _save_settings_quietly();
 }
 
 // --- radio groups ---
 
 void TrellyApp::_on_item_delimiter_selected(const std::string& name) {
-    settings.item_delimiter = name;
+    settings_.item_delimiter = name;
     _save_settings_quietly();
 }
 
 void TrellyApp::_on_send_method_selected(SendMethod method) {
-    settings.send_method = method;
+    settings_.send_method = method;
     _save_settings_quietly();
 }
 
 void TrellyApp::_on_post_send_key_selected(const std::string& key) {
-    settings.post_send_key = key;
+    settings_.post_send_key = key;
     _save_settings_quietly();
 }
 
 void TrellyApp::_on_post_send_key_delay_selected(int milliseconds) {
-    settings.post_send_key_delay_ms = milliseconds;
+    settings_.post_send_key_delay_ms = milliseconds;
     _save_settings_quietly();
 }
 
 void TrellyApp::_on_continuous_interval_selected(int milliseconds) {
-    settings.continuous_send_interval_ms = milliseconds;
+    settings_.continuous_send_interval_ms = milliseconds;
     _save_settings_quietly();
 }
 
 void TrellyApp::_on_continuous_max_chars_selected(int chars) {
-    settings.continuous_send_max_chars = chars;
+    settings_.continuous_send_max_chars = chars;
     _save_settings_quietly();
 }
 

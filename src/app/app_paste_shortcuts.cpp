@@ -14,7 +14,7 @@ bool is_builtin_paste_shortcut(const std::string& text) {
 }  // namespace
 
 void TrellyApp::_set_current_paste_shortcut(const std::string& text) {
-    settings.paste_shortcut = text;
+    settings_.paste_shortcut = text;
     paste_shortcut_var.set(text);
 }
 
@@ -22,7 +22,7 @@ void TrellyApp::_add_paste_shortcut() {
     const BusyState::Hold busy = _busy.hold();
     const auto combo = _capture_key_combo();
     if (!combo) return;
-    auto& presets = settings.paste_shortcut_presets;
+    auto& presets = settings_.paste_shortcut_presets;
     if (std::find(presets.begin(), presets.end(), *combo) == presets.end()) {
         presets.push_back(*combo);
         set_status(tr("status_paste_shortcut_registered", {{"value", *combo}}));
@@ -39,7 +39,7 @@ void TrellyApp::_edit_paste_shortcut(const std::string& old_text) {
     const BusyState::Hold busy = _busy.hold();
     const auto combo = _capture_key_combo("dialog_edit_paste_shortcut_title");
     if (!combo) return;
-    auto& presets = settings.paste_shortcut_presets;
+    auto& presets = settings_.paste_shortcut_presets;
     if (*combo != old_text && std::find(presets.begin(), presets.end(), *combo) != presets.end()) {
         set_status(tr("status_paste_shortcut_duplicate", {{"value", *combo}}));
         return;
@@ -47,7 +47,7 @@ void TrellyApp::_edit_paste_shortcut(const std::string& old_text) {
     const auto it = std::find(presets.begin(), presets.end(), old_text);
     if (it == presets.end()) return;
     *it = *combo;
-    if (settings.paste_shortcut == old_text) _set_current_paste_shortcut(*combo);
+    if (settings_.paste_shortcut == old_text) _set_current_paste_shortcut(*combo);
     _build_paste_shortcut_menu();
     _save_settings_quietly();
     set_status(tr("status_paste_shortcut_updated", {{"old", old_text}, {"new", *combo}}));
@@ -55,11 +55,11 @@ void TrellyApp::_edit_paste_shortcut(const std::string& old_text) {
 
 void TrellyApp::_delete_paste_shortcut(const std::string& text) {
     if (is_builtin_paste_shortcut(text)) return;
-    auto& presets = settings.paste_shortcut_presets;
+    auto& presets = settings_.paste_shortcut_presets;
     const auto it = std::find(presets.begin(), presets.end(), text);
     if (it == presets.end()) return;
     presets.erase(it);
-    if (settings.paste_shortcut == text) _set_current_paste_shortcut(std::string(DEFAULT_PASTE_SHORTCUT));
+    if (settings_.paste_shortcut == text) _set_current_paste_shortcut(std::string(DEFAULT_PASTE_SHORTCUT));
     _build_paste_shortcut_menu();
     _save_settings_quietly();
     set_status(tr("status_paste_shortcut_deleted", {{"value", text}}));
@@ -73,7 +73,7 @@ void TrellyApp::_manage_paste_shortcuts() {
                            tr("dialog_manage_paste_shortcuts_close")},
         [this] {
             std::vector<PresetRow> rows;
-            for (const std::string& p : settings.paste_shortcut_presets) rows.push_back(PresetRow{p, is_builtin_paste_shortcut(p)});
+            for (const std::string& p : settings_.paste_shortcut_presets) rows.push_back(PresetRow{p, is_builtin_paste_shortcut(p)});
             return rows;
         },
         [this](const std::string& text) { _edit_paste_shortcut(text); },

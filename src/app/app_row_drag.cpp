@@ -11,7 +11,7 @@
 namespace relaydesk {
 
 void TrellyApp::_on_listbox_button1_press(int y) {
-    const std::size_t count = state.items().size();
+    const std::size_t count = state_.items().size();
     const auto row = row_nearest_y(ui_.row_list_geometry(), count, y);
     if (!row) {
         _cancel_row_drag();
@@ -23,8 +23,8 @@ void TrellyApp::_on_listbox_button1_press(int y) {
         _row_drag.indices = selected;
     } else {
         ui_.select_only_row(*row);
-        const bool changed = state.selected_index() != *row;
-        state.selected_index() = *row;
+        const bool changed = state_.selected_index() != *row;
+        state_.selected_index() = *row;
         if (changed) _save_state_quietly();
         _row_drag.indices = std::vector<std::size_t>{*row};
     }
@@ -64,7 +64,7 @@ void TrellyApp::_on_listbox_drag_release() {
         // The preview goes; the rows that were dragged stay selected where they were.
         ui_.refresh_row_styles();
         ui_.select_rows(dragged);
-        state.selected_index() = dragged.front();
+        state_.selected_index() = dragged.front();
     } else if (dragged.size() > 1) {
         // A click inside a multi-row selection that never moved selects the clicked row.
         _select_index(static_cast<std::ptrdiff_t>(pressed), false);
@@ -73,20 +73,20 @@ void TrellyApp::_on_listbox_drag_release() {
 }
 
 bool TrellyApp::_reorder_items(const std::vector<std::size_t>& dragged, std::size_t slot) {
-    const ReorderView view(state.items().size(), dragged, slot);
+    const ReorderView view(state_.items().size(), dragged, slot);
     if (view.is_identity()) return false;
     // A delivery from this tab keeps its row by position: a move is exact, where finding the row
     // again by its text (as after an edit) could lose it among equal neighbours.
     const bool follow_delivery =
-        _delivery && _delivery->tab == state.active_tab && !_delivery->rows_before_edit;
+        _delivery && _delivery->tab == state_.active_tab && !_delivery->rows_before_edit;
     _push_undo_snapshot();
     if (follow_delivery && _delivery->index < view.size()) {
         _delivery->rows_before_edit.reset();
         _delivery->index = view.new_position(_delivery->index);
     }
-    const auto moved = reorder_rows_in_place(state.items(), state.sent_indices(), dragged, slot);
+    const auto moved = reorder_rows_in_place(state_.items(), state_.sent_indices(), dragged, slot);
     if (!moved || moved->empty()) return false;
-    state.selected_index() = moved->front();
+    state_.selected_index() = moved->front();
     // The count is the same, so the list keeps its scroll position.
     ui_.reload_rows();
     _apply_sent_styles();
@@ -108,7 +108,7 @@ void TrellyApp::_cancel_row_drag() {
 }
 
 std::size_t TrellyApp::_drop_target_for_y(int y) {
-    return drop_slot_for_y(ui_.row_list_geometry(), state.items().size(), y);
+    return drop_slot_for_y(ui_.row_list_geometry(), state_.items().size(), y);
 }
 
 void TrellyApp::_update_drag_target(bool force) {
@@ -120,7 +120,7 @@ void TrellyApp::_update_drag_target(bool force) {
 
 void TrellyApp::_render_drag_preview(std::size_t slot) {
     if (!_row_drag.indices) return;
-    _row_drag.preview.emplace(state.items().size(), *_row_drag.indices, slot);
+    _row_drag.preview.emplace(state_.items().size(), *_row_drag.indices, slot);
     // The list reads the rows through the preview; only what is on screen is drawn again.
     ui_.refresh_row_styles();
 }
@@ -129,7 +129,7 @@ void TrellyApp::_start_drag_floating_label() {
     if (!_row_drag.indices) return;
     const std::vector<std::size_t>& rows = *_row_drag.indices;
     const std::string text = rows.size() == 1
-                                 ? state.items().at(rows.front())
+                                 ? state_.items().at(rows.front())
                                  : tr("drag_floating_multi_label", {{"count", static_cast<long long>(rows.size())}});
     const RowListGeometry g = ui_.row_list_geometry();
     const int height = g.row_height > 0 ? g.row_height : FALLBACK_ROW_HEIGHT_PX;

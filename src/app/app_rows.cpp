@@ -12,7 +12,7 @@
 namespace relaydesk {
 
 std::vector<std::string> TrellyApp::_remove_items_at(std::vector<std::size_t> positions) {
-    std::vector<std::string>& items = state.items();
+    std::vector<std::string>& items = state_.items();
     const std::set<std::size_t> removed(positions.begin(), positions.end());
     std::vector<std::string> removed_texts;
     std::vector<std::string> kept;
@@ -29,14 +29,14 @@ std::vector<std::string> TrellyApp::_remove_items_at(std::vector<std::size_t> po
         }
     }
     std::vector<std::size_t> sent;
-    for (const std::size_t s : state.sent_indices())
+    for (const std::size_t s : state_.sent_indices())
         if (s < is_kept.size() && is_kept[s]) sent.push_back(new_position[s]);
     items = std::move(kept);
-    state.sent_indices() = std::move(sent);  // already ascending: removal keeps the order
+    state_.sent_indices() = std::move(sent);  // already ascending: removal keeps the order
 
     const std::size_t lowest = removed.empty() ? 0 : *removed.begin();
-    if (!items.empty()) state.selected_index() = std::min(lowest, items.size() - 1);
-    else state.selected_index() = 0;
+    if (!items.empty()) state_.selected_index() = std::min(lowest, items.size() - 1);
+    else state_.selected_index() = 0;
     _load_items_into_listbox();
     return removed_texts;
 }
@@ -69,14 +69,14 @@ void TrellyApp::cut_selected() {
 }
 
 std::size_t TrellyApp::_insert_index_after_selection() {
-    if (const auto current = _current_index()) return std::min(*current + 1, state.items().size());
-    return state.items().size();
+    if (const auto current = _current_index()) return std::min(*current + 1, state_.items().size());
+    return state_.items().size();
 }
 
 std::pair<std::vector<std::string>, std::size_t> TrellyApp::_cap_to_remaining_capacity(
     std::vector<std::string> rows) {
-    const std::size_t max_items = settings.max_items > 0 ? static_cast<std::size_t>(settings.max_items) : 0;
-    const std::size_t room = max_items > state.items().size() ? max_items - state.items().size() : 0;
+    const std::size_t max_items = settings_.max_items > 0 ? static_cast<std::size_t>(settings_.max_items) : 0;
+    const std::size_t room = max_items > state_.items().size() ? max_items - state_.items().size() : 0;
     std::size_t capped = 0;
     if (rows.size() > room) {
         capped = rows.size() - room;
@@ -97,7 +97,7 @@ void TrellyApp::paste_rows() {
         return;
     }
     _insert_rows_at(at, rows);
-    state.selected_index() = at;
+    state_.selected_index() = at;
     _load_items_into_listbox();
     _save_state_quietly();
     std::string message = tr("status_paste_rows_success", {{"count", rows.size()}});
@@ -113,7 +113,7 @@ void TrellyApp::remove_blank_lines() {
 }
 
 void TrellyApp::remove_skip_marked_lines() {
-    const std::string prefix = settings.skip_line_prefix;
+    const std::string prefix = settings_.skip_line_prefix;
     _remove_rows_where([&prefix](const std::string& row) { return send::should_skip_line(row, prefix); },
                        "status_remove_skip_marked_none", "status_remove_skip_marked_success");
 }
@@ -121,7 +121,7 @@ void TrellyApp::remove_skip_marked_lines() {
 void TrellyApp::_remove_rows_where(const std::function<bool(const std::string&)>& matches,
                                    std::string_view none_key, std::string_view success_key) {
     std::vector<std::size_t> rows;
-    const std::vector<std::string>& items = state.items();
+    const std::vector<std::string>& items = state_.items();
     for (std::size_t i = 0; i < items.size(); ++i)
         if (matches(items[i])) rows.push_back(i);
     if (rows.empty()) {
@@ -135,16 +135,16 @@ void TrellyApp::_remove_rows_where(const std::function<bool(const std::string&)>
 }
 
 void TrellyApp::clear_items() {
-    if (state.items().empty()) return;
+    if (state_.items().empty()) return;
     {
         const BusyState::Hold busy = _busy.hold();
         if (!ui_.ask_yes_no(tr("confirm_clear_all_title"), tr("confirm_clear_all_message"))) return;
     }
     if (closed_) return;
     _push_undo_snapshot();
-    state.items().clear();
-    state.sent_indices().clear();
-    state.selected_index() = 0;
+    state_.items().clear();
+    state_.sent_indices().clear();
+    state_.selected_index() = 0;
     _load_items_into_listbox();
     _save_state_quietly();
     set_status(tr("status_clear_all_success"));
@@ -158,11 +158,11 @@ void TrellyApp::edit_selected() {
     }
     // The prompt pumps messages: the row is held so it is found again after the answer, even
     // if rows were inserted, removed or undone meanwhile.
-    _asked_row = HeldRow{state.active_tab, *index, std::nullopt};
+    _asked_row = HeldRow{state_.active_tab, *index, std::nullopt};
     std::optional<std::string> answer;
     try {
         const BusyState::Hold busy = _busy.hold();
-        answer = ui_.ask_wide_text(tr("dialog_edit_item_title"), tr("dialog_edit_item_prompt"), state.items().at(*index));
+        answer = ui_.ask_wide_text(tr("dialog_edit_item_title"), tr("dialog_edit_item_prompt"), state_.items().at(*index));
     } catch (...) {
         _asked_row.reset();
         throw;
@@ -175,13 +175,13 @@ void TrellyApp::edit_selected() {
         set_status(tr("status_edit_empty"));
         return;
     }
-    const std::optional<std::size_t> row_now = held.tab == state.active_tab ? _held_row_now(held) : std::nullopt;
+    const std::optional<std::size_t> row_now = held.tab == state_.active_tab ? _held_row_now(held) : std::nullopt;
     if (!row_now) {
         set_status(tr("status_row_gone_after_dialog"));
         return;
     }
     _push_undo_row_change({*row_now});
-    state.items().at(*row_now) = text;
+    state_.items().at(*row_now) = text;
     ui_.reload_rows();  // the list reads the new text; a virtual list has no per-row copy
     _apply_sent_styles();
     _select_index(static_cast<std::ptrdiff_t>(*row_now));
@@ -195,14 +195,14 @@ void TrellyApp::mark_selected_unsent() {
         set_status(tr("status_mark_unsent_select_row"));
         return;
     }
-    std::vector<std::size_t>& sent = state.sent_indices();
+    std::vector<std::size_t>& sent = state_.sent_indices();
     const auto it = std::lower_bound(sent.begin(), sent.end(), *index);
     if (it == sent.end() || *it != *index) {
         set_status(tr("status_mark_unsent_already"));
         return;
     }
     _push_undo_row_change({*index});
-    state.sent_indices().erase(std::lower_bound(state.sent_indices().begin(), state.sent_indices().end(), *index));
+    state_.sent_indices().erase(std::lower_bound(state_.sent_indices().begin(), state_.sent_indices().end(), *index));
     _apply_sent_styles();
     _save_state_quietly();
     set_status(tr("status_mark_unsent_success"));
@@ -215,18 +215,18 @@ void TrellyApp::_move_selected(int delta) {
         return;
     }
     const std::ptrdiff_t moved_to = static_cast<std::ptrdiff_t>(*index) + delta;
-    if (moved_to < 0 || moved_to >= static_cast<std::ptrdiff_t>(state.items().size())) return;
+    if (moved_to < 0 || moved_to >= static_cast<std::ptrdiff_t>(state_.items().size())) return;
     const auto to = static_cast<std::size_t>(moved_to);
     _push_undo_row_change({*index, to});
-    std::swap(state.items()[*index], state.items()[to]);
-    std::vector<std::size_t>& sent = state.sent_indices();
+    std::swap(state_.items()[*index], state_.items()[to]);
+    std::vector<std::size_t>& sent = state_.sent_indices();
     const bool from_sent = std::binary_search(sent.begin(), sent.end(), *index);
     const bool to_sent = std::binary_search(sent.begin(), sent.end(), to);
     if (from_sent != to_sent) {
         std::erase(sent, from_sent ? *index : to);
         sent.insert(std::lower_bound(sent.begin(), sent.end(), from_sent ? to : *index), from_sent ? to : *index);
     }
-    state.selected_index() = to;
+    state_.selected_index() = to;
     _load_items_into_listbox();
     _save_state_quietly();
 }

@@ -19,12 +19,12 @@ const std::uint16_t HOTKEY_MODIFIERS[] = {send::VK_CONTROL, send::VK_MENU, send:
 std::string TrellyApp::_send_button_text() const { return tr("toolbar_send", {{"value", _hotkey_text("send")}}); }
 
 std::string TrellyApp::_auto_enter_button_text() const {
-    return tr("menu_auto_enter") + ": " + (auto_enter.get() ? "ON" : "OFF");
+    return tr("menu_auto_enter") + ": " + (switches_.auto_enter.get() ? "ON" : "OFF");
 }
 
 std::string TrellyApp::_hotkey_text(const std::string& which) const {
-    const auto it = settings.hotkeys.find(which);
-    return it != settings.hotkeys.end() ? it->second : default_hotkeys().at(which);
+    const auto it = settings_.hotkeys.find(which);
+    return it != settings_.hotkeys.end() ? it->second : default_hotkeys().at(which);
 }
 
 void TrellyApp::_wait_for_hotkey_modifiers_release() {
@@ -43,16 +43,16 @@ void TrellyApp::_note_rows_about_to_change(const std::vector<std::size_t>& only_
     // A drag shows the rows as they are now; once they change its positions mean nothing.
     _cancel_row_drag();
     // The state file keeps each tab's serialised rows until they change.
-    if (only_rows.empty()) state_file_cache_.rows_changed(state.active_tab);
-    for (const std::size_t row : only_rows) state_file_cache_.row_changed(state.active_tab, row);
+    if (only_rows.empty()) state_file_cache_.rows_changed(state_.active_tab);
+    for (const std::size_t row : only_rows) state_file_cache_.row_changed(state_.active_tab, row);
     // A delivery or a dialog pumps the event loop; if the user edits the held row's tab
     // meanwhile, keep its rows as they were so the row can be found again afterwards.
     for (HeldRow* held : {static_cast<HeldRow*>(_delivery ? &*_delivery : nullptr), _asked_row ? &*_asked_row : nullptr})
-        if (held && held->tab == state.active_tab && !held->rows_before_edit) held->rows_before_edit = state.items();
+        if (held && held->tab == state_.active_tab && !held->rows_before_edit) held->rows_before_edit = state_.items();
 }
 
 std::optional<std::size_t> TrellyApp::_held_row_now(const HeldRow& row) const {
-    const TabState& tab = state.tabs.at(row.tab);
+    const TabState& tab = state_.tabs.at(row.tab);
     if (!row.rows_before_edit) return row.index < tab.items.size() ? std::optional<std::size_t>(row.index) : std::nullopt;
     const std::size_t old_index[] = {row.index};
     const auto moved = remap_sent_indices_after_text_edit(*row.rows_before_edit, old_index, tab.items);
@@ -61,11 +61,11 @@ std::optional<std::size_t> TrellyApp::_held_row_now(const HeldRow& row) const {
 
 DeliveryOptions TrellyApp::_delivery_options() {
     DeliveryOptions options;
-    options.method = settings.send_method;
-    options.typing_delay_ms = settings.typing_delay_ms;
+    options.method = settings_.send_method;
+    options.typing_delay_ms = settings_.typing_delay_ms;
     options.on_progress = [this] { scheduler_.pump_once(); };
-    options.paste_shortcut = settings.paste_shortcut;
-    options.chat_mode = settings.chat_mode;
+    options.paste_shortcut = settings_.paste_shortcut;
+    options.chat_mode = settings_.chat_mode;
     return options;
 }
 
@@ -80,8 +80,8 @@ bool TrellyApp::send_selected() {
         return false;
     }
     const std::size_t index = *current;
-    const std::string row = state.items()[index];
-    if (send::should_skip_line(row, settings.skip_line_prefix)) {
+    const std::string row = state_.items()[index];
+    if (send::should_skip_line(row, settings_.skip_line_prefix)) {
         _skip_line(index, row);
         return true;
     }
@@ -98,7 +98,7 @@ bool TrellyApp::send_selected() {
         }
         // The question pumps messages: hotkeys, the watch and edits may run while it is open.
         // The row is held from here, so it can be found again (or found gone) afterwards.
-        _delivery = Delivery{{state.active_tab, index, std::nullopt}, _tab_display_name(state.active_tab)};
+        _delivery = Delivery{{state_.active_tab, index, std::nullopt}, _tab_display_name(state_.active_tab)};
         bool confirmed = false;
         try {
             const BusyState::Hold busy = _busy.hold();
@@ -122,7 +122,7 @@ bool TrellyApp::send_selected() {
         _delivery->index = *row_now;
         _delivery->rows_before_edit.reset();
     } else {
-        _delivery = Delivery{{state.active_tab, index, std::nullopt}, _tab_display_name(state.active_tab)};
+        _delivery = Delivery{{state_.active_tab, index, std::nullopt}, _tab_display_name(state_.active_tab)};
     }
 
     _sending = true;
@@ -151,7 +151,7 @@ bool TrellyApp::send_selected() {
     _sending = false;
     ui_.set_widget_enabled(Widget::send, true);
     _resync_clipboard_watch_baseline();
-    if (copy_pending && settings.auto_capture_watch) _clipboard_watch_owed = true;
+    if (copy_pending && settings_.auto_capture_watch) _clipboard_watch_owed = true;
     if (stopped) {
         set_status(tr("status_continuous_send_stopped"));
         return false;
@@ -163,17 +163,17 @@ bool TrellyApp::send_selected() {
     if (closed_) return true;
 
     // Where the delivered row is now: the user may have edited its tab meanwhile.
-    TabState& tab = state.tabs.at(delivery.tab);
+    TabState& tab = state_.tabs.at(delivery.tab);
     const std::optional<std::size_t> row_now = _held_row_now(delivery);
 
     session_logs_.record_send(
         logs::SendLogEntry{scheduler_.local_now(), delivery.tab_name, row_now.value_or(delivery.index), text, options.method},
-        settings.pair_log_enabled);
+        settings_.pair_log_enabled);
 
     std::optional<std::string> auto_enter_failure;
-    if (settings.auto_enter && !cancelled_after_delivery) {
+    if (settings_.auto_enter && !cancelled_after_delivery) {
         try {
-            delivery_.send_post_send_key(target_hwnd, settings.post_send_key, settings.post_send_key_delay_ms);
+            delivery_.send_post_send_key(target_hwnd, settings_.post_send_key, settings_.post_send_key_delay_ms);
         } catch (const std::exception& e) {
             auto_enter_failure = e.what();
         }
@@ -182,9 +182,9 @@ bool TrellyApp::send_selected() {
     if (row_now) {
         auto& sent = tab.sent_indices;
         if (!std::binary_search(sent.begin(), sent.end(), *row_now)) sent.insert(std::upper_bound(sent.begin(), sent.end(), *row_now), *row_now);
-        const std::size_t next = send::next_selection_index(tab.items, *row_now, settings.skip_line_prefix,
-                                                            settings.advance_past_skipped_lines);
-        if (delivery.tab == state.active_tab) {
+        const std::size_t next = send::next_selection_index(tab.items, *row_now, settings_.skip_line_prefix,
+                                                            settings_.advance_past_skipped_lines);
+        if (delivery.tab == state_.active_tab) {
             _apply_sent_styles();
             _select_index(static_cast<std::ptrdiff_t>(next));
         } else {
@@ -209,12 +209,12 @@ std::string TrellyApp::_with_delivery_notice(std::string status_text, std::vecto
 void TrellyApp::_skip_line(std::size_t index, const std::string& text) {
     _select_index(static_cast<std::ptrdiff_t>(_next_selection_index(index)));
     _save_state_quietly();
-    set_status(tr("status_send_skipped", {{"prefix", settings.skip_line_prefix}, {"text", text}}));
+    set_status(tr("status_send_skipped", {{"prefix", settings_.skip_line_prefix}, {"text", text}}));
 }
 
 std::size_t TrellyApp::_next_selection_index(std::size_t current_index) {
-    return send::next_selection_index(state.items(), current_index, settings.skip_line_prefix,
-                                      settings.advance_past_skipped_lines);
+    return send::next_selection_index(state_.items(), current_index, settings_.skip_line_prefix,
+                                      settings_.advance_past_skipped_lines);
 }
 
 void TrellyApp::_jump_to_sendable(bool forward) {
@@ -223,8 +223,8 @@ void TrellyApp::_jump_to_sendable(bool forward) {
         set_status(tr("status_send_select_row"));
         return;
     }
-    const auto found = forward ? send::next_sendable_index(state.items(), *current, settings.skip_line_prefix)
-                               : send::previous_sendable_index(state.items(), *current, settings.skip_line_prefix);
+    const auto found = forward ? send::next_sendable_index(state_.items(), *current, settings_.skip_line_prefix)
+                               : send::previous_sendable_index(state_.items(), *current, settings_.skip_line_prefix);
     if (!found) {
         set_status(tr(forward ? "status_jump_next_sendable_none" : "status_jump_previous_sendable_none"));
         return;
@@ -232,7 +232,7 @@ void TrellyApp::_jump_to_sendable(bool forward) {
     _select_index(static_cast<std::ptrdiff_t>(*found));
     _save_state_quietly();
     set_status(tr(forward ? "status_jump_next_sendable_success" : "status_jump_previous_sendable_success",
-                  {{"text", state.items()[*found]}}));
+                  {{"text", state_.items()[*found]}}));
 }
 
 void TrellyApp::_jump_to_next_sendable() { _jump_to_sendable(true); }
@@ -242,14 +242,14 @@ void TrellyApp::_change_skip_line_prefix() {
     const long long max = static_cast<long long>(MAX_SKIP_LINE_PREFIX_LENGTH);
     const BusyState::Hold busy = _busy.hold();
     const auto answer = ui_.ask_wide_text(tr("dialog_skip_line_prefix_title"),
-                                          tr("dialog_skip_line_prefix_prompt", {{"max", max}}), settings.skip_line_prefix);
+                                          tr("dialog_skip_line_prefix_prompt", {{"max", max}}), settings_.skip_line_prefix);
     if (!answer) return;
     const auto prefix = normalize_skip_line_prefix(*answer);
     if (!prefix) {
         set_status(tr("status_skip_line_prefix_invalid", {{"max", max}}));
         return;
     }
-    settings.skip_line_prefix = *prefix;
+    settings_.skip_line_prefix = *prefix;
     _save_settings_quietly();
     _refresh_skip_line_prefix_menu();
     _apply_sent_styles();

@@ -30,7 +30,7 @@ void TrellyApp::_save_settings_to_file() {
     const auto path = ui_.ask_save_path(request);
     if (!path) return;
     try {
-        save_settings(settings, *path);
+        save_settings(settings_, *path);
     } catch (const files::FileError& e) {
         set_status(tr("status_settings_save_failed", {{"error", e.what()}}));
         return;
@@ -64,24 +64,24 @@ void TrellyApp::_load_settings_from_file() {
 
 std::vector<std::string> TrellyApp::_apply_settings_snapshot(const AppSettings& loaded) {
     // 1-3. Hotkeys and limits; hotkeys that cannot be registered give way to the previous ones.
-    const auto previous_hotkeys = settings.hotkeys;
-    settings.hotkeys = loaded.hotkeys;
-    settings.typing_delay_ms = loaded.typing_delay_ms;
-    settings.max_items = loaded.max_items;
-    settings.max_line_chars = loaded.max_line_chars;
+    const auto previous_hotkeys = settings_.hotkeys;
+    settings_.hotkeys = loaded.hotkeys;
+    settings_.typing_delay_ms = loaded.typing_delay_ms;
+    settings_.max_items = loaded.max_items;
+    settings_.max_line_chars = loaded.max_line_chars;
     const std::vector<std::string> errors = _restart_hotkey_manager();
     if (!errors.empty()) {
-        settings.hotkeys = previous_hotkeys;
+        settings_.hotkeys = previous_hotkeys;
         _restart_hotkey_manager();
     }
     _refresh_hotkey_widgets();
 
     // 4-5. Paste shortcuts and the skip prefix.
-    settings.paste_shortcut_presets = loaded.paste_shortcut_presets;
-    settings.paste_shortcut = loaded.paste_shortcut;
-    paste_shortcut_var.set(settings.paste_shortcut);
+    settings_.paste_shortcut_presets = loaded.paste_shortcut_presets;
+    settings_.paste_shortcut = loaded.paste_shortcut;
+    paste_shortcut_var.set(settings_.paste_shortcut);
     _build_paste_shortcut_menu();
-    settings.skip_line_prefix = loaded.skip_line_prefix;
+    settings_.skip_line_prefix = loaded.skip_line_prefix;
     _refresh_skip_line_prefix_menu();
     _apply_sent_styles();
 
@@ -90,43 +90,43 @@ std::vector<std::string> TrellyApp::_apply_settings_snapshot(const AppSettings& 
         value.set(loaded_value);
         (this->*handler)();
     };
-    check(advance_past_skipped_lines, loaded.advance_past_skipped_lines, &TrellyApp::_toggle_advance_past_skipped_lines);
+    check(switches_.advance_past_skipped_lines, loaded.advance_past_skipped_lines, &TrellyApp::_toggle_advance_past_skipped_lines);
     _on_send_method_selected(loaded.send_method);
-    check(chat_mode, loaded.chat_mode, &TrellyApp::_toggle_chat_mode);
+    check(switches_.chat_mode, loaded.chat_mode, &TrellyApp::_toggle_chat_mode);
     _on_post_send_key_selected(loaded.post_send_key);
     _on_post_send_key_delay_selected(loaded.post_send_key_delay_ms);
     _on_item_delimiter_selected(loaded.item_delimiter);
-    check(cleanup_fences, loaded.cleanup_fences, &TrellyApp::_toggle_cleanup_fences);
-    check(cleanup_list_markers, loaded.cleanup_list_markers, &TrellyApp::_toggle_cleanup_list_markers);
-    check(cleanup_prompt_symbols, loaded.cleanup_prompt_symbols, &TrellyApp::_toggle_cleanup_prompt_symbols);
-    check(cleanup_fences_as_items, loaded.cleanup_fences_as_items, &TrellyApp::_toggle_cleanup_fences_as_items);
-    check(cleanup_validate_json, loaded.cleanup_validate_json, &TrellyApp::_toggle_cleanup_validate_json);
+    check(switches_.cleanup_fences, loaded.cleanup_fences, &TrellyApp::_toggle_cleanup_fences);
+    check(switches_.cleanup_list_markers, loaded.cleanup_list_markers, &TrellyApp::_toggle_cleanup_list_markers);
+    check(switches_.cleanup_prompt_symbols, loaded.cleanup_prompt_symbols, &TrellyApp::_toggle_cleanup_prompt_symbols);
+    check(switches_.cleanup_fences_as_items, loaded.cleanup_fences_as_items, &TrellyApp::_toggle_cleanup_fences_as_items);
+    check(switches_.cleanup_validate_json, loaded.cleanup_validate_json, &TrellyApp::_toggle_cleanup_validate_json);
     _on_continuous_interval_selected(loaded.continuous_send_interval_ms);
     _on_continuous_max_chars_selected(loaded.continuous_send_max_chars);
 
     // 7. AUTO ENTER: its toggle follows the observable.
-    settings.auto_enter = loaded.auto_enter;
-    auto_enter.set(loaded.auto_enter);
+    settings_.auto_enter = loaded.auto_enter;
+    switches_.auto_enter.set(loaded.auto_enter);
 
     // 8. The remaining switches. A watch switched on only counts later copies; masking
     // switched off forgets its secrets; the pair log switched off drops a pending prompt.
-    check(auto_capture_watch, loaded.auto_capture_watch, &TrellyApp::_toggle_auto_capture_watch);
-    check(danger_check_enabled, loaded.danger_check_enabled, &TrellyApp::_toggle_danger_check_enabled);
-    check(secret_masking_enabled, loaded.secret_masking_enabled, &TrellyApp::_toggle_secret_masking_enabled);
-    check(pair_log_enabled, loaded.pair_log_enabled, &TrellyApp::_toggle_pair_log_enabled);
-    check(update_check_enabled, loaded.update_check_enabled, &TrellyApp::_toggle_update_check_enabled);
-    check(minimize_to_tray, loaded.minimize_to_tray, &TrellyApp::_toggle_minimize_to_tray);
-    check(close_to_tray, loaded.close_to_tray, &TrellyApp::_toggle_close_to_tray);
+    check(switches_.auto_capture_watch, loaded.auto_capture_watch, &TrellyApp::_toggle_auto_capture_watch);
+    check(switches_.danger_check_enabled, loaded.danger_check_enabled, &TrellyApp::_toggle_danger_check_enabled);
+    check(switches_.secret_masking_enabled, loaded.secret_masking_enabled, &TrellyApp::_toggle_secret_masking_enabled);
+    check(switches_.pair_log_enabled, loaded.pair_log_enabled, &TrellyApp::_toggle_pair_log_enabled);
+    check(switches_.update_check_enabled, loaded.update_check_enabled, &TrellyApp::_toggle_update_check_enabled);
+    check(switches_.minimize_to_tray, loaded.minimize_to_tray, &TrellyApp::_toggle_minimize_to_tray);
+    check(switches_.close_to_tray, loaded.close_to_tray, &TrellyApp::_toggle_close_to_tray);
 
     // 9. The edge dock applies its switch to the window at once.
-    edge_dock_enabled.set(loaded.edge_dock_enabled);
-    settings.edge_dock_enabled = loaded.edge_dock_enabled;
+    switches_.edge_dock_enabled.set(loaded.edge_dock_enabled);
+    settings_.edge_dock_enabled = loaded.edge_dock_enabled;
     _apply_edge_dock_enabled();
 
     // 10. The language, only when it changes.
     if (loaded.language != current_language()) {
         set_language(loaded.language);
-        settings.language = current_language();
+        settings_.language = current_language();
         _apply_language();
     }
 

@@ -33,8 +33,6 @@ std::vector<std::string> names_of(const std::vector<Snippet>& snippets, std::opt
 
 }  // namespace
 
-std::filesystem::path AppPaths::snippets_path() const { return default_snippets_path(data_dir); }
-
 void TrellyApp::_read_snippets() {
     LoadedSnippets loaded = load_snippets_file(paths_.snippets_path());
     _snippets = std::move(loaded.snippets);
@@ -87,18 +85,18 @@ void TrellyApp::_build_snippets_menu() {
 }
 
 void TrellyApp::_save_current_tab_as_snippet() {
-    if (state.items().empty()) {
+    if (state_.items().empty()) {
         set_status(tr("status_snippet_save_empty"));
         return;
     }
-    const std::size_t tab = state.active_tab;
+    const std::size_t tab = state_.active_tab;
     const auto entered = ui_.ask_wide_text(tr("dialog_save_snippet_title"), tr("dialog_snippet_name_prompt"),
                                            _tab_display_name(tab));
     if (!entered) return;
     const auto name = normalized_snippet_name(*entered);
     if (!name) return;
     // The prompt pumps messages: take the tab's rows as they are now.
-    const std::vector<std::string>& rows = state.tabs.at(tab).items;
+    const std::vector<std::string>& rows = state_.tabs.at(tab).items;
     if (rows.empty()) {
         set_status(tr("status_snippet_save_empty"));
         return;

@@ -33,11 +33,11 @@ std::string import_error_text(const files::ImportError& error) {
 }  // namespace
 
 void TrellyApp::export_current_tab() {
-    if (state.items().empty()) {
+    if (state_.items().empty()) {
         set_status(tr("status_export_empty"));
         return;
     }
-    const std::size_t tab = state.active_tab;
+    const std::size_t tab = state_.active_tab;
     const SaveFileRequest request{
         ".txt", {{tr("dialog_filetype_text"), "*.txt"}, {tr("dialog_filetype_all"), "*.*"}},
         proposed_tab_file_name(_tab_display_name(tab))};
@@ -45,7 +45,7 @@ void TrellyApp::export_current_tab() {
     if (!path) return;
     // The dialog pumps messages: a capture may have changed the rows meanwhile; write them as
     // they are now, from the tab the user asked about.
-    const std::vector<std::string>& rows = state.tabs.at(tab).items;
+    const std::vector<std::string>& rows = state_.tabs.at(tab).items;
     if (rows.empty()) {
         set_status(tr("status_export_empty"));
         return;
@@ -70,11 +70,11 @@ void TrellyApp::import_into_current_tab() {
     }
     // The capture's split and limits, without its clean-ups and without unmasking.
     ParseOptions options;
-    if (settings.max_items > 0) options.max_items = static_cast<std::size_t>(settings.max_items);
-    if (settings.max_line_chars > 0) options.max_line_chars = static_cast<std::size_t>(settings.max_line_chars);
+    if (settings_.max_items > 0) options.max_items = static_cast<std::size_t>(settings_.max_items);
+    if (settings_.max_line_chars > 0) options.max_line_chars = static_cast<std::size_t>(settings_.max_line_chars);
     options.delimiter = std::string(ITEM_DELIMITERS.front().second);
     for (const auto& [name, separator] : ITEM_DELIMITERS)
-        if (name == settings.item_delimiter) options.delimiter = std::string(separator);
+        if (name == settings_.item_delimiter) options.delimiter = std::string(separator);
     _capture_result(parse_clipboard_lines_with_limits(read.text, options));
 }
 
@@ -85,12 +85,12 @@ void TrellyApp::export_all_tabs() {
     const auto path = ui_.ask_save_path(request);
     if (!path) return;
     try {
-        write_tab_export_file(*path, state.tabs);
+        write_tab_export_file(*path, state_.tabs);
     } catch (const std::exception& e) {
         set_status(tr("status_export_failed", {{"error", e.what()}}));
         return;
     }
-    set_status(tr("status_export_all_tabs_success", {{"count", state.tabs.size()}}));
+    set_status(tr("status_export_all_tabs_success", {{"count", state_.tabs.size()}}));
 }
 
 void TrellyApp::import_all_tabs() {
@@ -112,9 +112,9 @@ void TrellyApp::import_all_tabs() {
         set_status(tr("status_send_in_progress"));
         return;
     }
-    std::vector<TabState> tabs = tabs_from_exported(read.tabs, static_cast<std::size_t>(settings.max_items),
-                                                    static_cast<std::size_t>(settings.max_line_chars));
-    state.tabs = std::move(tabs);
+    std::vector<TabState> tabs = tabs_from_exported(read.tabs, static_cast<std::size_t>(settings_.max_items),
+                                                    static_cast<std::size_t>(settings_.max_line_chars));
+    state_.tabs = std::move(tabs);
     _start_over_with_new_tabs();
     set_status(tr("status_import_all_tabs_success", {{"count", read.tabs.size()}}));
 }
@@ -130,14 +130,14 @@ void TrellyApp::reset_all_tabs() {
         return;
     }
     if (continuous_.active()) _stop_continuous_send(tr("status_continuous_send_stopped"));
-    state.tabs = std::vector<TabState>(TAB_COUNT);
+    state_.tabs = std::vector<TabState>(TAB_COUNT);
     _start_over_with_new_tabs();
     set_status(tr("status_reset_all_tabs_success"));
 }
 
 void TrellyApp::_start_over_with_new_tabs() {
-    state.tabs.resize(TAB_COUNT);
-    state.active_tab = 0;
+    state_.tabs.resize(TAB_COUNT);
+    state_.active_tab = 0;
     undo_history_ = UndoHistory{UNDO_HISTORY_LIMIT};
     _find_last_index.reset();
     _refresh_tab_labels();

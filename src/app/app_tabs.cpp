@@ -7,11 +7,11 @@
 
 namespace relaydesk {
 
-void TrellyApp::_rename_current_tab() { _rename_tab(state.active_tab); }
+void TrellyApp::_rename_current_tab() { _rename_tab(state_.active_tab); }
 
 void TrellyApp::_rename_tab(std::size_t index) {
     // The prompt pumps messages: a second rename would ask about a tab the first may still change.
-    if (index >= state.tabs.size() || _renaming_tab) return;
+    if (index >= state_.tabs.size() || _renaming_tab) return;
     _renaming_tab = index;
     std::optional<std::string> answer;
     try {
@@ -25,14 +25,14 @@ void TrellyApp::_rename_tab(std::size_t index) {
     const std::size_t position = *_renaming_tab;
     _renaming_tab.reset();
     if (!answer || closed_) return;
-    state.tabs.at(position).name = normalized_tab_name(*answer, position);
+    state_.tabs.at(position).name = normalized_tab_name(*answer, position);
     _refresh_tab_labels();
     _save_state_quietly();
     set_status(tr("status_rename_tab_success", {{"name", _tab_display_name(position)}}));
 }
 
-void TrellyApp::move_current_tab_left() { _move_tab(state.active_tab, -1); }
-void TrellyApp::move_current_tab_right() { _move_tab(state.active_tab, +1); }
+void TrellyApp::move_current_tab_left() { _move_tab(state_.active_tab, -1); }
+void TrellyApp::move_current_tab_right() { _move_tab(state_.active_tab, +1); }
 
 bool TrellyApp::_move_tab(std::size_t position, int delta) {
     const auto source = static_cast<std::ptrdiff_t>(position);
@@ -53,17 +53,17 @@ bool TrellyApp::_reorder_tab(std::ptrdiff_t source, std::ptrdiff_t destination) 
     if (continuous_.active()) _stop_continuous_send(tr("status_continuous_send_stopped"));
     const auto from = static_cast<std::size_t>(source);
     const auto to = static_cast<std::size_t>(destination);
-    if (move_tab(state, source, destination) != TabMoveOutcome::Moved) return false;
+    if (move_tab(state_, source, destination) != TabMoveOutcome::Moved) return false;
     _reorder_tab_history(from, to);
 
     _refresh_tab_labels();
-    ui_.select_tab(state.active_tab);
+    ui_.select_tab(state_.active_tab);
     // The active tab is the same tab with the same rows: its list stays where it was scrolled.
     _load_items_into_listbox(false);
     _refresh_undo_redo_menu_state();
     _rebuild_transform_menu();
     _save_state_quietly();
-    set_status(tr("status_move_tab_success", {{"name", _tab_display_name(state.active_tab)}}));
+    set_status(tr("status_move_tab_success", {{"name", _tab_display_name(state_.active_tab)}}));
     return true;
 }
 
@@ -79,7 +79,7 @@ void TrellyApp::_reorder_tab_history(std::size_t source, std::size_t destination
 
 void TrellyApp::_on_notebook_tab_drag_press(std::optional<std::size_t> tab, ScreenPoint at) {
     _stop_tab_drag_floating();
-    if (!tab || *tab >= state.tabs.size()) {
+    if (!tab || *tab >= state_.tabs.size()) {
         _tab_drag.source_index.reset();
         _tab_drag.origin_root_xy.reset();
         return;

@@ -13,11 +13,11 @@ void TrellyApp::_start_window_tracker() { window_tracker_.start(); }
 void TrellyApp::_stop_window_tracker() { window_tracker_.stop(); }
 
 void TrellyApp::toggle_target_lock() {
-    if (target_locked) {
-        target_locked = false;
+    if (target_locked_) {
+        target_locked_ = false;
         locked_target_hwnd = 0;
         locked_target_title.clear();
-        target_lock_text.set(tr("lock_button_unlocked"));
+        target_lock_text_.set(tr("lock_button_unlocked"));
         _update_target_label_once();
         set_status(tr("status_lock_released"));
         return;
@@ -26,10 +26,10 @@ void TrellyApp::toggle_target_lock() {
         set_status(tr("status_lock_no_target"));
         return;
     }
-    target_locked = true;
+    target_locked_ = true;
     locked_target_hwnd = window_tracker_.last_target_hwnd;
     locked_target_title = window_tracker_.last_target_title;
-    target_lock_text.set(tr("lock_button_locked"));
+    target_lock_text_.set(tr("lock_button_locked"));
     _update_target_label_once();
     set_status(tr("status_lock_engaged"));
 }
@@ -38,13 +38,13 @@ void TrellyApp::_toggle_target_lock() { toggle_target_lock(); }
 
 std::intptr_t TrellyApp::_target_hwnd() {
     // A locked window that closed is not replaced: sends report no target until unlocked.
-    if (target_locked) return window_tracker_.is_valid_target(locked_target_hwnd) ? locked_target_hwnd : 0;
+    if (target_locked_) return window_tracker_.is_valid_target(locked_target_hwnd) ? locked_target_hwnd : 0;
     return window_tracker_.has_valid_target() ? window_tracker_.last_target_hwnd : 0;
 }
 
 void TrellyApp::_update_target_label_once() {
-    const std::string& title = target_locked ? locked_target_title : window_tracker_.last_target_title;
-    target.set(title.empty() ? tr("target_not_found") : title);
+    const std::string& title = target_locked_ ? locked_target_title : window_tracker_.last_target_title;
+    target_.set(title.empty() ? tr("target_not_found") : title);
 }
 
 void TrellyApp::_start_target_label_refresh() { _refresh_target_label(); }

@@ -10,7 +10,7 @@ void TrellyApp::open_fill_template_dialog() {
         ui_.raise_edit_dialog(EditDialog::template_variables);
         return;
     }
-    std::vector<std::string> names = templates::extract_template_variables(state.items());
+    std::vector<std::string> names = templates::extract_template_variables(state_.items());
     if (names.empty()) {
         set_status(tr("status_template_none_found"));
         return;
@@ -21,7 +21,7 @@ void TrellyApp::open_fill_template_dialog() {
     for (const std::string& name : names) texts.labels.push_back("{{" + name + "}}");
     // The names are fixed while the dialog is open; Apply checks the tab is still the same.
     _template_names = std::move(names);
-    _template_dialog_tab_index = state.active_tab;
+    _template_dialog_tab_index = state_.active_tab;
     ui_.show_template_dialog(texts, [this](const std::vector<std::string>& values) { _apply_template_variables(values); });
 }
 
@@ -33,17 +33,17 @@ void TrellyApp::_apply_template_variables(const std::vector<std::string>& values
         set_status(tr("status_template_empty_input"));
         return;
     }
-    if (state.active_tab != _template_dialog_tab_index) {
+    if (state_.active_tab != _template_dialog_tab_index) {
         set_status(tr("status_template_wrong_tab"));
         return;
     }
-    std::vector<std::string> rows = templates::apply_template_variables(state.items(), filled);
-    if (rows == state.items()) {
+    std::vector<std::string> rows = templates::apply_template_variables(state_.items(), filled);
+    if (rows == state_.items()) {
         set_status(tr("status_template_no_change"));
         return;
     }
     _push_undo_snapshot();
-    state.items() = std::move(rows);
+    state_.items() = std::move(rows);
     _load_items_into_listbox();
     _save_state_quietly();
     set_status(tr("status_template_applied", {{"count", static_cast<long long>(filled.size())}}));

@@ -6,7 +6,7 @@
 namespace relaydesk {
 
 void TrellyApp::show_token_estimate() {
-    const std::vector<std::string>& rows = state.items();
+    const std::vector<std::string>& rows = state_.items();
     std::string message = tr("dialog_token_estimate_tab",
                              {{"tokens", static_cast<long long>(tokens::estimate_tokens_total(rows))},
                               {"count", static_cast<long long>(rows.size())}});

@@ -42,9 +42,9 @@ void TrellyApp::_rebuild_transform_menu() {
     // switch only has to refresh the marks.
     for (const FlagEntry& f : TEXT_TRANSFORM_FLAGS) {
         entries.push_back(menu_check(
-            menus_.ids(), f.label_key, label_of(f.label_key), [this, f] { return state.current_tab().transform.*f.flag; },
+            menus_.ids(), f.label_key, label_of(f.label_key), [this, f] { return state_.current_tab().transform.*f.flag; },
             [this, f] {
-                TextTransform t = state.current_tab().transform;
+                TextTransform t = state_.current_tab().transform;
                 t.*f.flag = !(t.*f.flag);
                 _on_text_transform_changed(std::move(t));
             }));
@@ -53,9 +53,9 @@ void TrellyApp::_rebuild_transform_menu() {
     for (const auto& [mode, key] : TEXT_TRANSFORM_CASE_MODES) {
         const std::string value = mode;
         entries.push_back(menu_radio(
-            menus_.ids(), key, label_of(key), [this, value] { return state.current_tab().transform.case_ == value; },
+            menus_.ids(), key, label_of(key), [this, value] { return state_.current_tab().transform.case_ == value; },
             [this, value] {
-                TextTransform t = state.current_tab().transform;
+                TextTransform t = state_.current_tab().transform;
                 t.case_ = value;
                 _on_text_transform_changed(std::move(t));
             }));
@@ -64,7 +64,7 @@ void TrellyApp::_rebuild_transform_menu() {
 }
 
 void TrellyApp::_on_text_transform_changed(TextTransform transform) {
-    state.current_tab().transform = std::move(transform);
+    state_.current_tab().transform = std::move(transform);
     _save_state_quietly();
 }
 

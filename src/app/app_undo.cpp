@@ -60,13 +60,13 @@ void restore(AppState& state, UndoStep step) {
 
 void TrellyApp::_push_undo_snapshot() {
     _note_rows_about_to_change();
-    undo_history_.record(state.active_tab, snapshot_of(state));
+    undo_history_.record(state_.active_tab, snapshot_of(state_));
     _refresh_undo_redo_menu_state();
 }
 
 void TrellyApp::_push_undo_row_change(const std::vector<std::size_t>& rows) {
     _note_rows_about_to_change(rows);
-    undo_history_.record(state.active_tab, patch_of(state, rows));
+    undo_history_.record(state_.active_tab, patch_of(state_, rows));
     _refresh_undo_redo_menu_state();
 }
 
@@ -75,27 +75,27 @@ void TrellyApp::undo() { _step_history(true); }
 void TrellyApp::redo() { _step_history(false); }
 
 void TrellyApp::_step_history(bool back) {
-    const std::size_t tab = state.active_tab;
+    const std::size_t tab = state_.active_tab;
     if ((back ? undo_history_.undo_depth(tab) : undo_history_.redo_depth(tab)) == 0) return;
     // The way back is taken from the rows as they are, before anything is told they change.
     const UndoHistory::WayBack way_back = [this](const UndoStep& restoring) -> UndoStep {
-        if (const RowPatch* patch = std::get_if<RowPatch>(&restoring)) return patch_of(state, places_of(*patch));
-        return snapshot_of(state);
+        if (const RowPatch* patch = std::get_if<RowPatch>(&restoring)) return patch_of(state_, places_of(*patch));
+        return snapshot_of(state_);
     };
     std::optional<UndoStep> step = back ? undo_history_.undo(tab, way_back) : undo_history_.redo(tab, way_back);
     if (!step) return;
     const RowPatch* patch = std::get_if<RowPatch>(&*step);
     const std::vector<std::size_t> touched = patch ? places_of(*patch) : std::vector<std::size_t>{};
     if (!patch || !touched.empty()) _note_rows_about_to_change(touched);
-    restore(state, std::move(*step));
+    restore(state_, std::move(*step));
     _load_items_into_listbox();
     _save_state_quietly();
     _refresh_undo_redo_menu_state();
     set_status(tr(back ? "status_undo_success" : "status_redo_success"));
 }
 
-bool TrellyApp::can_undo() const { return undo_history_.undo_depth(state.active_tab) > 0; }
-bool TrellyApp::can_redo() const { return undo_history_.redo_depth(state.active_tab) > 0; }
+bool TrellyApp::can_undo() const { return undo_history_.undo_depth(state_.active_tab) > 0; }
+bool TrellyApp::can_redo() const { return undo_history_.redo_depth(state_.active_tab) > 0; }
 
 std::size_t TrellyApp::undo_depth(std::size_t tab) const { return undo_history_.undo_depth(tab); }
 

@@ -16,8 +16,8 @@ void TrellyApp::_schedule_update_check() {
 
 void TrellyApp::_maybe_check_for_update() {
     if (closed_ || update_check_started_) return;
-    if (!settings.update_check_enabled) return;
-    if (!update::should_check_now(settings.last_update_check, scheduler_.utc_now())) return;
+    if (!settings_.update_check_enabled) return;
+    if (!update::should_check_now(settings_.last_update_check, scheduler_.utc_now())) return;
     update_check_started_ = true;
 
     // The worker gets copies and the two thread-safe services only.
@@ -36,7 +36,7 @@ void TrellyApp::_maybe_check_for_update() {
 void TrellyApp::_on_update_check_result(const std::optional<update::LatestVersion>& latest) {
     if (closed_) return;
     // Also after a failure: the next attempt waits its day.
-    settings.last_update_check = datetime::format_utc_iso(scheduler_.utc_now());
+    settings_.last_update_check = datetime::format_utc_iso(scheduler_.utc_now());
     _save_settings_quietly();
     if (!latest) return;
     _available_update_tag = latest->version;

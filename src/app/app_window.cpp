@@ -53,18 +53,18 @@ UiHandlers TrellyApp::_ui_handlers() {
 void TrellyApp::_build_window_content() {
     ui_.build_content(_ui_handlers(), *this);
     _apply_toolbar_labels();
-    ui_.set_paste_shortcuts(settings.paste_shortcut_presets, paste_shortcut_var.get());
-    auto_enter.subscribe([this](const bool& on) {
+    ui_.set_paste_shortcuts(settings_.paste_shortcut_presets, paste_shortcut_var.get());
+    switches_.auto_enter.subscribe([this](const bool& on) {
         ui_.set_widget_pressed(Widget::auto_enter, on);
         ui_.set_widget_text(Widget::auto_enter, _auto_enter_button_text());
     });
-    ui_.set_widget_pressed(Widget::auto_enter, auto_enter.get());
-    target.subscribe([this](const std::string& text) { ui_.set_widget_text(Widget::target, text); });
-    target_lock_text.subscribe([this](const std::string& text) { ui_.set_widget_text(Widget::lock, text); });
-    ui_.set_widget_text(Widget::target, target.get());
-    ui_.set_widget_text(Widget::lock, target_lock_text.get());
+    ui_.set_widget_pressed(Widget::auto_enter, switches_.auto_enter.get());
+    target_.subscribe([this](const std::string& text) { ui_.set_widget_text(Widget::target, text); });
+    target_lock_text_.subscribe([this](const std::string& text) { ui_.set_widget_text(Widget::lock, text); });
+    ui_.set_widget_text(Widget::target, target_.get());
+    ui_.set_widget_text(Widget::lock, target_lock_text_.get());
     _refresh_tab_labels();
-    ui_.select_tab(state.active_tab);
+    ui_.select_tab(state_.active_tab);
 }
 
 void TrellyApp::_apply_toolbar_labels() {
@@ -82,19 +82,19 @@ void TrellyApp::_apply_toolbar_labels() {
     ui_.set_widget_text(Widget::paste_shortcut_label, tr("toolbar_paste_shortcut_label"));
 }
 
-std::string TrellyApp::_tab_display_name(std::size_t index) const { return tab_display_name(state, index); }
+std::string TrellyApp::_tab_display_name(std::size_t index) const { return tab_display_name(state_, index); }
 
 void TrellyApp::_refresh_tab_labels() {
     std::vector<std::string> labels;
-    for (std::size_t i = 0; i < state.tabs.size(); ++i) labels.push_back(_tab_display_name(i));
+    for (std::size_t i = 0; i < state_.tabs.size(); ++i) labels.push_back(_tab_display_name(i));
     ui_.set_tab_labels(labels);
 }
 
-std::size_t TrellyApp::row_count() const { return active_tab_of(state).items.size(); }
+std::size_t TrellyApp::row_count() const { return active_tab_of(state_).items.size(); }
 
 // During a row drag the list shows the order a drop would give, with the dragged rows as gaps.
 std::string_view TrellyApp::row_text(std::size_t index) const {
-    const TabState& tab = active_tab_of(state);
+    const TabState& tab = active_tab_of(state_);
     if (index >= tab.items.size()) return {};
     const auto& preview = _row_drag.preview;
     if (preview && preview->size() == tab.items.size()) {
@@ -105,7 +105,7 @@ std::string_view TrellyApp::row_text(std::size_t index) const {
 }
 
 RowStyle TrellyApp::row_style(std::size_t index) const {
-    const TabState& tab = active_tab_of(state);
+    const TabState& tab = active_tab_of(state_);
     if (index >= tab.items.size()) return {};
     const auto& preview = _row_drag.preview;
     const bool previewing = preview && preview->size() == tab.items.size();
@@ -114,30 +114,30 @@ RowStyle TrellyApp::row_style(std::size_t index) const {
         index = preview->old_position(index);
     }
     return RowStyle{.sent = std::binary_search(tab.sent_indices.begin(), tab.sent_indices.end(), index),
-                    .skip = send::should_skip_line(tab.items[index], settings.skip_line_prefix),
+                    .skip = send::should_skip_line(tab.items[index], settings_.skip_line_prefix),
                     .preview = previewing};
 }
 
 void TrellyApp::_load_items_into_listbox(bool scroll) {
     ui_.reload_rows();
     _apply_sent_styles();
-    if (!state.items().empty()) _select_index(static_cast<std::ptrdiff_t>(state.selected_index()), scroll);
+    if (!state_.items().empty()) _select_index(static_cast<std::ptrdiff_t>(state_.selected_index()), scroll);
 }
 
 void TrellyApp::_apply_sent_styles() { ui_.refresh_row_styles(); }
 
 void TrellyApp::_select_index(std::ptrdiff_t index, bool scroll) {
-    const std::size_t count = state.items().size();
+    const std::size_t count = state_.items().size();
     if (count == 0) return;
     const std::size_t row =
         static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(count) - 1));
     ui_.select_only_row(row);
     if (scroll) _scroll_to_show_lookahead(row);
-    state.selected_index() = row;
+    state_.selected_index() = row;
 }
 
 void TrellyApp::_scroll_to_show_lookahead(std::size_t index, std::size_t lookahead) {
-    const std::size_t count = state.items().size();
+    const std::size_t count = state_.items().size();
     if (count == 0) return;
     index = std::min(index, count - 1);
     ui_.ensure_row_visible(index);
@@ -159,14 +159,14 @@ std::vector<std::size_t> TrellyApp::_selected_indices() { return ui_.selected_ro
 
 void TrellyApp::_on_select() {
     if (const auto index = _current_index()) {
-        state.selected_index() = *index;
+        state_.selected_index() = *index;
         _save_state_quietly();
     }
 }
 
 void TrellyApp::_on_tab_changed(std::size_t index) {
     _cancel_row_drag();
-    state.active_tab = std::min(index, TAB_COUNT - 1);
+    state_.active_tab = std::min(index, TAB_COUNT - 1);
     _load_items_into_listbox(true);
     _save_state_quietly();
     _refresh_undo_redo_menu_state();

@@ -1,24 +1,15 @@
 #include "app/trelly_app.hpp"
 
+#include "app/first_run_language.hpp"
 #include "app/save_writers.hpp"
 
 #include "core/files/file_io.hpp"
 #include "core/i18n/translator.hpp"
-#include "core/i18n/ui_language.hpp"
 #include "core/settings/data_dir.hpp"
 #include "core/settings/settings_file.hpp"
 #include "core/state/state_file.hpp"
 
 namespace relaydesk {
-
-std::filesystem::path AppPaths::state_path() const { return data_dir / files::path_from_utf8(STATE_FILE_NAME); }
-std::filesystem::path AppPaths::settings_path() const { return data_dir / files::path_from_utf8(SETTINGS_FILE_NAME); }
-
-std::string first_run_language(Desktop& desktop) {
-    std::vector<std::string> codes;
-    for (const auto& [code, name] : available_languages()) codes.push_back(code);
-    return resolve_ui_language(desktop.ui_locale(), codes);
-}
 
 TrellyApp::TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endpoints)
     : ui_(ports.ui),
@@ -34,51 +25,51 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endp
     LoadedState loaded_state = load_state_file(paths_.state_path());
     LoadedSettings loaded_settings =
         load_settings_file(paths_.settings_path(), [this] { return first_run_language(desktop_); });
-    state = std::move(loaded_state.state);
-    settings = std::move(loaded_settings.settings);
+    state_ = std::move(loaded_state.state);
+    settings_ = std::move(loaded_settings.settings);
     _keep_unreadable_files_aside(loaded_state.unreadable, loaded_settings.unreadable);
 
     // The language really in force (a missing file falls back to English) goes back into the settings.
-    set_language(settings.language);
-    settings.language = current_language();
+    set_language(settings_.language);
+    settings_.language = current_language();
 
     // The window: title, geometry and minimum size, invisible until it is positioned; its icon.
     ui_.set_title(std::string(APP_TITLE));
-    if (settings.window_geometry)
-        ui_.set_geometry(*settings.window_geometry);
+    if (settings_.window_geometry)
+        ui_.set_geometry(*settings_.window_geometry);
     else
         ui_.set_default_geometry(DEFAULT_GEOMETRY);
     ui_.set_min_size(MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     ui_.set_opacity(0.0);
-    icon_path = app_icon_path(paths_.exe_path);
-    ui_.apply_window_icon(icon_path);
+    icon_path_ = app_icon_path(paths_.exe_path);
+    ui_.apply_window_icon(icon_path_);
 
     // The status line and the target label, bound before anything reports.
-    status.subscribe([this](const std::string& text) { ui_.set_status(text); });
-    status.set(tr("status_ready"));
-    target.set(tr("target_not_found"));
-    target_lock_text.set(tr("lock_button_unlocked"));
+    status_.subscribe([this](const std::string& text) { ui_.set_status(text); });
+    status_.set(tr("status_ready"));
+    target_.set(tr("target_not_found"));
+    target_lock_text_.set(tr("lock_button_unlocked"));
 
     // Snippets, before the menus that list them.
     _read_snippets();
 
     // The preferences the menus' check entries bind to.
-    chat_mode.set(settings.chat_mode);
-    auto_enter.set(settings.auto_enter);
-    minimize_to_tray.set(settings.minimize_to_tray);
-    close_to_tray.set(settings.close_to_tray);
-    edge_dock_enabled.set(settings.edge_dock_enabled);
-    auto_capture_watch.set(settings.auto_capture_watch);
-    advance_past_skipped_lines.set(settings.advance_past_skipped_lines);
-    cleanup_fences.set(settings.cleanup_fences);
-    cleanup_list_markers.set(settings.cleanup_list_markers);
-    cleanup_prompt_symbols.set(settings.cleanup_prompt_symbols);
-    cleanup_fences_as_items.set(settings.cleanup_fences_as_items);
-    cleanup_validate_json.set(settings.cleanup_validate_json);
-    danger_check_enabled.set(settings.danger_check_enabled);
-    secret_masking_enabled.set(settings.secret_masking_enabled);
-    pair_log_enabled.set(settings.pair_log_enabled);
-    update_check_enabled.set(settings.update_check_enabled);
+    switches_.chat_mode.set(settings_.chat_mode);
+    switches_.auto_enter.set(settings_.auto_enter);
+    switches_.minimize_to_tray.set(settings_.minimize_to_tray);
+    switches_.close_to_tray.set(settings_.close_to_tray);
+    switches_.edge_dock_enabled.set(settings_.edge_dock_enabled);
+    switches_.auto_capture_watch.set(settings_.auto_capture_watch);
+    switches_.advance_past_skipped_lines.set(settings_.advance_past_skipped_lines);
+    switches_.cleanup_fences.set(settings_.cleanup_fences);
+    switches_.cleanup_list_markers.set(settings_.cleanup_list_markers);
+    switches_.cleanup_prompt_symbols.set(settings_.cleanup_prompt_symbols);
+    switches_.cleanup_fences_as_items.set(settings_.cleanup_fences_as_items);
+    switches_.cleanup_validate_json.set(settings_.cleanup_validate_json);
+    switches_.danger_check_enabled.set(settings_.danger_check_enabled);
+    switches_.secret_masking_enabled.set(settings_.secret_masking_enabled);
+    switches_.pair_log_enabled.set(settings_.pair_log_enabled);
+    switches_.update_check_enabled.set(settings_.update_check_enabled);
 
     // The user's own danger patterns.
     _read_user_patterns();
@@ -87,7 +78,7 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endp
     _update_page_url = update_endpoints_.page_url;
     // The clipboard watch starts from what is on the clipboard now: nothing older is captured.
     _clipboard_watch_baseline_seq = desktop_.clipboard_sequence_number();
-    paste_shortcut_var.set(settings.paste_shortcut);
+    paste_shortcut_var.set(settings_.paste_shortcut);
 
     // Menus, then the window content; the edge dock over them.
     _build_menus();
@@ -133,7 +124,7 @@ void TrellyApp::_keep_unreadable_files_aside(bool state_unreadable, bool setting
     settings_aside_pending_->store(settings_unreadable);
 }
 
-void TrellyApp::set_status(const std::string& text) { status.set(text); }
+void TrellyApp::set_status(const std::string& text) { status_.set(text); }
 
 void TrellyApp::_submit_save(SaveFile file, std::filesystem::path path, std::function<std::string()> bytes,
                              std::shared_ptr<std::atomic<bool>> aside_pending) {
@@ -150,12 +141,12 @@ void TrellyApp::_submit_save(SaveFile file, std::filesystem::path path, std::fun
 
 void TrellyApp::_save_state_quietly() {
     // Only the pieces of the state that changed are serialised here; the writer joins them.
-    auto image = std::make_shared<const StateFileImage>(state_file_cache_.prepare(state));
+    auto image = std::make_shared<const StateFileImage>(state_file_cache_.prepare(state_));
     _submit_save(SaveFile::state, paths_.state_path(), [image] { return image->bytes(); }, state_aside_pending_);
 }
 
 void TrellyApp::_save_settings_quietly() {
-    auto bytes = std::make_shared<const std::string>(settings_to_bytes(settings));
+    auto bytes = std::make_shared<const std::string>(settings_to_bytes(settings_));
     _submit_save(SaveFile::settings, paths_.settings_path(), [bytes] { return *bytes; }, settings_aside_pending_);
 }
 

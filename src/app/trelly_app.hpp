@@ -5,32 +5,30 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/app_paths.hpp"
+#include "app/app_ports.hpp"
+#include "app/app_switches.hpp"
 #include "app/busy_state.hpp"
 #include "app/commands.hpp"
 #include "app/continuous_send_run.hpp"
+#include "app/delivery_engine.hpp"
 #include "app/drag_state.hpp"
 #include "app/edge_dock.hpp"
-#include "app/hotkey_manager.hpp"
-#include "app/delivery_engine.hpp"
-#include "app/update_check.hpp"
-#include "app/window_tracker.hpp"
 #include "app/event_queue.hpp"
+#include "app/hotkey_manager.hpp"
 #include "app/menu_model.hpp"
 #include "app/menu_set.hpp"
 #include "app/observable.hpp"
 #include "app/session_logs.hpp"
-#include "app/undo_history.hpp"
 #include "app/tray_icon.hpp"
-#include "app/ports/desktop.hpp"
-#include "app/ports/save_writer.hpp"
-#include "app/ports/scheduler.hpp"
-#include "app/ports/ui.hpp"
+#include "app/undo_history.hpp"
+#include "app/update_check.hpp"
+#include "app/window_tracker.hpp"
 #include "core/danger/danger_check.hpp"
 #include "core/masking/secret_masker.hpp"
 #include "core/parsing/clipboard_parser.hpp"
@@ -59,35 +57,6 @@ inline constexpr int HOTKEY_RELEASE_POLL_MS = 10;
 // How long closing (or the end of the Windows session) waits for the last save to reach the disk.
 inline constexpr int SHUTDOWN_SAVE_WAIT_MS = 30000;
 
-// Where the program's files live; fixed for the run.
-struct AppPaths {
-    std::filesystem::path exe_path;  // the running executable
-    std::filesystem::path data_dir;  // state, settings, snippets, pattern files
-
-    std::filesystem::path state_path() const;
-    std::filesystem::path settings_path() const;
-    std::filesystem::path snippets_path() const;
-};
-
-// The ports the application talks to the world through.
-struct AppPorts {
-    Ui& ui;
-    Desktop& desktop;
-    Scheduler& scheduler;
-    // The background writer for the state and settings files; none: saves are written at once.
-    SaveWriter* writer = nullptr;
-};
-
-// The interface language for a first start: the user's display language when a language file
-// for it exists, else "en".
-std::string first_run_language(Desktop& desktop);
-
-// Visible, ownerless, titled windows of other processes can receive a broadcast.
-bool is_broadcastable_window(bool is_visible, bool has_owner, std::string_view title, std::uint32_t pid,
-                             std::uint32_t exclude_pid);
-// The broadcastable windows as (handle, title), in enumeration order.
-std::vector<std::pair<WindowHandle, std::string>> list_broadcastable_windows(Desktop& desktop, std::uint32_t exclude_pid);
-
 class TrellyApp : private RowSource {
 public:
     TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endpoints = {});
@@ -95,23 +64,74 @@ public:
     TrellyApp& operator=(const TrellyApp&) = delete;
     ~TrellyApp();
 
-    // Status line: one text, replaced by the next call, never cleared on a timer.
-    void set_status(const std::string& text);
+    // ===== what the Windows layer and the scenarios read =====
+    bool is_closed() const noexcept { return closed_; }
+    const AppPaths& paths() const noexcept { return paths_; }
+    const AppState& state() const noexcept { return state_; }
+    const AppSettings& settings() const noexcept { return settings_; }
+    // The on/off settings as the menus and the toolbar show them.
+    const AppSwitches& switches() const noexcept { return switches_; }
+    const std::filesystem::path& icon_path() const noexcept { return icon_path_; }
+    // The target label and the lock button's caption.
+    const Observable<std::string>& target() const noexcept { return target_; }
+    const Observable<std::string>& target_lock_text() const noexcept { return target_lock_text_; }
+    bool target_locked() const noexcept { return target_locked_; }
+    bool sending() const noexcept { return _sending; }
+    // True while a command waits for a dialog's answer.
+    bool busy() const noexcept { return _busy.active(); }
+    bool continuous_sending() const noexcept { return continuous_.active(); }
+    // Where "Paste clipboard text below" inserts: after the row last right-clicked.
+    std::size_t context_insert_index() const noexcept { return _context_insert_index; }
+    // The rows the last Cut took, for Paste.
+    const std::vector<std::string>& row_clipboard() const noexcept { return _row_clipboard; }
+    // The row the last Find stopped at.
+    std::optional<std::size_t> find_last_index() const noexcept { return _find_last_index; }
+    // The clipboard sequence number the watch compares against.
+    std::uint32_t clipboard_watch_baseline_seq() const noexcept { return _clipboard_watch_baseline_seq; }
+    const masking::SecretMasker& secret_masker() const noexcept { return secret_masker_; }
+    const std::vector<Snippet>& snippets() const noexcept { return _snippets; }
+    const SessionLogs& session_logs() const noexcept { return session_logs_; }
+    SessionLogs& session_logs() noexcept { return session_logs_; }
+    const RowDragState& row_drag_state() const noexcept { return _row_drag; }
+    const TabDragState& tab_drag_state() const noexcept { return _tab_drag; }
+    bool _row_drag_active() const noexcept { return _row_drag.indices.has_value(); }
+    WindowTracker& window_tracker() noexcept { return window_tracker_; }
+    // Absent until the window content is built.
+    EdgeDockController* edge_dock() noexcept { return edge_dock_.get(); }
+    // The queues the hotkey and tray threads post to; the Windows layer sets their wake-up.
+    EventQueue& hotkey_events() noexcept { return hotkey_events_; }
+    EventQueue& tray_events() noexcept { return tray_events_; }
+    // Id of a named entry: "undo", "redo", "update", "startup", "skip_line_prefix", "hotkey_capture",
+    // "hotkey_send", and the cascades "language_menu", "snippets_menu", "transform_menu",
+    // "paste_shortcut_menu"; 0 when unknown.
+    int _menu_entry_id(const std::string& name) const { return menus_.id_of(name); }
 
+    // ===== scenario set-up only: what a test arranges after the start; the program never calls these =====
+    AppState& state_for_testing() noexcept { return state_; }
+    AppSettings& settings_for_testing() noexcept { return settings_; }
+    AppSwitches& switches_for_testing() noexcept { return switches_; }
+    std::vector<Snippet>& snippets_for_testing() noexcept { return _snippets; }
+    masking::SecretMasker& secret_masker_for_testing() noexcept { return secret_masker_; }
+    void set_sending_for_testing(bool sending) noexcept { _sending = sending; }
+
+    // ===== status line, closing, the tray and window events (app_lifecycle.cpp, app_tray.cpp) =====
+    // One text, replaced by the next call, never cleared on a timer.
+    void set_status(const std::string& text);
     void close();
     // True while the notification-area icon is shown: only then can a hidden window come back.
     bool _tray_running() const noexcept;
+    // True while the notification-area icon runs; without it nothing may hide the window.
+    bool _tray_available() const noexcept { return _tray_running(); }
     void hide_to_tray();
     void restore_from_tray();
-
     // Window events routed by the Windows layer.
     void _on_close_request();
     void _on_unmap();
     void _on_configure();
-
     void _toggle_minimize_to_tray();
     void _toggle_close_to_tray();
 
+    // ===== saving, the end of the session and the worker queues =====
     // Hand the newest state or settings to the writer; a failure comes back later to the status
     // line through _drain_save_failures.
     void _save_state_quietly();
@@ -125,26 +145,19 @@ public:
     void _on_end_session(bool ending);
     // A worker rang: drain every queue that may have something.
     void _on_wake();
-
     void _poll_hotkey_events();
     void _poll_tray_events();
 
-    // Commands reached from the hotkey queue.
-    void capture_active_selection();
-    // True when the row was delivered (also when a Stop came after delivery) or skipped.
-    bool send_selected();
-
+    // ===== the command boundary (app_commands.cpp) =====
     // Runs the command a widget, key or menu entry stands for.
     void run_command(Command command);
     void _run_command_unguarded(Command command);
-    // The command boundary: an error thrown by `command` becomes a status text.
+    // An error thrown by `command` becomes a status text.
     void _run_guarded(const std::function<void()>& command);
     // A failure that reached a window procedure or a command boundary, shown on the status line.
     void report_failure(const std::string& error);
-    // True while the notification-area icon runs; without it nothing may hide the window.
-    bool _tray_available() const noexcept { return _tray_running(); }
 
-    // Row editing (the active tab).
+    // ===== row editing of the active tab (app_rows.cpp, app_undo.cpp) =====
     void delete_selected();
     void cut_selected();
     void paste_rows();
@@ -157,19 +170,6 @@ public:
     void move_selected_down();
     void undo();
     void redo();
-
-    // Row list and tabs.
-    void _load_items_into_listbox(bool scroll = true);
-    void _apply_sent_styles();
-    void _select_index(std::ptrdiff_t index, bool scroll = true);
-    void _scroll_to_show_lookahead(std::size_t index, std::size_t lookahead = SCROLL_LOOKAHEAD_ROWS);
-    std::optional<std::size_t> _current_index();
-    std::vector<std::size_t> _selected_indices();
-    void _on_select();
-    void _on_tab_changed(std::size_t index);
-    std::string _tab_display_name(std::size_t index) const;
-
-    // Undo history.
     void _push_undo_snapshot();
     void _push_undo_row_change(const std::vector<std::size_t>& rows);  // only these rows change; the count stays
     void _refresh_undo_redo_menu_state();
@@ -177,7 +177,6 @@ public:
     bool can_redo() const;
     std::size_t undo_depth(std::size_t tab) const;
     std::size_t redo_depth(std::size_t tab) const;
-
     // Shared by the commands that insert or remove rows.
     std::vector<std::string> _remove_items_at(std::vector<std::size_t> positions);
     // Removes every row of the active tab that `matches`, as one undoable change.
@@ -189,7 +188,22 @@ public:
     std::pair<std::vector<std::string>, std::size_t> _cap_to_remaining_capacity(std::vector<std::string> rows);
     void _insert_clipboard_lines_at(std::size_t index);
 
-    // --- sending, capture, target, hotkeys ---
+    // ===== the row list and tabs (app_window.cpp, app_tabs.cpp) =====
+    void _load_items_into_listbox(bool scroll = true);
+    void _apply_sent_styles();
+    void _select_index(std::ptrdiff_t index, bool scroll = true);
+    void _scroll_to_show_lookahead(std::size_t index, std::size_t lookahead = SCROLL_LOOKAHEAD_ROWS);
+    std::optional<std::size_t> _current_index();
+    std::vector<std::size_t> _selected_indices();
+    void _on_select();
+    void _on_tab_changed(std::size_t index);
+    std::string _tab_display_name(std::size_t index) const;
+
+    // ===== sending, capture, target, hotkeys (app_send.cpp, app_capture.cpp, app_target.cpp,
+    //       app_hotkeys.cpp, app_guards.cpp) =====
+    void capture_active_selection();
+    // True when the row was delivered (also when a Stop came after delivery) or skipped.
+    bool send_selected();
     void _skip_line(std::size_t index, const std::string& text);
     // The status text with the given warnings and the delivery's pending notice appended.
     std::string _with_delivery_notice(std::string status_text, std::vector<std::string> warnings = {});
@@ -219,45 +233,6 @@ public:
     // False when the clipboard could not be read: the watch tries again at its next poll.
     bool _auto_capture_from_clipboard();
     void _record_pair_log_response(const std::vector<std::string>& rows);
-    // Continuous send.
-    bool continuous_sending() const noexcept { return continuous_.active(); }
-    void _start_continuous_send();
-    void _stop_continuous_send(const std::string& status_text = {});
-    void _continuous_send_tick();
-    void _schedule_continuous_wait(double seconds);
-    void _continuous_wait_tick();
-    void _schedule_continuous_clipboard_wait();
-    void _continuous_clipboard_wait_tick();
-    void _update_continuous_wait_status();
-    double _estimate_continuous_send_seconds(const std::vector<std::string>& rows) const;
-    // The edge dock collapses the window to its handle without the menu bar, and brings it back.
-    void _hide_dock_chrome();
-    void _show_dock_chrome();
-    // The two context menus: what is enabled depends on where the user clicked.
-    void _show_item_context_menu(std::optional<std::size_t> row, int x, int y);
-    void _show_tab_context_menu(std::size_t tab, int x, int y);
-    void _set_context_entry_enabled(ContextMenu which, std::string_view label_key, bool enabled);
-    // The per-tab send-time clean-up.
-    void _on_text_transform_changed(TextTransform transform);
-    // Logs, masking, broadcast and paste-shortcut commands.
-    void export_send_log();
-    void export_pair_log();
-    const SessionLogs& session_logs() const noexcept { return session_logs_; }
-    SessionLogs& session_logs() noexcept { return session_logs_; }
-    void _clear_secret_mapping();
-    void _clear_pair_log();
-    void _add_paste_shortcut();
-    void _manage_paste_shortcuts();
-    void _open_broadcast_dialog();
-    void _broadcast_to_targets(std::size_t index, const std::string& row,
-                               const std::vector<std::pair<WindowHandle, std::string>>& targets);
-    // Logs: writes the text through the save dialog; false when cancelled or failed (reported).
-    bool _export_log_text(const std::string& text, const SaveFileRequest& request);
-    // Paste-shortcut presets.
-    void _set_current_paste_shortcut(const std::string& text);
-    void _edit_paste_shortcut(const std::string& old_text);
-    void _delete_paste_shortcut(const std::string& text);
-    WindowTracker& window_tracker() noexcept { return window_tracker_; }
     // Runs every hotkey event queued so far (the poll, and the wake-up the hotkey thread rings).
     void _drain_hotkey_events();
     void insert_clipboard_at_cursor();
@@ -270,6 +245,45 @@ public:
     void _refresh_hotkey_widgets();
     void _resync_clipboard_watch_baseline();
 
+    // ===== continuous send (app_continuous.cpp) =====
+    void _start_continuous_send();
+    void _stop_continuous_send(const std::string& status_text = {});
+    void _continuous_send_tick();
+    void _schedule_continuous_wait(double seconds);
+    void _continuous_wait_tick();
+    void _schedule_continuous_clipboard_wait();
+    void _continuous_clipboard_wait_tick();
+    void _update_continuous_wait_status();
+    double _estimate_continuous_send_seconds(const std::vector<std::string>& rows) const;
+
+    // ===== edge dock, context menus, send-time clean-up (app_edge_dock.cpp, app_context_menus.cpp,
+    //       app_transform_menu.cpp) =====
+    // The edge dock collapses the window to its handle without the menu bar, and brings it back.
+    void _hide_dock_chrome();
+    void _show_dock_chrome();
+    // The two context menus: what is enabled depends on where the user clicked.
+    void _show_item_context_menu(std::optional<std::size_t> row, int x, int y);
+    void _show_tab_context_menu(std::size_t tab, int x, int y);
+    void _set_context_entry_enabled(ContextMenu which, std::string_view label_key, bool enabled);
+    void _on_text_transform_changed(TextTransform transform);
+
+    // ===== logs, masking, broadcast and paste shortcuts (app_logs.cpp, app_broadcast.cpp,
+    //       app_paste_shortcuts.cpp) =====
+    void export_send_log();
+    void export_pair_log();
+    void _clear_secret_mapping();
+    void _clear_pair_log();
+    void _add_paste_shortcut();
+    void _manage_paste_shortcuts();
+    void _open_broadcast_dialog();
+    void _broadcast_to_targets(std::size_t index, const std::string& row,
+                               const std::vector<std::pair<WindowHandle, std::string>>& targets);
+    // Writes the text through the save dialog; false when cancelled or failed (reported).
+    bool _export_log_text(const std::string& text, const SaveFileRequest& request);
+    void _set_current_paste_shortcut(const std::string& text);
+    void _edit_paste_shortcut(const std::string& old_text);
+    void _delete_paste_shortcut(const std::string& text);
+
     // ===== dragging rows, tab names and tab order (app_row_drag.cpp, app_tabs.cpp) =====
     // Pointer events of the row list; a release anywhere in the main window ends a row drag.
     void _on_listbox_button1_press(int y);
@@ -279,7 +293,6 @@ public:
     // Moves the rows at `dragged` to insertion slot `slot` as one undoable change; false when the
     // order stays as it was.
     bool _reorder_items(const std::vector<std::size_t>& dragged, std::size_t slot);
-    bool _row_drag_active() const noexcept { return _row_drag.indices.has_value(); }
     // Ends a row drag without moving anything (the rows it showed are about to change).
     void _cancel_row_drag();
     void _rename_tab(std::size_t index);
@@ -291,17 +304,9 @@ public:
     void _on_notebook_tab_drag_motion(ScreenPoint at);
     void _on_notebook_tab_drag_release(std::optional<std::size_t> tab_under_pointer);
     void _on_notebook_double_click(std::optional<std::size_t> tab);
-    const RowDragState& row_drag_state() const noexcept { return _row_drag; }
-    const TabDragState& tab_drag_state() const noexcept { return _tab_drag; }
-
-    // --- menus (labels the menus show; relabelled on a language switch) ---
-    std::string _hotkey_menu_label(const std::string& which) const;
-    std::string _skip_line_prefix_menu_label() const;
-    void _refresh_skip_line_prefix_menu();
-    void _refresh_hotkey_menu_labels();
 
     // ===== find and replace, template variables, token estimate, tab text editor
-    // (app_find_replace.cpp, app_templates.cpp, app_token_estimate.cpp, app_tab_editor.cpp) =====
+    //       (app_find_replace.cpp, app_templates.cpp, app_token_estimate.cpp, app_tab_editor.cpp) =====
     void open_find_dialog();
     void open_replace_dialog();
     void _find_next(const std::string& query, bool use_regex);
@@ -330,14 +335,14 @@ public:
     void _refresh_menu_states();
     // Replaces the entries of a cascade (snippets, transform, paste shortcuts) in model and window.
     void _set_submenu(int cascade_id, Menu entries);
-    // Id of a named entry: "undo", "redo", "update", "startup", "skip_line_prefix", "hotkey_capture",
-    // "hotkey_send", and the cascades "language_menu", "snippets_menu", "transform_menu",
-    // "paste_shortcut_menu"; 0 when unknown.
-    int _menu_entry_id(const std::string& name) const { return menus_.id_of(name); }
     void _build_paste_shortcut_menu();
     void _on_paste_shortcut_selected();
-
-    // Check entries: the bound boolean has been flipped; store it and save quietly.
+    // Labels the menus show; relabelled on a language switch.
+    std::string _hotkey_menu_label(const std::string& which) const;
+    std::string _skip_line_prefix_menu_label() const;
+    void _refresh_skip_line_prefix_menu();
+    void _refresh_hotkey_menu_labels();
+    // Check entries: the bound switch has been flipped; store it and save quietly.
     void _toggle_chat_mode();
     void _toggle_auto_capture_watch();
     void _toggle_cleanup_fences();
@@ -358,26 +363,8 @@ public:
     void _on_continuous_interval_selected(int milliseconds);
     void _on_continuous_max_chars_selected(int chars);
 
-private:
-    // Menu entries whose features arrive later (app_hooks.cpp).
-    void _open_update_page();
-    void _toggle_startup();
-    bool _is_startup_registered();
-    void _toggle_edge_dock();
-    void _rename_current_tab();
-
-    MenuEntry _check_entry(const char* key, Observable<bool>& value, void (TrellyApp::*store)());
-    void _subscribe_menu_refresh();
-    Menu _paste_shortcut_entries();
-    // Gives the tray menu its labels in the current language.
-    void _apply_tray_menu_labels();
-    MenuSet menus_;
-
-public:
-    // ===== end of menus, language switching and About =====
-
-    // --- start at sign-in, settings profiles, update check (app_startup.cpp,
-    //     app_settings_profile.cpp, app_update.cpp) ---
+    // ===== start at sign-in, settings profiles, update check (app_startup.cpp,
+    //       app_settings_profile.cpp, app_update.cpp) =====
     // Labels the start-at-sign-in entry from what the Run key holds now.
     void _refresh_startup_menu();
     void _save_settings_to_file();
@@ -389,6 +376,7 @@ public:
     void _maybe_check_for_update();
     void _on_update_check_result(const std::optional<update::LatestVersion>& latest);
     std::string _update_available_menu_label() const;
+
     // ===== tab files and snippets (app_tab_files.cpp, app_snippets.cpp) =====
     void export_current_tab();
     void import_into_current_tab();
@@ -414,54 +402,14 @@ public:
     std::optional<std::size_t> _find_snippet_again(std::size_t index, const std::string& name) const;
     // Writes `_snippets`; a failure is reported and the list in memory kept.
     bool _write_snippets();
-    std::vector<Snippet> _snippets;
-    // ===== end of tab files and snippets =====
-
-    bool is_closed() const noexcept { return closed_; }
-    const AppPaths& paths() const noexcept { return paths_; }
-
-    // --- members, in the order construction creates them ---
-    AppState state;
-    AppSettings settings;
-    std::filesystem::path icon_path;
-    Observable<std::string> status;
-    Observable<std::string> target;
-    Observable<std::string> target_lock_text;
-    bool target_locked = false;
-    bool _sending = false;
-    // Held while a command waits for a dialog's answer (see busy_state.hpp).
-    BusyState _busy;
-    // A copy the clipboard watch has not taken yet because a command was busy when it came.
-    bool _clipboard_watch_owed = false;
-    std::size_t _context_insert_index = 0;
-    std::vector<std::string> _row_clipboard;
-    std::optional<std::size_t> _find_last_index;
-    EventQueue hotkey_events;
-    EventQueue tray_events;
-    Observable<bool> chat_mode, auto_enter, minimize_to_tray, close_to_tray, edge_dock_enabled, auto_capture_watch,
-        advance_past_skipped_lines, cleanup_fences, cleanup_list_markers, cleanup_prompt_symbols,
-        cleanup_fences_as_items, cleanup_validate_json, danger_check_enabled, secret_masking_enabled,
-        pair_log_enabled, update_check_enabled;
-    std::optional<std::string> _available_update_tag;
-    std::uint32_t _clipboard_watch_baseline_seq = 0;
-    masking::SecretMasker secret_masker;
-    std::unique_ptr<EdgeDockController> edge_dock;
 
 private:
-    // Construction steps whose subsystems arrive with their own features; each is named after
-    // the operation it stands for and does nothing until that feature is built.
+    // ===== construction steps, each named after what it sets up (trelly_app.cpp and the
+    //       subsystem's app_*.cpp); a step whose feature is not built yet does nothing =====
     void _read_snippets();
     void _read_user_patterns();
     void _build_menus();
     void _rebuild_transform_menu();
-    void _toggle_auto_enter();
-    void _jump_to_previous_sendable();
-    void _jump_to_next_sendable();
-    void _toggle_continuous_send();
-    void _toggle_target_lock();
-    void move_current_tab_left();
-    void move_current_tab_right();
-    void _toggle_dock_panel();
     void _build_window_content();
     void _create_edge_dock();
     void _initialize_edge_dock();
@@ -474,13 +422,35 @@ private:
     void _stop_hotkeys();
     void _start_target_label_refresh();
     void _start_clipboard_watch();
-
     void _finish_startup_positioning();
     UiHandlers _ui_handlers();
     void _refresh_tab_labels();
     void _apply_toolbar_labels();
+    void _keep_unreadable_files_aside(bool state_unreadable, bool settings_unreadable);
 
-    // Row and tab drags (app_row_drag.cpp, app_tabs.cpp).
+    // ===== commands reached only through keys and menu entries =====
+    void _toggle_auto_enter();
+    void _jump_to_previous_sendable();
+    void _jump_to_next_sendable();
+    void _jump_to_sendable(bool forward);
+    void _toggle_continuous_send();
+    void _toggle_target_lock();
+    void move_current_tab_left();
+    void move_current_tab_right();
+    void _toggle_dock_panel();
+    // Menu entries whose features arrive later (app_hooks.cpp).
+    void _open_update_page();
+    void _toggle_startup();
+    bool _is_startup_registered();
+    void _toggle_edge_dock();
+    void _rename_current_tab();
+    MenuEntry _check_entry(const char* key, Observable<bool>& value, void (TrellyApp::*store)());
+    void _subscribe_menu_refresh();
+    Menu _paste_shortcut_entries();
+    // Gives the tray menu its labels in the current language.
+    void _apply_tray_menu_labels();
+
+    // ===== row and tab drags (app_row_drag.cpp, app_tabs.cpp) =====
     std::size_t _drop_target_for_y(int y);
     void _update_drag_target(bool force);
     void _render_drag_preview(std::size_t slot);
@@ -496,12 +466,68 @@ private:
     void _position_tab_drag_floating();
     void _animate_tab_drag_floating();
     void _stop_tab_drag_floating();
+
+    // ===== rows: drawing, undo, the row a question or a delivery holds =====
+    // RowSource: what the list draws.
+    std::size_t row_count() const override;
+    std::string_view row_text(std::size_t index) const override;
+    RowStyle row_style(std::size_t index) const override;
+    // Undo (back) or redo of the active tab's last change.
+    void _step_history(bool back);
+    void _note_rows_about_to_change(const std::vector<std::size_t>& only_rows = {});  // empty: any row
+    void _wait_for_hotkey_modifiers_release();
+    void _refresh_target_label();
+    void _insert_rows_at(std::size_t at, const std::vector<std::string>& rows);
+
+    // The row being delivered, so the outcome lands on it even if the user switched tabs or
+    // edited rows while the delivery pumped the event loop. Every change of a tab's rows passes
+    // `_note_rows_about_to_change` (through the undo snapshot), which also drops the tab's cached
+    // serialised rows; a change of another tab's rows calls state_file_cache_.rows_changed(tab).
+    // A command that moves tabs must also move `tab`.
+    struct HeldRow {
+        std::size_t tab = 0;
+        std::size_t index = 0;
+        std::optional<std::vector<std::string>> rows_before_edit;  // the tab's rows before the first edit
+    };
+    struct Delivery : HeldRow {
+        std::string tab_name;
+    };
+    // Where the held row is now; absent when it was removed or replaced meanwhile.
+    std::optional<std::size_t> _held_row_now(const HeldRow& row) const;
+
+    // ===== saves =====
+    void _submit_save(SaveFile file, std::filesystem::path path, std::function<std::string()> bytes,
+                      std::shared_ptr<std::atomic<bool>> aside_pending);
+
+    // ===== members, in the order construction creates them =====
+    MenuSet menus_;
+    std::vector<Snippet> _snippets;
+    AppState state_;
+    AppSettings settings_;
+    std::filesystem::path icon_path_;
+    Observable<std::string> status_;
+    Observable<std::string> target_;
+    Observable<std::string> target_lock_text_;
+    bool target_locked_ = false;
+    bool _sending = false;
+    // Held while a command waits for a dialog's answer (see busy_state.hpp).
+    BusyState _busy;
+    // A copy the clipboard watch has not taken yet because a command was busy when it came.
+    bool _clipboard_watch_owed = false;
+    std::size_t _context_insert_index = 0;
+    std::vector<std::string> _row_clipboard;
+    std::optional<std::size_t> _find_last_index;
+    EventQueue hotkey_events_;
+    EventQueue tray_events_;
+    AppSwitches switches_;
+    std::optional<std::string> _available_update_tag;
+    std::uint32_t _clipboard_watch_baseline_seq = 0;
+    masking::SecretMasker secret_masker_;
+    std::unique_ptr<EdgeDockController> edge_dock_;
     RowDragState _row_drag;
     TabDragState _tab_drag;
     // The tab a rename dialog is asking about; follows its tab if tabs move meanwhile.
     std::optional<std::size_t> _renaming_tab;
-
-    // State only TrellyApp's own commands read.
     // The template variables' dialog: the names it was opened with, for the tab it belongs to.
     std::vector<std::string> _template_names;
     std::size_t _template_dialog_tab_index = 0;
@@ -515,16 +541,8 @@ private:
     Observable<std::string> paste_shortcut_var;
     std::optional<std::vector<std::string>> _custom_danger_patterns;
     std::optional<danger::CompiledDangerPatterns> _compiled_custom_danger_patterns;
-
-    // RowSource: what the list draws.
-    std::size_t row_count() const override;
-    std::string_view row_text(std::size_t index) const override;
-    RowStyle row_style(std::size_t index) const override;
-    // Undo (back) or redo of the active tab's last change.
-    void _step_history(bool back);
     UndoHistory undo_history_{UNDO_HISTORY_LIMIT};
     SessionLogs session_logs_;
-    void _keep_unreadable_files_aside(bool state_unreadable, bool settings_unreadable);
 
     Ui& ui_;
     Desktop& desktop_;
@@ -540,8 +558,6 @@ private:
     StateFileCache state_file_cache_;
     std::shared_ptr<std::atomic<bool>> state_aside_pending_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> settings_aside_pending_ = std::make_shared<std::atomic<bool>>(false);
-    void _submit_save(SaveFile file, std::filesystem::path path, std::function<std::string()> bytes,
-                      std::shared_ptr<std::atomic<bool>> aside_pending);
     // The snippets file is written on the UI thread (it is small); the same rule as above.
     bool snippets_aside_pending_ = false;
     std::optional<Scheduler::TimerId> hotkey_poll_id_;
@@ -560,30 +576,9 @@ private:
     std::optional<Scheduler::TimerId> update_check_timer_;
     // Callbacks posted from workers run only while this object lives.
     std::shared_ptr<int> life_token_ = std::make_shared<int>(0);
-
-    // The row being delivered, so the outcome lands on it even if the user switched tabs or
-    // edited rows while the delivery pumped the event loop. Every change of a tab's rows passes
-    // `_note_rows_about_to_change` (through the undo snapshot), which also drops the tab's cached
-    // serialised rows; a change of another tab's rows calls state_file_cache_.rows_changed(tab).
-    // A command that moves tabs must also move `tab`.
-    struct HeldRow {
-        std::size_t tab = 0;
-        std::size_t index = 0;
-        std::optional<std::vector<std::string>> rows_before_edit;  // the tab's rows before the first edit
-    };
-    struct Delivery : HeldRow {
-        std::string tab_name;
-    };
     std::optional<Delivery> _delivery;
     // The row a command asked the user about (the edit prompt): found again after the dialog.
     std::optional<HeldRow> _asked_row;
-    void _note_rows_about_to_change(const std::vector<std::size_t>& only_rows = {});  // empty: any row
-    // Where the held row is now; absent when it was removed or replaced meanwhile.
-    std::optional<std::size_t> _held_row_now(const HeldRow& row) const;
-    void _wait_for_hotkey_modifiers_release();
-    void _jump_to_sendable(bool forward);
-    void _refresh_target_label();
-    void _insert_rows_at(std::size_t at, const std::vector<std::string>& rows);
 };
 
 }  // namespace relaydesk

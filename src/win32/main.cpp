@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/first_run_language.hpp"
 #include "app/save_writers.hpp"
 #include "app/trelly_app.hpp"
 #include "core/i18n/translator.hpp"
@@ -105,12 +106,12 @@ int run_application(const AppPaths& paths, Win32Desktop& desktop) {
         .wake = [&app] { app._on_wake(); },
         .query_end_session = [&app] { app._on_query_end_session(); },
         .end_session = [&app](bool ending) { app._on_end_session(ending); },
-        .show_request = [&app] { app.tray_events.put("restore"); },
+        .show_request = [&app] { app.tray_events().put("restore"); },
     });
     // Runs on the hotkey thread: it may only post.
-    app.hotkey_events.set_wake([&window] { window.post_wake(); });
+    app.hotkey_events().set_wake([&window] { window.post_wake(); });
     const int code = run_event_loop(window);
-    app.hotkey_events.set_wake({});
+    app.hotkey_events().set_wake({});
     writer.set_wake({});
     scheduler.cancel_all();
     set_window_error_report({});

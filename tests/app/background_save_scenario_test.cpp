@@ -38,7 +38,7 @@ TEST_F(BackgroundSaveScenario, BurstOfSelectionChangesGivesAtMostTwoWritesOfTheL
     EXPECT_EQ(scheduler.slept_ms, slept);
     scheduler.advance(5 * WRITE_MS);
     EXPECT_LE(writer.writes_of(SaveFile::state) - before, 2u);
-    EXPECT_EQ(state_file(), state_to_bytes(a.state));
+    EXPECT_EQ(state_file(), state_to_bytes(a.state()));
     EXPECT_EQ(saved_state().tabs[0].selected_index, 0u);
 }
 
@@ -57,14 +57,14 @@ TEST_F(BackgroundSaveScenario, HeldArrowKeyWritesInOrderAndEndsOnTheLastRow) {
     EXPECT_LT(written.size(), 60u);
     EXPECT_TRUE(std::is_sorted(written.begin(), written.end()));
     EXPECT_EQ(written.back(), 60u);
-    EXPECT_EQ(state_file(), state_to_bytes(a.state));
+    EXPECT_EQ(state_file(), state_to_bytes(a.state()));
 }
 
 TEST_F(BackgroundSaveScenario, EveryRowCommandWritesWhatTheFullSerialisationWrites) {
     TrellyApp& a = start_slow(8);
     const auto settle_and_compare = [&](const char* what) {
         scheduler.advance(3 * WRITE_MS);
-        EXPECT_EQ(state_file(), state_to_bytes(a.state)) << what;
+        EXPECT_EQ(state_file(), state_to_bytes(a.state())) << what;
     };
     ui.click_rows({2});
     a.move_selected_down();
@@ -97,18 +97,18 @@ TEST_F(BackgroundSaveScenario, FailingWriterReportsTheQuietSaveTextAndTheNextSav
     EXPECT_FALSE(command_status.starts_with("Failed")) << command_status;
     scheduler.advance(WRITE_MS + HOTKEY_POLL_MS);
     EXPECT_EQ(ui.status(), "Failed to save tabs/items: The disk is full (Relaydesk.dat)");
-    EXPECT_NE(saved_state().tabs[0].items, a.state.tabs[0].items);  // the file kept its old content
+    EXPECT_NE(saved_state().tabs[0].items, a.state().tabs[0].items);  // the file kept its old content
 
     writer.failing.reset();
     ui.click_rows({7});
     scheduler.advance(3 * WRITE_MS);
-    EXPECT_EQ(state_file(), state_to_bytes(a.state));
+    EXPECT_EQ(state_file(), state_to_bytes(a.state()));
 }
 
 TEST_F(BackgroundSaveScenario, SettingsFailureNamesTheSettings) {
     TrellyApp& a = start_slow();
     writer.failing = "Access is denied (Relaydesk.ini)";
-    a.chat_mode.set(true);
+    a.switches_for_testing().chat_mode.set(true);
     a._toggle_chat_mode();
     scheduler.advance(WRITE_MS + HOTKEY_POLL_MS);
     EXPECT_EQ(ui.status(), "Failed to save settings: Access is denied (Relaydesk.ini)");
@@ -118,12 +118,12 @@ TEST_F(BackgroundSaveScenario, CloseWaitsForTheLastWrite) {
     TrellyApp& a = start_slow();
     ui.click_rows({5});  // a write starts
     ui.click_rows({7});  // and this one waits behind it
-    a.settings.chat_mode = true;
+    a.settings_for_testing().chat_mode = true;
     a.close();
     EXPECT_TRUE(a.is_closed());
     EXPECT_GE(writer.waits, 1);
     EXPECT_EQ(saved_state().tabs[0].selected_index, 7u);
-    EXPECT_EQ(state_file(), state_to_bytes(a.state));
+    EXPECT_EQ(state_file(), state_to_bytes(a.state()));
     EXPECT_NE(read("Relaydesk.ini").find("chat_mode = true"), std::string::npos) << read("Relaydesk.ini");
 }
 
@@ -153,7 +153,7 @@ TEST_F(BackgroundSaveScenario, UnreadableFileIsKeptAsideByTheWriterBeforeTheFirs
             EXPECT_EQ(files::read_file(entry.path()), "{ not json");
         }
     EXPECT_EQ(kept, 1u);
-    EXPECT_EQ(state_file(), state_to_bytes(app->state));
+    EXPECT_EQ(state_file(), state_to_bytes(app->state()));
 }
 
 }  // namespace

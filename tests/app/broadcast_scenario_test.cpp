@@ -1,4 +1,5 @@
 // Broadcast to several windows on the simulated desktop.
+#include "app/broadcast_windows.hpp"
 #include "sim/app_fixture.hpp"
 
 namespace relaydesk::sim {

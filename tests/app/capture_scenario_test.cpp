@@ -59,7 +59,7 @@ TEST_F(Capture, EachFailureReportsAndLeavesTheTabUnchanged) {
              d.close_window(d.foreground);
          },
          "Source window not found. Click the app you want to copy from first."},
-        {"a send is running", [](SimDesktop& d, TrellyApp& a) { d.window(d.foreground).selection = "x"; a._sending = true; },
+        {"a send is running", [](SimDesktop& d, TrellyApp& a) { d.window(d.foreground).selection = "x"; a.set_sending_for_testing(true); },
          "A send is already in progress. Please wait for it to finish."},
     };
     for (const Case& c : cases) {
@@ -92,8 +92,8 @@ TEST_F(Capture, AnUnconfirmedCopyGivesUpAfter800Milliseconds) {
 
 TEST_F(Capture, WarningsAreAppendedInOrder) {
     TrellyApp& a = start_with_rows({});
-    a.settings.max_items = 2;
-    a.settings.max_line_chars = 3;
+    a.settings_for_testing().max_items = 2;
+    a.settings_for_testing().max_line_chars = 3;
     const WindowHandle source = focus_new_window("Source");
     desktop.window(source).selection = "abcdef\nb\nc\nd";
     a.capture_active_selection();
@@ -104,12 +104,12 @@ TEST_F(Capture, WarningsAreAppendedInOrder) {
 
 TEST_F(Capture, TheCleanUpOptionsAndTheDelimiterApply) {
     TrellyApp& a = start_with_rows({});
-    a.settings.cleanup_prompt_symbols = true;
+    a.settings_for_testing().cleanup_prompt_symbols = true;
     const WindowHandle source = focus_new_window("Source");
     desktop.window(source).selection = "$ ls\n> pwd";
     a.capture_active_selection();
     EXPECT_EQ(saved_state().tabs[0].items, (Rows{"ls", "pwd"}));
-    a.settings.item_delimiter = "semicolon";
+    a.settings_for_testing().item_delimiter = "semicolon";
     desktop.window(source).selection = "a;b;c";
     a.capture_active_selection();
     EXPECT_EQ(saved_state().tabs[0].items, (Rows{"a", "b", "c"}));
@@ -117,7 +117,7 @@ TEST_F(Capture, TheCleanUpOptionsAndTheDelimiterApply) {
 
 TEST_F(Capture, TheWatchInsertsBelowTheSelectionAndMovesTheMarks) {
     TrellyApp& a = start_with_rows({"r0", "r1", "r2", "r3", "r4"}, {2, 3, 4}, 1);
-    a.settings.auto_capture_watch = true;
+    a.settings_for_testing().auto_capture_watch = true;
     desktop.user_copies("new a\nnew b");
     scheduler.advance(700);
     const AppState s = saved_state();
@@ -134,14 +134,14 @@ TEST_F(Capture, TheWatchInsertsBelowTheSelectionAndMovesTheMarks) {
 
 TEST_F(Capture, TheWatchIsCappedByTheItemLimitAndIgnoresOwnPastesAndCopiesMadeWhileOff) {
     TrellyApp& a = start_with_rows({"1", "2", "3", "4", "5", "6", "7", "8"}, {}, 7);
-    a.settings.max_items = 10;
+    a.settings_for_testing().max_items = 10;
     desktop.user_copies("copied while off");
     scheduler.advance(700);
     EXPECT_EQ(saved_state().tabs[0].items.size(), 8u);
 
     // Switching the watch on does not pick up the earlier copy.
-    a.auto_capture_watch.set(true);
-    a.settings.auto_capture_watch = true;
+    a.switches_for_testing().auto_capture_watch.set(true);
+    a.settings_for_testing().auto_capture_watch = true;
     a._resync_clipboard_watch_baseline();
     scheduler.advance(1400);
     EXPECT_EQ(saved_state().tabs[0].items.size(), 8u);
@@ -169,13 +169,13 @@ TEST_F(Capture, TheWatchIsCappedByTheItemLimitAndIgnoresOwnPastesAndCopiesMadeWh
 TEST_F(Capture, PasteClipboardTextBelowInsertsAtTheContextRowAndAppendsPastTheEnd) {
     TrellyApp& a = start_with_rows({"a", "b"}, {1});
     desktop.user_copies("x\ny");
-    a._context_insert_index = 1;
+    ui.handlers.row_context_menu(std::size_t{0}, 10, 20);  // inserts below row 0
     a.insert_clipboard_at_cursor();
     EXPECT_EQ(saved_state().tabs[0].items, (Rows{"a", "x", "y", "b"}));
     EXPECT_EQ(saved_state().tabs[0].sent_indices, (Marks{3}));
     EXPECT_EQ(ui.status(), "Inserted 2 item(s).");
 
-    a._context_insert_index = 99;
+    ui.handlers.row_context_menu(std::nullopt, 10, 20);  // below the last row
     a.insert_clipboard_at_cursor();
     EXPECT_EQ(saved_state().tabs[0].items, (Rows{"a", "x", "y", "b", "x", "y"}));
 

@@ -38,7 +38,7 @@ TEST_F(ClipboardHold, CaptureAndInsertReportTheHoldAndKeepTheRows) {
 
 TEST_F(ClipboardHold, TheWatchTakesAHeldCopyOnceTheClipboardIsFree) {
     TrellyApp& a = start_with_rows({"r0"});
-    a.settings.auto_capture_watch = true;
+    a.settings_for_testing().auto_capture_watch = true;
     desktop.user_copies("later");
     desktop.clipboard_held = true;
     scheduler.advance(2100);

@@ -21,7 +21,7 @@ TEST_F(ContextMenus, ARightClickSelectsTheRowSetsTheInsertPointAndEnablesRowEntr
     ui.handlers.row_context_menu(std::size_t{2}, 10, 20);
     EXPECT_EQ(ui.selection, (std::set<std::size_t>{2}));
     EXPECT_EQ(saved_state().tabs[0].selected_index, 2u);
-    EXPECT_EQ(a._context_insert_index, 3u);
+    EXPECT_EQ(a.context_insert_index(), 3u);
     EXPECT_TRUE(enabled(ContextMenu::item, "menu_item_send"));
     EXPECT_TRUE(enabled(ContextMenu::item, "menu_item_move_up"));
     EXPECT_FALSE(enabled(ContextMenu::item, "menu_item_move_down")) << "the last row cannot move down";
@@ -31,7 +31,7 @@ TEST_F(ContextMenus, ARightClickSelectsTheRowSetsTheInsertPointAndEnablesRowEntr
     ui.click_rows({0, 1});
     ui.handlers.row_context_menu(std::size_t{1}, 10, 20);
     EXPECT_EQ(ui.selection, (std::set<std::size_t>{0, 1}));
-    EXPECT_EQ(a._context_insert_index, 2u);
+    EXPECT_EQ(a.context_insert_index(), 2u);
     EXPECT_FALSE(enabled(ContextMenu::item, "menu_item_move_up")) << "the first selected row is the first row";
 }
 
@@ -42,13 +42,13 @@ TEST_F(ContextMenus, AnEmptyTabDisablesTheRowEntriesButNotTheOthers) {
                             "menu_item_move_up", "menu_item_move_down", "menu_item_delete"})
         EXPECT_FALSE(enabled(ContextMenu::item, key)) << key;
     EXPECT_TRUE(enabled(ContextMenu::item, "menu_item_insert_clipboard"));
-    EXPECT_EQ(a._context_insert_index, 0u);
+    EXPECT_EQ(a.context_insert_index(), 0u);
 }
 
 TEST_F(ContextMenus, ARightClickOnATabMakesItActiveAndLimitsTheMoves) {
     TrellyApp& a = start_with_rows({"x"});
     ui.handlers.tab_context_menu(9, 5, 5);
-    EXPECT_EQ(a.state.active_tab, 9u);
+    EXPECT_EQ(a.state().active_tab, 9u);
     EXPECT_EQ(ui.selected_tab, 9u);
     EXPECT_EQ(saved_state().active_tab, 9u);
     // The moves are enabled where there is room.

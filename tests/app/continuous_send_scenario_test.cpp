@@ -55,7 +55,7 @@ TEST_F(Continuous, AFractionalWaitShowsWholeSecondsRoundedUp) {
 
 TEST_F(Continuous, AdvancingPastSkippedRowsPassesOverTheWait) {
     TrellyApp& a = start_with_target({"a", "!wait 2", "b"});
-    a.settings.advance_past_skipped_lines = true;
+    a.settings_for_testing().advance_past_skipped_lines = true;
     ui.press(Command::continuous_send);
     EXPECT_EQ(ui.selection, (std::set<std::size_t>{2}));
     scheduler.advance(1000);
@@ -117,11 +117,11 @@ TEST_F(Continuous, LongRowsAskWithTheEstimateAndNoCancels) {
 
     // The estimate by method, AUTO ENTER and interval.
     EXPECT_DOUBLE_EQ(a._estimate_continuous_send_seconds({}), 0.0);
-    a.settings.send_method = SendMethod::typing;
-    a.settings.typing_delay_ms = 20;
-    a.settings.auto_enter = true;
-    a.settings.post_send_key_delay_ms = 300;
-    a.settings.continuous_send_interval_ms = 500;
+    a.settings_for_testing().send_method = SendMethod::typing;
+    a.settings_for_testing().typing_delay_ms = 20;
+    a.settings_for_testing().auto_enter = true;
+    a.settings_for_testing().post_send_key_delay_ms = 300;
+    a.settings_for_testing().continuous_send_interval_ms = 500;
     EXPECT_DOUBLE_EQ(a._estimate_continuous_send_seconds({"abcde", "ab"}), 7 * 0.02 + 2 * 0.3 + 0.5);
 }
 
@@ -150,8 +150,8 @@ TEST_F(Continuous, StopDuringAPasteMarksTheRowAndStopDuringTypingDoesNot) {
     reset_world();
     {
         TrellyApp& a = start_with_target({"abcdef", "b"});
-        a.settings.send_method = SendMethod::typing;
-        a.settings.typing_delay_ms = 20;
+        a.settings_for_testing().send_method = SendMethod::typing;
+        a.settings_for_testing().typing_delay_ms = 20;
         scheduler.after(50, [&] { ui.press(Command::continuous_send); });
         ui.press(Command::continuous_send);
         EXPECT_EQ(ui.status(), "Continuous send stopped.");

@@ -66,7 +66,7 @@ TEST_F(EdgeDock, ToggleSlidesInToTheBarAndOutToTheRememberedGeometry) {
     ui.placements.clear();
     click_toggle();
     // At once: content, menu bar and frame gone, the first step placed, the glyph flipped.
-    EXPECT_TRUE(a.edge_dock->animating());
+    EXPECT_TRUE(a.edge_dock()->animating());
     EXPECT_FALSE(ui.dock_content_visible || ui.menu_bar_visible || ui.decorated);
     EXPECT_EQ(ui.dock_button_text, "<");
     EXPECT_EQ(ui.min_width, dock::DOCK_BAR_WIDTH);
@@ -74,9 +74,9 @@ TEST_F(EdgeDock, ToggleSlidesInToTheBarAndOutToTheRememberedGeometry) {
     EXPECT_EQ(ui.placements[0], (dock::Placement{632, 500, 1288, 80}));  // 700 - 68.2 -> 632, flush right
     click_toggle();  // ignored while sliding
     scheduler.advance(12 * 8);
-    EXPECT_TRUE(a.edge_dock->animating());
+    EXPECT_TRUE(a.edge_dock()->animating());
     scheduler.advance(12);
-    EXPECT_FALSE(a.edge_dock->animating());
+    EXPECT_FALSE(a.edge_dock()->animating());
     EXPECT_EQ(ui.placements.size(), 10u);
     EXPECT_EQ(ui.geometry_, "18x500+1902+80");
     EXPECT_TRUE(saved().dock_collapsed);
@@ -207,8 +207,8 @@ TEST_F(EdgeDock, FailedQueriesFallBack) {
 
 TEST_F(EdgeDock, MenuSwitchOffWhileCollapsedExpandsAndHidesTheHandle) {
     TrellyApp& a = start_docked(with_geometry("700x500+1204+80", "dock_collapsed = true\n"));
-    a.edge_dock_enabled.set(false);
-    a.edge_dock->toggle_enabled();
+    a.switches_for_testing().edge_dock_enabled.set(false);
+    a.edge_dock()->toggle_enabled();
     EXPECT_EQ(ui.geometry_, "700x500+1204+80");
     EXPECT_FALSE(ui.dock_handle_visible);
     EXPECT_TRUE(ui.decorated && ui.dock_content_visible && ui.menu_bar_visible);
@@ -218,8 +218,8 @@ TEST_F(EdgeDock, MenuSwitchOffWhileCollapsedExpandsAndHidesTheHandle) {
 
     // Off does not move the window; on again docks it.
     ui.user_moves(700, 500, 300, 80);
-    a.edge_dock_enabled.set(true);
-    a.edge_dock->toggle_enabled();
+    a.switches_for_testing().edge_dock_enabled.set(true);
+    a.edge_dock()->toggle_enabled();
     EXPECT_TRUE(ui.dock_handle_visible);
     EXPECT_EQ(ui.geometry_, "700x500+1204+80");
     EXPECT_EQ(ui.status(), "Edge dock enabled.");
@@ -231,7 +231,7 @@ TEST_F(EdgeDock, TheToggleButtonTurnsDockingOnWhenItWasOff) {
     EXPECT_FALSE(ui.dock_handle_visible);
     EXPECT_EQ(ui.geometry_, "700x500+100+80");  // off: left where it was
     click_toggle();
-    EXPECT_TRUE(a.edge_dock_enabled.get());
+    EXPECT_TRUE(a.switches().edge_dock_enabled.get());
     EXPECT_TRUE(ui.dock_handle_visible);
     finish_slide();
     EXPECT_EQ(ui.geometry_, "18x500+1902+80");

@@ -45,7 +45,7 @@ TEST_F(EditDialogs, FindWalksTheMatchingRowsIgnoringCaseAndWraps) {
     // A miss forgets the position: the next hit starts again at the top.
     ui.find_next("zeta");
     EXPECT_EQ(ui.status(), "Not found: zeta");
-    EXPECT_FALSE(app->_find_last_index.has_value());
+    EXPECT_FALSE(app->find_last_index().has_value());
     ui.find_next("a");
     EXPECT_EQ(ui.status(), "Found (1/3)");
     // An empty query does nothing at all.
@@ -73,7 +73,7 @@ TEST_F(EditDialogs, AnInvalidExpressionIsShownInTheDialogAndKeepsThePosition) {
     EXPECT_TRUE(ui.status().starts_with("Invalid regular expression: ")) << ui.status();
     EXPECT_GT(ui.status().size(), std::string("Invalid regular expression: ").size());
     EXPECT_EQ(ui.edit_dialog_message[EditDialog::find], ui.status());
-    EXPECT_EQ(app->_find_last_index, std::optional<std::size_t>{0});
+    EXPECT_EQ(app->find_last_index(), std::optional<std::size_t>{0});
     // The next good search clears the message and goes on after the remembered hit.
     ui.find_next("a");
     EXPECT_EQ(ui.edit_dialog_message[EditDialog::find], "");
@@ -264,7 +264,7 @@ TEST_F(EditDialogs, ApplyKeepsTheMarksOfRowsThatSurvived) {
 
 TEST_F(EditDialogs, ApplyReportsRowsLostToTheLimits) {
     start_with_rows({"x"}, {}, 0, "[limits]\nmax_items = 3\nmax_line_chars = 4\n");
-    ASSERT_EQ(app->settings.max_items, 3);
+    ASSERT_EQ(app->settings().max_items, 3);
     ui.press(Command::open_tab_editor);
     // Two lines beyond the limit; one long line kept and cut, the long one beyond the limit not counted.
     ui.edit_editor_text("abcdef\nok\nxyz\n12345\nlonglonglong");
@@ -313,7 +313,7 @@ TEST_F(EditDialogs, ReloadShowsRowsChangedElsewhereAndForgetsTheEditorHistory) {
     start_with_rows({"a"});
     ui.press(Command::open_tab_editor);
     ui.edit_editor_text("typed");
-    app->state.items().push_back("b");  // a capture or an edit in the list
+    app->state_for_testing().items().push_back("b");  // a capture or an edit in the list
     const int resets = ui.editor_history_resets;
     ui.editor_reload();
     EXPECT_EQ(ui.editor_text, "a\nb");

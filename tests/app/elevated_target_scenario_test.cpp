@@ -31,8 +31,8 @@ TEST_F(ElevatedTarget, SendIsRefusedUnlessWeRunAtTheSameLevel) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::string(send_method_name(method)));
             reset_world();
             TrellyApp& a = start_with_target({"echo one", "echo two"});
-            a.settings.send_method = method;
-            a.settings.auto_enter = true;
+            a.settings_for_testing().send_method = method;
+            a.settings_for_testing().auto_enter = true;
             desktop.window(target).integrity = c.target;
             desktop.own_integrity = c.own;
             desktop.set_clipboard("mine");

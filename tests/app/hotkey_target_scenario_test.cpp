@@ -52,14 +52,14 @@ TEST_F(Hotkeys, ChangingAHotkeyRestartsAndRelabelsOrRollsBack) {
     ui.combo_presses.push_back({"Ctrl+Alt+C"});
     a._change_hotkey("send");
     EXPECT_EQ(ui.status(), "That combo is already used by the other hotkey, so it can't be reused: Ctrl+Alt+C");
-    EXPECT_EQ(a.settings.hotkeys["send"], "Ctrl+Alt+b");
+    EXPECT_EQ(a.settings().hotkeys.at("send"), "Ctrl+Alt+b");
 
     // Held by another program: the old one comes back.
     desktop.taken_by_other_programs.insert({MOD_CONTROL | MOD_SHIFT, 'K'});
     ui.combo_presses.push_back({"Ctrl+Shift+K"});
     a._change_hotkey("send");
     EXPECT_EQ(ui.status(), "Failed to register hotkey: Ctrl+Shift+K");
-    EXPECT_EQ(a.settings.hotkeys["send"], "Ctrl+Alt+b");
+    EXPECT_EQ(a.settings().hotkeys.at("send"), "Ctrl+Alt+b");
     EXPECT_EQ(desktop.registered[2].virtual_key, unsigned('B'));
     EXPECT_NE(read("Relaydesk.ini").find("send = Ctrl+Alt+b"), std::string::npos);
 
@@ -68,14 +68,14 @@ TEST_F(Hotkeys, ChangingAHotkeyRestartsAndRelabelsOrRollsBack) {
     ui.combo_presses.push_back({});
     a._change_hotkey("capture");
     EXPECT_EQ(ui.statuses.size(), statuses);
-    EXPECT_EQ(a.settings.hotkeys["capture"], "Ctrl+Alt+C");
+    EXPECT_EQ(a.settings().hotkeys.at("capture"), "Ctrl+Alt+C");
 }
 
 TEST_F(Target, TheTrackerIgnoresOwnWindowsAndTheLockFreezesTheTarget) {
     TrellyApp& a = start();
     a.toggle_target_lock();
     EXPECT_EQ(ui.status(), "No valid target window to lock onto.");
-    EXPECT_FALSE(a.target_locked);
+    EXPECT_FALSE(a.target_locked());
 
     const WindowHandle editor = focus_new_window("Editor");
     desktop.foreground = desktop.own_window;
@@ -134,7 +134,7 @@ TEST_F(Navigation, TheSkipPrefixIsNormalisedOrRefused) {
     ui.text_answers = {std::string("  //  "), std::string(" "), std::string(17, 'a'), std::nullopt};
     a._change_skip_line_prefix();
     EXPECT_EQ(ui.status(), "Skip-line prefix set to: //");
-    EXPECT_EQ(a.settings.skip_line_prefix, "//");
+    EXPECT_EQ(a.settings().skip_line_prefix, "//");
     EXPECT_TRUE(ui.source->row_style(0).skip);
     EXPECT_NE(read("Relaydesk.ini").find("skip_line_prefix = //"), std::string::npos);
     a._change_skip_line_prefix();
@@ -144,7 +144,7 @@ TEST_F(Navigation, TheSkipPrefixIsNormalisedOrRefused) {
     const auto statuses = ui.statuses.size();
     a._change_skip_line_prefix();
     EXPECT_EQ(ui.statuses.size(), statuses);
-    EXPECT_EQ(a.settings.skip_line_prefix, "//");
+    EXPECT_EQ(a.settings().skip_line_prefix, "//");
     EXPECT_EQ(ui.prompts.front(),
               "Skip-line Prefix|Rows whose first non-space text starts with this marker are not sent (1-16 "
               "characters).|!");

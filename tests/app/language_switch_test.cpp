@@ -76,7 +76,7 @@ TEST_F(LanguageSwitch, SwitchingToGermanRelabelsEveryMenuEntryAndWidgetButKeepsT
     ASSERT_TRUE(ui.choose_menu_entry(language("Deutsch").id));
 
     EXPECT_EQ(current_language(), "de");
-    EXPECT_EQ(a.settings.language, "de");
+    EXPECT_EQ(a.settings().language, "de");
     EXPECT_NE(read("Relaydesk.ini").find("language = de\r\n"), std::string::npos);
     EXPECT_EQ(ui.status(), "Deleted: a");
     EXPECT_EQ(ui.title, "Relaydesk");
@@ -142,7 +142,7 @@ TEST_F(LanguageSwitch, SwitchingToGermanRelabelsEveryMenuEntryAndWidgetButKeepsT
     };
     for (const auto& [widget, text] : widgets) EXPECT_EQ(ui.widget_text[widget], text) << static_cast<int>(widget);
     EXPECT_NE(ui.widget_text[Widget::delete_rows], "Delete");
-    EXPECT_EQ(a.target_lock_text.get(), tr("lock_button_unlocked"));
+    EXPECT_EQ(a.target_lock_text().get(), tr("lock_button_unlocked"));
 
     // About opens in the new language.
     a._show_about_dialog();
@@ -152,7 +152,7 @@ TEST_F(LanguageSwitch, SwitchingToGermanRelabelsEveryMenuEntryAndWidgetButKeepsT
     ASSERT_TRUE(ui.choose_menu_entry(language("English").id));
     EXPECT_EQ(ui.menu_entry_at({"Edit", "Undo"})->label, "Undo");
     EXPECT_EQ(ui.widget_text[Widget::delete_rows], "Delete");
-    EXPECT_EQ(a.settings.language, "en");
+    EXPECT_EQ(a.settings().language, "en");
 }
 
 TEST_F(LanguageSwitch, ALanguageWhoseFileBecameUnreadableLeavesEnglishAndStoresEn) {
@@ -161,7 +161,7 @@ TEST_F(LanguageSwitch, ALanguageWhoseFileBecameUnreadableLeavesEnglishAndStoresE
     files::write_file_atomic(dir / "lang" / "de.json", "[\"no longer an object\"]");
     ASSERT_TRUE(ui.choose_menu_entry(deutsch));
     EXPECT_EQ(current_language(), "en");
-    EXPECT_EQ(a.settings.language, "en");
+    EXPECT_EQ(a.settings().language, "en");
     EXPECT_NE(read("Relaydesk.ini").find("language = en\r\n"), std::string::npos);
     EXPECT_EQ(ui.menu_entry_at({"Edit", "Undo"})->label, "Undo");
     EXPECT_EQ(menu_lines(language_menu().children),
@@ -170,7 +170,9 @@ TEST_F(LanguageSwitch, ALanguageWhoseFileBecameUnreadableLeavesEnglishAndStoresE
 
 TEST_F(LanguageSwitch, TheLockButtonShowsTheLockedTextInTheNewLanguage) {
     TrellyApp& a = start();
-    a.target_locked = true;
+    focus_new_window("Target");
+    a.toggle_target_lock();
+    ASSERT_TRUE(a.target_locked());
     ASSERT_TRUE(ui.choose_menu_entry(language("Deutsch").id));
     EXPECT_EQ(ui.widget_text[Widget::lock], tr("lock_button_locked"));
     EXPECT_NE(tr("lock_button_locked"), "Locked");

@@ -47,7 +47,7 @@ TEST_F(Logs, CancelAndAFailedWriteLeaveTheLogAndReport) {
 
 TEST_F(Logs, PairsAreRecordedExportedAndCleared) {
     TrellyApp& a = start_with_rows({"prompt one"});
-    a.settings.pair_log_enabled = true;
+    a.settings_for_testing().pair_log_enabled = true;
     const WindowHandle chat = focus_new_window("Chat");
     a.export_pair_log();
     EXPECT_EQ(ui.status(), "No prompt/response pairs recorded yet this session.");
@@ -70,7 +70,7 @@ TEST_F(Logs, PairsAreRecordedExportedAndCleared) {
 
 TEST_F(Logs, ClearingMaskedSecretsReportsTheCount) {
     TrellyApp& a = start();
-    a.secret_masker.mask("ghp_abcdefghijklmnopqrstuvwxyz0123456789");
+    a.secret_masker_for_testing().mask("ghp_abcdefghijklmnopqrstuvwxyz0123456789");
     a._clear_secret_mapping();
     EXPECT_EQ(ui.status(), "Cleared 1 masked secret(s) from memory.");
     a._clear_secret_mapping();
@@ -81,22 +81,22 @@ TEST_F(Presets, AddingAppendsSelectsAndADuplicateOnlySelects) {
     TrellyApp& a = start();
     ui.combo_presses.push_back({"Ctrl+Shift+V"});
     a._add_paste_shortcut();
-    EXPECT_EQ(a.settings.paste_shortcut_presets, (Rows{"Ctrl+V", "Alt+V", "Ctrl+Shift+V"}));
-    EXPECT_EQ(a.settings.paste_shortcut, "Ctrl+Shift+V");
+    EXPECT_EQ(a.settings().paste_shortcut_presets, (Rows{"Ctrl+V", "Alt+V", "Ctrl+Shift+V"}));
+    EXPECT_EQ(a.settings().paste_shortcut, "Ctrl+Shift+V");
     EXPECT_EQ(ui.paste_current, "Ctrl+Shift+V");
     EXPECT_EQ(ui.paste_presets.back(), "Ctrl+Shift+V");
     EXPECT_EQ(ui.status(), "Registered new paste shortcut: Ctrl+Shift+V");
     EXPECT_EQ(ui.key_combo_dialogs.back().title, "Add Paste Shortcut");
     ui.combo_presses.push_back({"Alt+V"});
     a._add_paste_shortcut();
-    EXPECT_EQ(a.settings.paste_shortcut_presets.size(), 3u);
+    EXPECT_EQ(a.settings().paste_shortcut_presets.size(), 3u);
     EXPECT_EQ(ui.status(), "Paste shortcut set to: Alt+V");
     EXPECT_NE(read("Relaydesk.ini").find("Ctrl+Shift+V"), std::string::npos);
 }
 
 TEST_F(Presets, TheManagerProtectsBuiltInsEditsAndDeletes) {
     TrellyApp& a = start();
-    a.settings.paste_shortcut_presets = {"Ctrl+V", "Alt+V", "Shift+Insert", "Ctrl+Shift+V"};
+    a.settings_for_testing().paste_shortcut_presets = {"Ctrl+V", "Alt+V", "Shift+Insert", "Ctrl+Shift+V"};
     a._set_current_paste_shortcut("Shift+Insert");
     ui.combo_presses = {{"Ctrl+V"}, {"Ctrl+Alt+P"}};
     ui.manage_actions = {{"edit", "Ctrl+V"}, {"delete", "Alt+V"}, {"edit", "Shift+Insert"},
@@ -108,8 +108,8 @@ TEST_F(Presets, TheManagerProtectsBuiltInsEditsAndDeletes) {
     EXPECT_FALSE(ui.manage_rows_seen[0][2].builtin);
     // Built-ins untouched; the edit to a duplicate was refused, then the second edit applied and
     // followed the current choice; deleting the current one falls back to Ctrl+V.
-    EXPECT_EQ(a.settings.paste_shortcut_presets, (Rows{"Ctrl+V", "Alt+V", "Ctrl+Shift+V"}));
-    EXPECT_EQ(a.settings.paste_shortcut, "Ctrl+V");
+    EXPECT_EQ(a.settings().paste_shortcut_presets, (Rows{"Ctrl+V", "Alt+V", "Ctrl+Shift+V"}));
+    EXPECT_EQ(a.settings().paste_shortcut, "Ctrl+V");
     EXPECT_EQ(ui.paste_current, "Ctrl+V");
     EXPECT_EQ(ui.status(), "Deleted paste shortcut: Ctrl+Alt+P");
     EXPECT_NE(std::find(ui.statuses.begin(), ui.statuses.end(),

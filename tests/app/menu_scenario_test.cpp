@@ -119,7 +119,7 @@ TEST_F(MenuScenario, StoredValuesAreCheckedAndAPresetOutsideTheListChecksNothing
           "[typing]\nmethod = typing\nchat_mode = true\n[limits]\nitem_delimiter = tab\n"
           "[behavior]\npost_send_key_delay_ms = 250\n");
     TrellyApp& a = start();
-    ASSERT_EQ(a.settings.post_send_key_delay_ms, 250) << read("Relaydesk.ini");
+    ASSERT_EQ(a.settings().post_send_key_delay_ms, 250) << read("Relaydesk.ini");
     EXPECT_EQ(lines_at({"Settings", "Sending", "AUTO ENTER delay (increase if it's sent to the wrong place or dropped)"}),
               (Lines{"rad:0s", "rad:0.1s", "rad:0.2s", "rad:0.3s", "rad:0.5s", "rad:1s"}));
     EXPECT_EQ(menu_line(at({"Settings", "Sending", "Chat mode (send newlines as Shift+Enter, for keystroke typing)"})),
@@ -161,10 +161,10 @@ TEST_F(MenuScenario, CheckEntriesFlipTheirValueStoreItAndSaveQuietly) {
          [](auto& s) { return s.advance_past_skipped_lines; }},
     };
     for (const Case& c : cases) {
-        const bool before = c.field(a.settings);
+        const bool before = c.field(a.settings());
         for (const bool expected : {!before, before}) {
             ASSERT_TRUE(choose(c.path)) << ::testing::PrintToString(c.path);
-            EXPECT_EQ(c.field(a.settings), expected) << ::testing::PrintToString(c.path);
+            EXPECT_EQ(c.field(a.settings()), expected) << ::testing::PrintToString(c.path);
             EXPECT_EQ(c.field(saved()), expected) << ::testing::PrintToString(c.path);
             EXPECT_EQ(at(c.path).checked, expected) << ::testing::PrintToString(c.path);
         }
@@ -172,7 +172,7 @@ TEST_F(MenuScenario, CheckEntriesFlipTheirValueStoreItAndSaveQuietly) {
     // The two "Minimize to tray" entries share a label: the first is the setting, the second a command.
     MenuEntry& setting = at({"Settings", "Window and tray"}).children[0];
     ASSERT_TRUE(ui.choose_menu_entry(setting.id));
-    EXPECT_TRUE(a.settings.minimize_to_tray && saved().minimize_to_tray && setting.checked);
+    EXPECT_TRUE(a.settings().minimize_to_tray && saved().minimize_to_tray && setting.checked);
     ASSERT_TRUE(ui.choose_menu_entry(at({"Settings", "Window and tray"}).children[2].id));
     EXPECT_TRUE(ui.withdrawn);
     EXPECT_EQ(ui.status(), "Minimized to tray.");
@@ -182,12 +182,12 @@ TEST_F(MenuScenario, TurningTheClipboardWatchOnTakesTheCurrentClipboardAsItsBase
     TrellyApp& a = start();
     desktop.user_copies("copied while the watch was off");
     const std::uint32_t now = desktop.clipboard_sequence_number();
-    ASSERT_NE(a._clipboard_watch_baseline_seq, now);
+    ASSERT_NE(a.clipboard_watch_baseline_seq(), now);
     ASSERT_TRUE(choose({"Settings", "General", "Auto-capture clipboard changes"}));
-    EXPECT_EQ(a._clipboard_watch_baseline_seq, now);
+    EXPECT_EQ(a.clipboard_watch_baseline_seq(), now);
     desktop.user_copies("another");
     ASSERT_TRUE(choose({"Settings", "General", "Auto-capture clipboard changes"}));  // off: baseline kept
-    EXPECT_EQ(a._clipboard_watch_baseline_seq, now);
+    EXPECT_EQ(a.clipboard_watch_baseline_seq(), now);
 }
 
 TEST_F(MenuScenario, RadioEntriesStoreTheirValueAndMoveTheMark) {
@@ -218,7 +218,7 @@ TEST_F(MenuScenario, RadioEntriesStoreTheirValueAndMoveTheMark) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(choose(c.path)) << ::testing::PrintToString(c.path);
-        EXPECT_EQ(c.field(a.settings), c.expected);
+        EXPECT_EQ(c.field(a.settings()), c.expected);
         EXPECT_EQ(c.field(saved()), c.expected);
         Path group = c.path;
         group.pop_back();
@@ -233,7 +233,7 @@ TEST_F(MenuScenario, PasteShortcutRadiosAndTheToolbarComboShowTheSameChoice) {
     TrellyApp& a = start();
     const Path menu{"Settings", "Sending", "Paste shortcut (sent to target app)"};
     ASSERT_TRUE(choose({menu[0], menu[1], menu[2], "Alt+V"}));
-    EXPECT_EQ(a.settings.paste_shortcut, "Alt+V");
+    EXPECT_EQ(a.settings().paste_shortcut, "Alt+V");
     EXPECT_EQ(saved().paste_shortcut, "Alt+V");
     EXPECT_EQ(ui.paste_current, "Alt+V");
     EXPECT_EQ(ui.status(), "Paste shortcut set to: Alt+V");
@@ -244,7 +244,7 @@ TEST_F(MenuScenario, PasteShortcutRadiosAndTheToolbarComboShowTheSameChoice) {
                                      "cmd:Edit/Delete shortcuts..."}));
 
     // A changed preset list refills the submenu and the combo box.
-    a.settings.paste_shortcut_presets.push_back("Ctrl+Shift+V");
+    a.settings_for_testing().paste_shortcut_presets.push_back("Ctrl+Shift+V");
     a._build_paste_shortcut_menu();
     EXPECT_EQ(lines_at(menu), (Lines{"rad*:Ctrl+V", "rad:Alt+V", "rad:Ctrl+Shift+V", "-", "cmd:Add new shortcut...",
                                      "cmd:Edit/Delete shortcuts..."}));
@@ -270,7 +270,7 @@ TEST_F(MenuScenario, UndoAndRedoFollowTheHistoryOfTheActiveTab) {
     EXPECT_FALSE(redo());
 
     ASSERT_TRUE(choose({"Edit", "Undo"}));
-    EXPECT_EQ(a.state.items(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(active_tab(a).items, (std::vector<std::string>{"a", "b"}));
     EXPECT_FALSE(undo());
     EXPECT_TRUE(redo());
 
@@ -279,7 +279,7 @@ TEST_F(MenuScenario, UndoAndRedoFollowTheHistoryOfTheActiveTab) {
     ui.click_tab(0);
     EXPECT_TRUE(redo());
     ASSERT_TRUE(choose({"Edit", "Redo"}));
-    EXPECT_EQ(a.state.items(), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(active_tab(a).items, (std::vector<std::string>{"b"}));
     EXPECT_TRUE(undo());
     EXPECT_FALSE(redo());
 }
@@ -288,12 +288,11 @@ TEST_F(MenuScenario, EntriesWithValuesAreRelabelledWhenTheValueChanges) {
     TrellyApp& a = start();
     ui.text_answers.push_back("  #  ");
     ASSERT_TRUE(choose({"Settings", "AutoSend", "Skip-line prefix: !"}));
-    EXPECT_EQ(a.settings.skip_line_prefix, "#");
+    EXPECT_EQ(a.settings().skip_line_prefix, "#");
     EXPECT_NO_THROW(at({"Settings", "AutoSend", "Skip-line prefix: #"}));
 
     // The update check found a newer version: the entry says so and can be chosen.
-    a._available_update_tag = "v2.0.0";
-    a._refresh_menu_states();
+    a._on_update_check_result(update::LatestVersion{.version = "v2.0.0", .page_url = "https://example.org/r"});
     EXPECT_EQ(menu_line(at({"Settings"}).children.back()), "cmd:Update available: v2.0.0 (click to open)");
 }
 
@@ -306,9 +305,9 @@ TEST_F(MenuScenario, ContextMenuEntriesRunTheirCommands) {
         return false;
     };
     ASSERT_TRUE(choose_item("Move down"));
-    EXPECT_EQ(a.state.items(), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(active_tab(a).items, (std::vector<std::string>{"b", "a", "c"}));
     ASSERT_TRUE(choose_item("Delete"));
-    EXPECT_EQ(a.state.items(), (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(active_tab(a).items, (std::vector<std::string>{"b", "c"}));
     EXPECT_TRUE(at({"Edit", "Undo"}).enabled);
 }
 
@@ -322,7 +321,7 @@ TEST_F(MenuScenario, AboutShowsNameVersionAuthorAndTheIcon) {
     EXPECT_EQ(about.version, "Version " RELAYDESK_APP_VERSION);
     EXPECT_EQ(about.author, "Author: Relaydesk contributors");
     EXPECT_EQ(about.close, "Close");
-    EXPECT_EQ(about.icon_path, a.icon_path);
+    EXPECT_EQ(about.icon_path, a.icon_path());
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(ModalReentry, TheSendHotkeyPressedTwiceDuringTheDangerQuestionDeliversOnc
     EXPECT_TRUE(saw_status(IN_PROGRESS));
     EXPECT_EQ(ui.status(), "Sent: rm -rf /");
     EXPECT_EQ(saved_state().tabs[0].sent_indices, (std::vector<std::size_t>{0}));
-    EXPECT_FALSE(a._busy.active());
+    EXPECT_FALSE(a.busy());
 }
 
 // Every command that opens a modal dialog: a send and a capture hotkey pressed and a copy made
@@ -89,7 +89,7 @@ TEST_F(ModalReentry, EveryDialogHoldsOffHotkeysAndTheWatchCatchesUpAfterwards) {
          }},
         {"too long error", {std::string(3000, 'x')},
          [](TrellyApp& a, FakeUi&) {
-             a.settings.continuous_send_max_chars = 1000;
+             a.settings_for_testing().continuous_send_max_chars = 1000;
              a._start_continuous_send();
          }},
     };
@@ -97,12 +97,12 @@ TEST_F(ModalReentry, EveryDialogHoldsOffHotkeysAndTheWatchCatchesUpAfterwards) {
         SCOPED_TRACE(c.name);
         reset_world();
         TrellyApp& a = ready(c.rows, "[behavior]\nauto_capture_watch = true\n");
-        ASSERT_TRUE(a.settings.auto_capture_watch);
+        ASSERT_TRUE(a.settings().auto_capture_watch);
         bool ran = false;
         ui.during_modal = [&] {
             if (ran) return;  // only the first dialog
             ran = true;
-            EXPECT_TRUE(a._busy.active());
+            EXPECT_TRUE(a.busy());
             desktop.window(target).selection = "captured";
             ASSERT_TRUE(desktop.press_hotkey(CTRL_ALT, 'V'));
             ASSERT_TRUE(desktop.press_hotkey(CTRL_ALT, 'C'));
@@ -116,7 +116,7 @@ TEST_F(ModalReentry, EveryDialogHoldsOffHotkeysAndTheWatchCatchesUpAfterwards) {
         };
         c.open(a, ui);
         EXPECT_TRUE(ran);
-        EXPECT_FALSE(a._busy.active());
+        EXPECT_FALSE(a.busy());
         pump(1000);
         const Rows rows = saved_state().tabs[0].items;
         EXPECT_EQ(std::count(rows.begin(), rows.end(), "copied during the dialog"), 1) << testing::PrintToString(rows);
@@ -143,7 +143,7 @@ TEST_F(ModalReentry, TheEditPromptFindsItsRowAgainOrReportsItGone) {
         {"rows inserted above",
          [](TrellyApp& a, FakeUi&) {
              a._push_undo_snapshot();
-             a.state.items().insert(a.state.items().begin(), {"x", "y"});
+             a.state_for_testing().items().insert(a.state_for_testing().items().begin(), {"x", "y"});
          },
          {"x", "y", "a", "B", "c"}, "Edited: B"},
         {"the row itself removed",
@@ -162,13 +162,13 @@ TEST_F(ModalReentry, TheEditPromptFindsItsRowAgainOrReportsItGone) {
         TrellyApp& a = ready({"a", "c"});
         // An undoable insert of "b" first, so undo can take the edited row away.
         a._push_undo_snapshot();
-        a.state.items().insert(a.state.items().begin() + 1, "b");
+        a.state_for_testing().items().insert(a.state_for_testing().items().begin() + 1, "b");
         a._load_items_into_listbox();
         ui.selection = {1};
         ui.text_answers.push_back("B");
         ui.during_modal = [&] { c.meanwhile(a, ui); };
         a.edit_selected();
-        EXPECT_EQ(a.state.items(), c.expected);
+        EXPECT_EQ(active_tab(a).items, c.expected);
         EXPECT_EQ(ui.status(), c.status);
     }
 }
@@ -190,7 +190,7 @@ TEST_F(ModalReentry, ARowInsertedAboveDuringTheQuestionLeavesTheSentMarkOnTheDel
     TrellyApp& a = ready({"rm -rf /", "echo two"});
     ui.during_modal = [&] {
         a._push_undo_snapshot();
-        a.state.items().insert(a.state.items().begin(), "new first");
+        a.state_for_testing().items().insert(a.state_for_testing().items().begin(), "new first");
     };
     EXPECT_TRUE(a.send_selected());
     EXPECT_EQ(typed(), "rm -rf /");
@@ -208,7 +208,7 @@ TEST_F(ModalReentry, KeysAndMenuEntriesWaitForTheOpenDialog) {
     ui.text_answers.push_back("A");
     a.edit_selected();
     EXPECT_EQ(inside, (std::vector<std::string>{"Please answer the open dialog first."}));
-    EXPECT_EQ(a.state.items(), (Rows{"A", "b"}));
+    EXPECT_EQ(active_tab(a).items, (Rows{"A", "b"}));
     EXPECT_TRUE(ui.handlers.command_enabled(Command::undo));
 }
 
@@ -231,7 +231,7 @@ TEST_F(ModalReentry, AFailingCommandEndsOnTheStatusLineAndReleasesTheBusyState) 
     ui.during_modal = [] { throw std::runtime_error("dialog broke"); };
     ui.press(Command::edit_selected);
     EXPECT_EQ(ui.status(), "The command failed: dialog broke");
-    EXPECT_FALSE(a._busy.active());
+    EXPECT_FALSE(a.busy());
 
     // The same boundary guards menu entries.
     ui.during_modal = [] { throw 42; };
@@ -241,11 +241,11 @@ TEST_F(ModalReentry, AFailingCommandEndsOnTheStatusLineAndReleasesTheBusyState) 
         return 0;
     }();
     a._show_item_context_menu(0, 0, 0);
-    a.state.items()[0] = "rm -rf /";
+    a.state_for_testing().items()[0] = "rm -rf /";
     ASSERT_TRUE(ui.choose_menu_entry(send_id));
     EXPECT_EQ(ui.status(), "The command failed: unknown error");
-    EXPECT_FALSE(a._busy.active());
-    EXPECT_FALSE(a._sending);
+    EXPECT_FALSE(a.busy());
+    EXPECT_FALSE(a.sending());
 
     // Nothing stays stuck: the next command runs.
     ui.during_modal = nullptr;

@@ -29,10 +29,10 @@ protected:
         if (selection.size() > 1) ui.click_rows(selection);
         ui.press_row_at(FakeUi::row_middle_y(press_row, ui.top));
         ui.drag_row_to(FakeUi::row_middle_y(press_row, ui.top) + 1);
-        ui.drag_row_to(y_for_slot(slot, app->state.items().size()));
+        ui.drag_row_to(y_for_slot(slot, active_tab(*app).items.size()));
         ui.release_row_drag();
     }
-    const TabState& first_tab() const { return app->state.tabs[0]; }
+    const TabState& first_tab() const { return app->state().tabs[0]; }
 };
 
 TEST_F(RowDrag, DropsPlaceRowsAndCarryMarksAndSelection) {
@@ -108,7 +108,7 @@ TEST_F(RowDrag, PreviewShowsGapsWithoutTouchingTheRowsOrRefillingTheList) {
     EXPECT_TRUE(rows.row_style(0).skip && rows.row_style(0).preview);
     EXPECT_FALSE(rows.row_style(2).sent || rows.row_style(2).skip) << "gaps keep the plain colours";
     EXPECT_TRUE(rows.row_style(2).preview) << "no row shows selected during the preview";
-    EXPECT_EQ(app->state.items(), (Rows{"r0", "!r1", "r2", "r3"}));
+    EXPECT_EQ(active_tab(*app).items, (Rows{"r0", "!r1", "r2", "r3"}));
 
     ui.drag_row_to(y_for_slot(1, 4));  // back up to slot 1: before r2 once r0 is taken out
     EXPECT_EQ(ui.shown_rows(), (Rows{"", "", "!r1", "r3"}));

@@ -66,10 +66,10 @@ TEST_F(RowEditing, SelectIndexClampsAndScrollsTheLookaheadIntoView) {
     EXPECT_EQ(ui.selection, (std::set<std::size_t>{10}));
     for (std::size_t r = 10; r <= 12; ++r) EXPECT_TRUE(ui.is_row_visible(r)) << r;
     a._select_index(99);
-    EXPECT_EQ(a.state.selected_index(), 49u);
+    EXPECT_EQ(active_tab(a).selected_index, 49u);
     EXPECT_TRUE(ui.is_row_visible(49));
     a._select_index(-3);
-    EXPECT_EQ(a.state.selected_index(), 0u);
+    EXPECT_EQ(active_tab(a).selected_index, 0u);
     EXPECT_TRUE(ui.is_row_visible(0));
     // A list one row high shows the selected row, not the rows after it.
     ui.visible_rows = 1;
@@ -90,7 +90,7 @@ TEST_F(RowEditing, ClickingARowSavesTheSelectionAtOnceAndTheFirstOfSeveralCounts
 TEST_F(RowEditing, SwitchingToAnEmptyTabEmptiesTheListAndSaves) {
     TrellyApp& a = start_with({"a", "b"});
     ui.click_tab(4);
-    EXPECT_EQ(a.state.active_tab, 4u);
+    EXPECT_EQ(a.state().active_tab, 4u);
     EXPECT_TRUE(ui.shown_rows().empty());
     EXPECT_TRUE(ui.selection.empty());
     EXPECT_EQ(saved().active_tab, 4u);
@@ -121,9 +121,9 @@ TEST_F(RowEditing, DeleteKeepsMarksOnTheirRowsAndSelectsTheLowestRemovedPosition
         TrellyApp& a = start_with(c.rows, c.sent);
         ui.click_rows(c.selected);
         ui.press(Command::delete_selected);
-        EXPECT_EQ(a.state.items(), c.rows_after);
-        EXPECT_EQ(a.state.sent_indices(), c.sent_after);
-        EXPECT_EQ(a.state.selected_index(), c.selected_after);
+        EXPECT_EQ(active_tab(a).items, c.rows_after);
+        EXPECT_EQ(active_tab(a).sent_indices, c.sent_after);
+        EXPECT_EQ(active_tab(a).selected_index, c.selected_after);
         EXPECT_EQ(ui.status(), c.status);
         EXPECT_EQ(saved().tabs[0].items, c.rows_after);
         if (c.rows_after.empty()) EXPECT_TRUE(ui.selection.empty());
@@ -145,7 +145,7 @@ TEST_F(RowEditing, CommandsWithoutASelectedRowReportAndChangeNothing) {
         ui.press(command);
         EXPECT_EQ(ui.status(), status);
     }
-    EXPECT_EQ(a.state.items(), (Rows{"a"}));
+    EXPECT_EQ(active_tab(a).items, (Rows{"a"}));
     EXPECT_FALSE(a.can_undo());
 }
 
@@ -154,16 +154,16 @@ TEST_F(RowEditing, CutThenPastingTwiceLandsInsideTheFirstGroup) {
     ui.click_rows({1, 2, 3});
     ui.press(Command::cut_selected);
     EXPECT_EQ(ui.status(), "Cut 3 item(s).");
-    EXPECT_EQ(a._row_clipboard, (Rows{"red", "green", "blue"}));
-    EXPECT_EQ(a.state.sent_indices(), (Marks{1}));
+    EXPECT_EQ(a.row_clipboard(), (Rows{"red", "green", "blue"}));
+    EXPECT_EQ(active_tab(a).sent_indices, (Marks{1}));
     ui.click_rows({0});
     ui.press(Command::paste_rows);
     EXPECT_EQ(ui.selection, (std::set<std::size_t>{1}));
     ui.press(Command::paste_rows);
-    EXPECT_EQ(a.state.items(), (Rows{"top", "red", "red", "green", "blue", "green", "blue", "tail"}));
-    EXPECT_EQ(a.state.sent_indices(), (Marks{7}));
+    EXPECT_EQ(active_tab(a).items, (Rows{"top", "red", "red", "green", "blue", "green", "blue", "tail"}));
+    EXPECT_EQ(active_tab(a).sent_indices, (Marks{7}));
     EXPECT_EQ(ui.status(), "Pasted 3 item(s).");
-    EXPECT_EQ(a._row_clipboard.size(), 3u);  // paste never empties it
+    EXPECT_EQ(a.row_clipboard().size(), 3u);  // paste never empties it
 }
 
 TEST_F(RowEditing, PasteIsCappedByTheItemLimitAndAFullTabTakesNothing) {
@@ -173,7 +173,7 @@ TEST_F(RowEditing, PasteIsCappedByTheItemLimitAndAFullTabTakesNothing) {
     ui.press(Command::cut_selected);
     ui.press(Command::paste_rows);
     ui.press(Command::paste_rows);
-    EXPECT_EQ(a.state.items(), (Rows{"c", "a", "a", "b"}));
+    EXPECT_EQ(active_tab(a).items, (Rows{"c", "a", "a", "b"}));
     EXPECT_EQ(ui.status(),
               "Pasted 1 item(s). Warning: 1 line(s) were not added because the max item count was reached");
     const std::size_t depth = a.undo_depth(0);
@@ -186,14 +186,14 @@ TEST_F(RowEditing, RemoveBlankAndSkipMarkedRows) {
     TrellyApp& a = start_with({"a", "   ", "\t", "\xE3\x80\x80", "", "!skip", " !wait 2", "b"}, {5, 7});
     ui.press(Command::remove_blank_lines);
     EXPECT_EQ(ui.status(), "Removed 4 blank line(s).");
-    EXPECT_EQ(a.state.items(), (Rows{"a", "!skip", " !wait 2", "b"}));
-    EXPECT_EQ(a.state.sent_indices(), (Marks{1, 3}));
+    EXPECT_EQ(active_tab(a).items, (Rows{"a", "!skip", " !wait 2", "b"}));
+    EXPECT_EQ(active_tab(a).sent_indices, (Marks{1, 3}));
     ui.press(Command::remove_blank_lines);
     EXPECT_EQ(ui.status(), "No blank lines to remove.");
     ui.press(Command::remove_skip_marked_lines);
     EXPECT_EQ(ui.status(), "Removed 2 skip-marked row(s).");
-    EXPECT_EQ(a.state.items(), (Rows{"a", "b"}));
-    EXPECT_EQ(a.state.sent_indices(), (Marks{1}));
+    EXPECT_EQ(active_tab(a).items, (Rows{"a", "b"}));
+    EXPECT_EQ(active_tab(a).sent_indices, (Marks{1}));
     ui.press(Command::remove_skip_marked_lines);
     EXPECT_EQ(ui.status(), "No skip-marked rows to remove.");
 }
@@ -203,11 +203,11 @@ TEST_F(RowEditing, ClearAsksFirstAndAnEmptyTabAsksNothing) {
     ui.yes_no_answer = false;
     ui.press(Command::clear_items);
     ASSERT_EQ(ui.questions, (Rows{"Clear All|Delete everything in the list?"}));
-    EXPECT_EQ(a.state.items().size(), 2u);
+    EXPECT_EQ(active_tab(a).items.size(), 2u);
     ui.yes_no_answer = true;
     ui.press(Command::clear_items);
-    EXPECT_TRUE(a.state.items().empty());
-    EXPECT_TRUE(a.state.sent_indices().empty());
+    EXPECT_TRUE(active_tab(a).items.empty());
+    EXPECT_TRUE(active_tab(a).sent_indices.empty());
     EXPECT_EQ(ui.status(), "Cleared the list.");
     ui.press(Command::clear_items);
     EXPECT_EQ(ui.questions.size(), 2u);
@@ -219,8 +219,8 @@ TEST_F(RowEditing, EditTrimsKeepsTheSentMarkAndRefusesEmptyText) {
                        std::string("new text")};
     ui.press(Command::edit_selected);
     EXPECT_EQ(ui.prompts.front(), "Edit Item|Edit the text:|old");
-    EXPECT_EQ(a.state.items()[1], "new text");
-    EXPECT_EQ(a.state.sent_indices(), (Marks{1}));
+    EXPECT_EQ(active_tab(a).items[1], "new text");
+    EXPECT_EQ(active_tab(a).sent_indices, (Marks{1}));
     EXPECT_EQ(ui.status(), "Edited: new text");
     ui.press(Command::edit_selected);
     EXPECT_EQ(ui.status(), "Text can't be empty.");
@@ -237,7 +237,7 @@ TEST_F(RowEditing, MarkUnsent) {
     TrellyApp& a = start_with({"a", "b"}, {1}, 1);
     ui.press(Command::mark_selected_unsent);
     EXPECT_EQ(ui.status(), "Marked as unsent.");
-    EXPECT_TRUE(a.state.sent_indices().empty());
+    EXPECT_TRUE(active_tab(a).sent_indices.empty());
     ui.press(Command::mark_selected_unsent);
     EXPECT_EQ(ui.status(), "This item hasn't been sent yet.");
     EXPECT_EQ(a.undo_depth(0), 1u);
@@ -267,9 +267,9 @@ TEST_F(RowEditing, MoveSwapsRowsAndTheirMarks) {
         TrellyApp& a = start_with({"a", "b", "c"}, c.sent, c.selected);
         const std::size_t statuses = ui.statuses.size();
         ui.press(c.command);
-        EXPECT_EQ(a.state.items(), c.rows_after);
-        EXPECT_EQ(a.state.sent_indices(), c.sent_after);
-        EXPECT_EQ(a.state.selected_index(), c.selected_after);
+        EXPECT_EQ(active_tab(a).items, c.rows_after);
+        EXPECT_EQ(active_tab(a).sent_indices, c.sent_after);
+        EXPECT_EQ(active_tab(a).selected_index, c.selected_after);
         EXPECT_EQ(ui.statuses.size(), statuses);  // moves say nothing
     }
 }
@@ -278,7 +278,7 @@ TEST_F(RowEditing, OnlyTheFirstSelectedRowMoves) {
     TrellyApp& a = start_with({"a", "b", "c", "d"});
     ui.click_rows({1, 2});
     ui.press(Command::move_selected_down);
-    EXPECT_EQ(a.state.items(), (Rows{"a", "c", "b", "d"}));
+    EXPECT_EQ(active_tab(a).items, (Rows{"a", "c", "b", "d"}));
     EXPECT_EQ(ui.selection, (std::set<std::size_t>{2}));
 }
 
@@ -286,22 +286,22 @@ TEST_F(RowEditing, UndoKeepsTwentyStepsAndTheTwentyFirstDoesNothing) {
     TrellyApp& a = start_with({"row"});
     for (int i = 0; i < 21; ++i) {
         ui.click_rows({0});
-        a.state.items().push_back("x");  // a change the snapshot must not see
-        a.state.items().pop_back();
+        a.state_for_testing().items().push_back("x");  // a change the snapshot must not see
+        a.state_for_testing().items().pop_back();
         ui.text_answers = {std::string("edit ") + std::to_string(i)};
         ui.press(Command::edit_selected);
     }
     EXPECT_EQ(a.undo_depth(0), 20u);
     for (int i = 0; i < 20; ++i) ui.press(Command::undo);
-    EXPECT_EQ(a.state.items(), (Rows{"edit 0"}));
+    EXPECT_EQ(active_tab(a).items, (Rows{"edit 0"}));
     EXPECT_EQ(ui.status(), "Undone.");
     const std::size_t statuses = ui.statuses.size();
     ui.press(Command::undo);
     EXPECT_EQ(ui.statuses.size(), statuses);
-    EXPECT_EQ(a.state.items(), (Rows{"edit 0"}));
+    EXPECT_EQ(active_tab(a).items, (Rows{"edit 0"}));
     EXPECT_EQ(a.redo_depth(0), 20u);
     ui.press(Command::redo);
-    EXPECT_EQ(a.state.items(), (Rows{"edit 1"}));
+    EXPECT_EQ(active_tab(a).items, (Rows{"edit 1"}));
     EXPECT_EQ(ui.status(), "Redone.");
     EXPECT_EQ(a.undo_depth(0) + a.redo_depth(0), 20u);
     EXPECT_EQ(saved().tabs[0].items, (Rows{"edit 1"}));
@@ -310,10 +310,10 @@ TEST_F(RowEditing, UndoKeepsTwentyStepsAndTheTwentyFirstDoesNothing) {
 TEST_F(RowEditing, ANewChangeEmptiesRedoAndUndoRestoresSentMarks) {
     TrellyApp& a = start_with({"a", "b", "c"}, {}, 0);
     ui.press(Command::delete_selected);
-    a.state.sent_indices() = {0, 1};  // rows sent after the snapshot
+    a.state_for_testing().sent_indices() = {0, 1};  // rows sent after the snapshot
     ui.press(Command::undo);
-    EXPECT_EQ(a.state.items(), (Rows{"a", "b", "c"}));
-    EXPECT_TRUE(a.state.sent_indices().empty());
+    EXPECT_EQ(active_tab(a).items, (Rows{"a", "b", "c"}));
+    EXPECT_TRUE(active_tab(a).sent_indices.empty());
     EXPECT_TRUE(a.can_redo());
     ui.click_rows({2});
     ui.press(Command::delete_selected);
@@ -333,10 +333,10 @@ TEST_F(RowEditing, UndoAndRedoWalkMixedStepsBackAndForthExactly) {
         Rows items;
         Marks sent;
     };
-    std::vector<Seen> seen{{a.state.items(), a.state.sent_indices()}};
+    std::vector<Seen> seen{{active_tab(a).items, active_tab(a).sent_indices}};
     const auto step = [&](const std::function<void()>& act) {
         act();
-        seen.push_back({a.state.items(), a.state.sent_indices()});
+        seen.push_back({active_tab(a).items, active_tab(a).sent_indices});
     };
     step([&] { ui.press(Command::move_selected_down); });  // 255 <-> 256, across a block edge
     step([&] { ui.press(Command::mark_selected_unsent); });
@@ -356,9 +356,9 @@ TEST_F(RowEditing, UndoAndRedoWalkMixedStepsBackAndForthExactly) {
     ASSERT_EQ(a.undo_depth(0), 5u);
     const auto expect_at = [&](std::size_t i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(a.state.items(), seen[i].items);
-        EXPECT_EQ(a.state.sent_indices(), seen[i].sent);
-        EXPECT_EQ(read("Relaydesk.dat"), state_to_bytes(a.state));
+        EXPECT_EQ(active_tab(a).items, seen[i].items);
+        EXPECT_EQ(active_tab(a).sent_indices, seen[i].sent);
+        EXPECT_EQ(read("Relaydesk.dat"), state_to_bytes(a.state()));
     };
     for (std::size_t i = seen.size() - 1; i-- > 0;) {
         ui.press(Command::undo);
@@ -378,11 +378,11 @@ TEST_F(RowEditing, EachTabHasItsOwnHistory) {
     ui.click_tab(1);
     EXPECT_FALSE(a.can_undo());
     ui.press(Command::undo);
-    EXPECT_TRUE(a.state.items().empty());
+    EXPECT_TRUE(active_tab(a).items.empty());
     ui.click_tab(0);
     EXPECT_TRUE(a.can_undo());
     ui.press(Command::undo);
-    EXPECT_EQ(a.state.items(), (Rows{"a", "b"}));
+    EXPECT_EQ(active_tab(a).items, (Rows{"a", "b"}));
 }
 
 struct KeyCase {

@@ -82,9 +82,9 @@ TEST_F(Send, AClipboardOverTheLimitKeepsOnlyItsTextAndSaysSoOnce) {
 
 TEST_F(Send, TypingSendsUnicodeUnitsAndChatModeTurnsLineFeedsIntoShiftEnter) {
     TrellyApp& a = ready({"a\nb😀ж", "next"});
-    a.settings.send_method = SendMethod::typing;
-    a.settings.chat_mode = true;
-    a.settings.typing_delay_ms = 0;
+    a.settings_for_testing().send_method = SendMethod::typing;
+    a.settings_for_testing().chat_mode = true;
+    a.settings_for_testing().typing_delay_ms = 0;
     ASSERT_TRUE(a.send_selected());
     EXPECT_EQ(typed(), "a<S-Enter>b😀ж");
     // The emoji is one surrogate pair: two Unicode press/release pairs.
@@ -93,7 +93,7 @@ TEST_F(Send, TypingSendsUnicodeUnitsAndChatModeTurnsLineFeedsIntoShiftEnter) {
     EXPECT_EQ(units, 5);
     EXPECT_EQ(a.session_logs().sends().back().method, SendMethod::typing);
 
-    a.settings.chat_mode = false;
+    a.settings_for_testing().chat_mode = false;
     desktop.window(target).text.clear();
     ui.click_rows({0});
     ASSERT_TRUE(a.send_selected());
@@ -121,7 +121,7 @@ TEST_F(Send, RefusalsAndFailuresLeaveTheRowUnmarked) {
          "Failed to send: Could not write to the clipboard, so nothing was sent.", "mine"},
         {"restore fails", [](SimDesktop& d, WindowHandle, TrellyApp&) { d.fail_clipboard_writes_after = 1; },
          "Failed to send: Sent, but your original clipboard contents could not be restored afterward.", "echo one"},
-        {"bad paste shortcut", [](SimDesktop&, WindowHandle, TrellyApp& a) { a.settings.paste_shortcut = "Ctrl+PageUp"; },
+        {"bad paste shortcut", [](SimDesktop&, WindowHandle, TrellyApp& a) { a.settings_for_testing().paste_shortcut = "Ctrl+PageUp"; },
          "Failed to send: Unknown key: 'PageUp'", "mine"},
         {"SendInput refused", [](SimDesktop& d, WindowHandle, TrellyApp&) { d.send_input_fails = true; },
          "Failed to send: [Errno 5] SendInput key combo failed", "mine"},
@@ -138,7 +138,7 @@ TEST_F(Send, RefusalsAndFailuresLeaveTheRowUnmarked) {
         EXPECT_EQ(desktop.clipboard, c.clipboard_after);
         EXPECT_TRUE(saved_state().tabs[0].sent_indices.empty());
         EXPECT_TRUE(a.session_logs().sends().empty());
-        EXPECT_FALSE(a._sending);
+        EXPECT_FALSE(a.sending());
     }
 }
 
@@ -176,7 +176,7 @@ TEST_F(Send, OnlyTheFirstSelectedRowIsSentAndTheLastRowKeepsTheSelection) {
 
 TEST_F(Send, AdvancePastSkippedRowsWhenTheOptionIsOn) {
     TrellyApp& a = ready({"a", "!x", "!y", "b"});
-    a.settings.advance_past_skipped_lines = true;
+    a.settings_for_testing().advance_past_skipped_lines = true;
     ASSERT_TRUE(a.send_selected());
     EXPECT_EQ(ui.selection, (std::set<std::size_t>{3}));
 }
@@ -245,10 +245,10 @@ TEST_F(Send, TheMarkStaysWithTheDeliveredRowWhenTheUserSwitchesTabsOrEditsMeanwh
 
 TEST_F(Send, AutoEnterPressesTheKeyAfterTheDeliveryAndAFailureStillMarks) {
     TrellyApp& a = ready({"ls", "pwd"});
-    a.settings.auto_enter = true;
+    a.settings_for_testing().auto_enter = true;
     ASSERT_TRUE(a.send_selected());
     EXPECT_EQ(typed(), "ls<Enter>");
-    a.settings.post_send_key = "tab";
+    a.settings_for_testing().post_send_key = "tab";
     ASSERT_TRUE(a.send_selected());
     EXPECT_EQ(typed(), "ls<Enter>pwd<Tab>");
 
@@ -266,7 +266,7 @@ TEST_F(Send, AutoEnterPressesTheKeyAfterTheDeliveryAndAFailureStillMarks) {
 TEST_F(Send, AutoEnterToggleStoresTheSettingAndRelabelsTheButton) {
     TrellyApp& a = start();
     ui.press(Command::toggle_auto_enter);
-    EXPECT_TRUE(a.settings.auto_enter);
+    EXPECT_TRUE(a.settings().auto_enter);
     EXPECT_EQ(ui.widget_text[Widget::auto_enter], "AUTO ENTER: ON");
     EXPECT_TRUE(ui.widget_pressed[Widget::auto_enter]);
     EXPECT_NE(read("Relaydesk.ini").find("auto_enter = true"), std::string::npos);
@@ -317,8 +317,8 @@ TEST_F(Send, AButtonSendDoesNotWaitForModifiers) {
 
 TEST_F(Send, MaskedTextIsWhatIsSentLoggedAndShownAndACaptureRestoresIt) {
     TrellyApp& a = ready({"export TOKEN=ghp_abcdefghijklmnopqrstuvwxyz0123456789"});
-    a.settings.secret_masking_enabled = true;
-    a.settings.pair_log_enabled = true;
+    a.settings_for_testing().secret_masking_enabled = true;
+    a.settings_for_testing().pair_log_enabled = true;
     ASSERT_TRUE(a.send_selected());
     const std::string sent = typed();
     ASSERT_NE(sent.find("[MASKED-1]"), std::string::npos) << sent;

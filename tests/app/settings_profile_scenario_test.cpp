@@ -88,19 +88,19 @@ TEST_F(SettingsProfile, SavedProfileLoadsBackToTheSameSettings) {
     EXPECT_EQ(ui.status(), "Saved settings to: " + files::path_to_utf8(dir / "profiles" / "mine.ini"));
     EXPECT_EQ(read("profiles/mine.ini"), read("Relaydesk.ini"));
 
-    const AppSettings before = app->settings;
+    const AppSettings before = app->settings();
     load(dir / "profiles" / "mine.ini");
     ASSERT_EQ(ui.open_requests.size(), 1u);
     EXPECT_EQ(ui.open_requests[0].initial_dir, dir);
     EXPECT_EQ(ui.open_requests[0].file_types, r.file_types);
-    EXPECT_EQ(app->settings, before);
+    EXPECT_EQ(app->settings(), before);
     EXPECT_EQ(ui.status(), "Loaded settings from: " + files::path_to_utf8(dir / "profiles" / "mine.ini"));
 }
 
 TEST_F(SettingsProfile, LoadingAppliesEveryPreferenceAtOnceButNotThisMachinesWindow) {
     start_here();
     ASSERT_EQ(ui.menu_entry_at({"Settings", "General", "Start with Windows"})->label, "Start with Windows");
-    app->secret_masker.mask("ghp_abcdefghijklmnopqrstuvwxyz0123456789");
+    app->secret_masker_for_testing().mask("ghp_abcdefghijklmnopqrstuvwxyz0123456789");
     write("profile.ini", settings_to_bytes(full_profile()));
     load(dir / "profile.ini");
 
@@ -110,7 +110,7 @@ TEST_F(SettingsProfile, LoadingAppliesEveryPreferenceAtOnceButNotThisMachinesWin
     // dock switched off expands its collapsed window first.
     expected.dock_collapsed = false;
     expected.window_geometry = placed_geometry(700, 500, 10, 20);
-    EXPECT_EQ(app->settings, expected);
+    EXPECT_EQ(app->settings(), expected);
     EXPECT_EQ(stored(), expected);
     EXPECT_EQ(ui.status(), "Einstellungen geladen aus: " + files::path_to_utf8(dir / "profile.ini"));
 
@@ -123,26 +123,26 @@ TEST_F(SettingsProfile, LoadingAppliesEveryPreferenceAtOnceButNotThisMachinesWin
     // Widgets and menus follow, in the new language.
     EXPECT_EQ(ui.paste_presets, (std::vector<std::string>{"Ctrl+V", "Alt+V", "Ctrl+Shift+V"}));
     EXPECT_EQ(ui.paste_current, "Ctrl+Shift+V");
-    EXPECT_TRUE(app->auto_enter.get());
-    EXPECT_TRUE(app->chat_mode.get());
-    EXPECT_FALSE(app->edge_dock_enabled.get());
+    EXPECT_TRUE(app->switches().auto_enter.get());
+    EXPECT_TRUE(app->switches().chat_mode.get());
+    EXPECT_FALSE(app->switches().edge_dock_enabled.get());
     EXPECT_EQ(ui.menu_bar[2].label, "Einstellungen");
     EXPECT_NE(ui.menu_entry_at({"Einstellungen", "Allgemein", "Mit Windows starten"}), nullptr);
     // Masking switched on stays on with what it knew; the skip prefix colours the rows anew.
-    EXPECT_EQ(app->secret_masker.mapping().size(), 1u);
+    EXPECT_EQ(app->secret_masker().mapping().size(), 1u);
     EXPECT_TRUE(ui.source->row_style(1).skip);
     EXPECT_FALSE(ui.source->row_style(0).skip);
 }
 
 TEST_F(SettingsProfile, MaskingSwitchedOffByAProfileForgetsTheSecrets) {
     start_with_rows({}, {}, 0, "[behavior]\nsecret_masking_enabled = true\n");
-    app->secret_masker.mask("ghp_abcdefghijklmnopqrstuvwxyz0123456789");
-    AppSettings p = app->settings;
+    app->secret_masker_for_testing().mask("ghp_abcdefghijklmnopqrstuvwxyz0123456789");
+    AppSettings p = app->settings();
     p.secret_masking_enabled = false;
     write("profile.ini", settings_to_bytes(p));
     load(dir / "profile.ini");
-    EXPECT_TRUE(app->secret_masker.mapping().empty());
-    EXPECT_FALSE(app->secret_masking_enabled.get());
+    EXPECT_TRUE(app->secret_masker().mapping().empty());
+    EXPECT_FALSE(app->switches().secret_masking_enabled.get());
 }
 
 TEST_F(SettingsProfile, HotkeysHeldByAnotherProgramKeepTheOldOnesAndAreReportedAfterTheLoad) {
@@ -155,14 +155,14 @@ TEST_F(SettingsProfile, HotkeysHeldByAnotherProgramKeepTheOldOnesAndAreReportedA
     EXPECT_EQ(ui.status(), "Loaded settings from: " + files::path_to_utf8(dir / "profile.ini") +
                                " / Failed to register hotkey: Ctrl+Alt+K");
     const std::map<std::string, std::string> old{{"capture", "Ctrl+Alt+C"}, {"send", "Ctrl+Alt+V"}};
-    EXPECT_EQ(app->settings.hotkeys, old);
+    EXPECT_EQ(app->settings().hotkeys, old);
     EXPECT_EQ(stored().hotkeys, old);
     EXPECT_TRUE(desktop.press_hotkey(CTRL_ALT, 'C'));
     EXPECT_TRUE(desktop.press_hotkey(CTRL_ALT, 'V'));
     EXPECT_NE(ui.widget_text[Widget::capture].find("Ctrl+Alt+C"), std::string::npos);
     // Everything else was applied.
-    EXPECT_EQ(app->settings.send_method, SendMethod::typing);
-    EXPECT_EQ(app->settings.skip_line_prefix, "##");
+    EXPECT_EQ(app->settings().send_method, SendMethod::typing);
+    EXPECT_EQ(app->settings().skip_line_prefix, "##");
 }
 
 TEST_F(SettingsProfile, AFileThatIsNoSettingsFileChangesNothing) {
@@ -181,12 +181,12 @@ TEST_F(SettingsProfile, AFileThatIsNoSettingsFileChangesNothing) {
         SCOPED_TRACE(c.name);
         reset_world();
         start_here();
-        const AppSettings before = app->settings;
+        const AppSettings before = app->settings();
         const std::string file_before = read("Relaydesk.ini");
         write("wrong.ini", c.bytes);
         load(dir / "wrong.ini");
         EXPECT_EQ(ui.status(), "Not a settings file, nothing was changed: " + files::path_to_utf8(dir / "wrong.ini"));
-        EXPECT_EQ(app->settings, before);
+        EXPECT_EQ(app->settings(), before);
         EXPECT_EQ(read("Relaydesk.ini"), file_before);
     }
 }
@@ -195,10 +195,10 @@ TEST_F(SettingsProfile, AProfileWithSomeValuesTakesDefaultsForTheRest) {
     start_with_rows({}, {}, 0, "[behavior]\nchat_mode = true\n[typing]\nchat_mode = true\nmethod = typing\n");
     write("partial.ini", "[limits]\nmax_items = 7\nitem_delimiter = bogus\n");
     load(dir / "partial.ini");
-    EXPECT_EQ(app->settings.max_items, 7);
-    EXPECT_EQ(app->settings.item_delimiter, "newline");
-    EXPECT_EQ(app->settings.send_method, SendMethod::paste);
-    EXPECT_FALSE(app->chat_mode.get());
+    EXPECT_EQ(app->settings().max_items, 7);
+    EXPECT_EQ(app->settings().item_delimiter, "newline");
+    EXPECT_EQ(app->settings().send_method, SendMethod::paste);
+    EXPECT_FALSE(app->switches().chat_mode.get());
 }
 
 TEST_F(SettingsProfile, UnreadableFilesCancelsAndFailedSavesAreReported) {

@@ -66,7 +66,7 @@ TEST_F(Snippets, SavingTheActiveTabAsksForAUniqueName) {
     b._save_current_tab_as_snippet();  // only white space
     EXPECT_EQ(ui.statuses.size(), before);
     EXPECT_EQ(ui.prompts[0], "Save Snippet|Snippet name:|Daily");
-    EXPECT_EQ(b._snippets.size(), 1u);
+    EXPECT_EQ(b.snippets().size(), 1u);
 
     for (const std::string expected : {"Daily (2)", "Daily (3)"}) {
         ui.text_answers.push_back("  Daily  ");
@@ -75,7 +75,7 @@ TEST_F(Snippets, SavingTheActiveTabAsksForAUniqueName) {
     }
     ui.text_answers.push_back(std::string(70, 'n'));
     b._save_current_tab_as_snippet();
-    EXPECT_EQ(b._snippets.back().name, std::string(60, 'n'));
+    EXPECT_EQ(b.snippets().back().name, std::string(60, 'n'));
     EXPECT_EQ(saved_snippets(), (std::vector<Snippet>{{"daily", {"old"}},
                                                       {"Daily (2)", {"one", "two"}},
                                                       {"Daily (3)", {"one", "two"}},
@@ -88,23 +88,23 @@ TEST_F(Snippets, InsertingPutsRowsBelowTheSelectionAndMovesTheMarks) {
     TrellyApp& a = start_with_rows({"r1", "r2", "r3", "r4", "r5"}, {2, 4}, 1);
     ui.click_rows({1});
     ASSERT_TRUE(choose("Three"));
-    EXPECT_EQ(a.state.items(), (Rows{"r1", "r2", "s1", "s2", "s3", "r3", "r4", "r5"}));
-    EXPECT_EQ(a.state.sent_indices(), (Marks{5, 7}));
+    EXPECT_EQ(active_tab(a).items, (Rows{"r1", "r2", "s1", "s2", "s3", "r3", "r4", "r5"}));
+    EXPECT_EQ(active_tab(a).sent_indices, (Marks{5, 7}));
     EXPECT_EQ(ui.selection, (std::set<std::size_t>{2}));
     EXPECT_EQ(ui.status(), "Inserted 3 item(s) from \"Three\".");
-    EXPECT_EQ(saved_state().tabs[0].items, a.state.items());
+    EXPECT_EQ(saved_state().tabs[0].items, active_tab(a).items);
     a.undo();
-    EXPECT_EQ(a.state.items(), (Rows{"r1", "r2", "r3", "r4", "r5"}));
-    EXPECT_EQ(a.state.sent_indices(), (Marks{2, 4}));
+    EXPECT_EQ(active_tab(a).items, (Rows{"r1", "r2", "r3", "r4", "r5"}));
+    EXPECT_EQ(active_tab(a).sent_indices, (Marks{2, 4}));
 
     ASSERT_TRUE(choose("Empty"));
     EXPECT_EQ(ui.status(), "Snippet \"Empty\" has no items.");
 
     // Room for two: the first two rows go in, the third is reported.
-    a.settings.max_items = 7;
+    a.settings_for_testing().max_items = 7;
     ui.click_rows({});
     ASSERT_TRUE(choose("Three"));
-    EXPECT_EQ(a.state.items(), (Rows{"r1", "r2", "r3", "r4", "r5", "s1", "s2"}));
+    EXPECT_EQ(active_tab(a).items, (Rows{"r1", "r2", "r3", "r4", "r5", "s1", "s2"}));
     EXPECT_EQ(ui.status(),
               "Inserted 2 item(s) from \"Three\". Warning: 1 line(s) were not added because the max item count was "
               "reached");
@@ -130,7 +130,7 @@ TEST_F(Snippets, AnUnusableFileIsReportedAndKeptAsideBeforeTheFirstSave) {
         write("RelaydeskSnippets.json", c.bytes);
         write("Relaydesk.dat", state_to_bytes(AppState{{TabState{{"row"}}}}));
         TrellyApp& a = start();
-        EXPECT_TRUE(a._snippets.empty()) << c.what;
+        EXPECT_TRUE(a.snippets().empty()) << c.what;
         EXPECT_NE(std::find(ui.statuses.begin(), ui.statuses.end(),
                             "The snippets file could not be read, so no snippets were loaded. It will be kept under "
                             "another name before snippets are saved again."),
@@ -155,7 +155,7 @@ TEST_F(Snippets, AFailedSaveIsReportedAndTheSnippetKeptForTheSession) {
     ui.text_answers.push_back("Kept");
     a._save_current_tab_as_snippet();
     EXPECT_EQ(ui.status().rfind("Failed to save the snippets: ", 0), 0u) << ui.status();
-    EXPECT_EQ(a._snippets.size(), 1u);
+    EXPECT_EQ(a.snippets().size(), 1u);
     EXPECT_EQ(submenu()[2], "cmd:Kept");
 }
 
@@ -173,15 +173,15 @@ TEST_F(Snippets, TheManagerRenamesMovesAndDeletes) {
     ui.text_answers.push_back("BETA");
     ui.snippet_manager_press(1, &SnippetManagerHandlers::rename);
     EXPECT_EQ(ui.prompts.back(), "Rename Snippet|Snippet name:|Beta");
-    EXPECT_EQ(a._snippets[1].name, "BETA");
+    EXPECT_EQ(a.snippets()[1].name, "BETA");
     ui.text_answers.push_back("alpha");
     ui.snippet_manager_press(1, &SnippetManagerHandlers::rename);
-    EXPECT_EQ(a._snippets[1].name, "alpha (2)");
+    EXPECT_EQ(a.snippets()[1].name, "alpha (2)");
     EXPECT_EQ(ui.snippet_manager_lines[1], "alpha (2) (2)");
     EXPECT_EQ(ui.snippet_manager_selected, std::optional<std::size_t>(1));
     ui.text_answers.push_back("   ");
     ui.snippet_manager_press(1, &SnippetManagerHandlers::rename);
-    EXPECT_EQ(a._snippets[1].name, "alpha (2)");
+    EXPECT_EQ(a.snippets()[1].name, "alpha (2)");
 
     // Moves, with nothing at the ends.
     ui.snippet_manager_press(0, &SnippetManagerHandlers::move_up);
@@ -197,7 +197,7 @@ TEST_F(Snippets, TheManagerRenamesMovesAndDeletes) {
     ui.yes_no_answer = false;
     ui.snippet_manager_press(0, &SnippetManagerHandlers::remove);
     EXPECT_EQ(ui.questions.back(), "manager:Delete Snippet|Delete the snippet \"Alpha\"? This can't be undone.");
-    EXPECT_EQ(a._snippets.size(), 3u);
+    EXPECT_EQ(a.snippets().size(), 3u);
     ui.yes_no_answer = true;
     ui.snippet_manager_press(0, &SnippetManagerHandlers::remove);
     EXPECT_EQ(ui.snippet_manager_lines, (Lines{"Gamma (0)", "alpha (2) (2)"}));
@@ -206,9 +206,9 @@ TEST_F(Snippets, TheManagerRenamesMovesAndDeletes) {
 
     // Insert keeps the window open and acts like the menu entry.
     ui.snippet_manager_press(1, &SnippetManagerHandlers::insert);
-    EXPECT_EQ(a.state.items(), (Rows{"r", "b", "b"}));
+    EXPECT_EQ(active_tab(a).items, (Rows{"r", "b", "b"}));
     ui.snippet_manager_press(std::nullopt, &SnippetManagerHandlers::insert);
-    EXPECT_EQ(a.state.items(), (Rows{"r", "b", "b"}));
+    EXPECT_EQ(active_tab(a).items, (Rows{"r", "b", "b"}));
 }
 
 TEST_F(Snippets, ADeleteQuestionFindsItsSnippetAgainAfterwards) {
@@ -220,12 +220,12 @@ TEST_F(Snippets, ADeleteQuestionFindsItsSnippetAgainAfterwards) {
     ui.during_question = [&] {
         ui.snippet_manager_press(0, &SnippetManagerHandlers::remove);
         ui.snippet_manager_press(1, &SnippetManagerHandlers::move_up);
-        a._snippets.insert(a._snippets.begin(), Snippet{"Zero", {"0"}});
+        a.snippets_for_testing().insert(a.snippets_for_testing().begin(), Snippet{"Zero", {"0"}});
     };
     ui.snippet_manager_press(1, &SnippetManagerHandlers::remove);
-    ASSERT_EQ(a._snippets.size(), 2u);
-    EXPECT_EQ(a._snippets[0].name, "Zero");
-    EXPECT_EQ(a._snippets[1].name, "One");
+    ASSERT_EQ(a.snippets().size(), 2u);
+    EXPECT_EQ(a.snippets()[0].name, "Zero");
+    EXPECT_EQ(a.snippets()[1].name, "One");
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ TEST_F(StartupScenario, FirstStartWritesBothFilesAndShowsTheWindowAfterPositioni
     EXPECT_EQ(ui.min_width, 480);
     EXPECT_EQ(ui.min_height, 320);
     EXPECT_EQ(ui.status(), "Ready");
-    EXPECT_EQ(a.target.get(), "Not found");
-    EXPECT_EQ(a.target_lock_text.get(), "Lock");
+    EXPECT_EQ(a.target().get(), "Not found");
+    EXPECT_EQ(a.target_lock_text().get(), "Lock");
     EXPECT_EQ(ui.icon, dir / "trelly_app" / "assets" / "relaydesk.ico");
 
     // Transparent and hidden until the positioning step 100 ms later.
@@ -38,7 +38,7 @@ TEST_F(StartupScenario, StoredGeometryAndValuesAreUsedAndRewrittenNormalised) {
     write("Relaydesk.ini", "[window]\ngeometry = 700x500+10+20\n[typing]\nDELAY_MS: 5000\n");
     TrellyApp& a = start();
     EXPECT_EQ(ui.geometry_, "700x500+10+20");
-    EXPECT_EQ(a.settings.typing_delay_ms, 1000);
+    EXPECT_EQ(a.settings().typing_delay_ms, 1000);
     EXPECT_NE(read("Relaydesk.ini").find("delay_ms = 1000\r\n"), std::string::npos);
     EXPECT_TRUE(read("Relaydesk.ini").ends_with("[window]\r\ngeometry = 700x500+10+20\r\n\r\n"));
 }
@@ -69,7 +69,7 @@ TEST_F(StartupScenario, UnreadableFilesAreKeptAsideBeforeTheStartUpSaveReplacesT
 TEST_F(StartupScenario, LanguageWithoutLanguageFileFallsBackToEnglishAndIsWrittenBack) {
     write("Relaydesk.ini", "[behavior]\nlanguage = xx\n");
     TrellyApp& a = start();
-    EXPECT_EQ(a.settings.language, "en");
+    EXPECT_EQ(a.settings().language, "en");
     EXPECT_NE(read("Relaydesk.ini").find("language = en\r\n"), std::string::npos);
 }
 
@@ -78,7 +78,7 @@ TEST_F(StartupScenario, FirstStartTakesTheDisplayLanguageOnlyWhenItsFileExists) 
     write("lang/de.json", R"({"status_ready": "Bereit"})");
     desktop.locale = "de-DE";
     TrellyApp& a = start();
-    EXPECT_EQ(a.settings.language, "de");
+    EXPECT_EQ(a.settings().language, "de");
     EXPECT_EQ(ui.status(), "Bereit");
     a.close();
     set_language("en");
@@ -89,10 +89,10 @@ TEST_F(StartupScenario, FailedSaveReportsQuietlyKeepsTheDataAndTheNextSaveSuccee
     // A directory where the state file should be: the replace step fails for anyone, root too.
     std::filesystem::remove(dir / "Relaydesk.dat");
     std::filesystem::create_directory(dir / "Relaydesk.dat");
-    a.state.items() = {"kept in memory"};
+    a.state_for_testing().items() = {"kept in memory"};
     a._save_state_quietly();
     EXPECT_TRUE(ui.status().starts_with("Failed to save tabs/items: ")) << ui.status();
-    EXPECT_EQ(a.state.items(), std::vector<std::string>{"kept in memory"});
+    EXPECT_EQ(active_tab(a).items, std::vector<std::string>{"kept in memory"});
 
     std::filesystem::remove_all(dir / "Relaydesk.dat");
     a._save_state_quietly();
@@ -116,8 +116,8 @@ TEST_F(StartupScenario, StartUpSaveFailureIsShownAndTheProgramRuns) {
 TEST_F(StartupScenario, CloseSavesBothFilesAndDestroysTheWindow) {
     TrellyApp& a = start();
     scheduler.advance(100);
-    a.state.items() = {"a", "b"};
-    a.settings.chat_mode = true;
+    a.state_for_testing().items() = {"a", "b"};
+    a.settings_for_testing().chat_mode = true;
     ui.geometry_ = "640x480+5+6";
     a._on_close_request();
     EXPECT_TRUE(ui.destroyed);
@@ -135,7 +135,7 @@ TEST_F(StartupScenario, CloseToTrayHidesInsteadOfEnding) {
     EXPECT_FALSE(ui.destroyed);
     EXPECT_TRUE(ui.withdrawn);
     EXPECT_EQ(ui.status(), "Minimized to tray.");
-    a.tray_events.put("restore");
+    a.tray_events().put("restore");
     scheduler.advance(100);
     EXPECT_TRUE(ui.visible);
     EXPECT_TRUE(ui.focused);
@@ -167,13 +167,13 @@ TEST_F(StartupScenario, MinimiseToTrayWithdrawsOnlyWhenOnAndMinimised) {
 TEST_F(StartupScenario, TrayExitClosesAndLaterEventsAreNeverHandled) {
     TrellyApp& a = start();
     scheduler.advance(100);
-    a.tray_events.put("exit");
-    a.tray_events.put("restore");
+    a.tray_events().put("exit");
+    a.tray_events().put("restore");
     scheduler.advance(100);
     EXPECT_TRUE(a.is_closed());
     EXPECT_TRUE(ui.destroyed);
     EXPECT_FALSE(ui.focused);  // "restore" after "exit" was not run
-    EXPECT_EQ(a.tray_events.try_get(), std::optional<std::string>("restore"));
+    EXPECT_EQ(a.tray_events().try_get(), std::optional<std::string>("restore"));
 }
 
 TEST_F(StartupScenario, PollersRearmThemselvesAndStopAfterClose) {

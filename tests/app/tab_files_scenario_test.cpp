@@ -77,31 +77,31 @@ TEST_F(TabFiles, ImportingATextFileReplacesTheTabAsOneUndoStep) {
     a.import_into_current_tab();  // Cancel
     ASSERT_EQ(ui.open_requests.size(), 1u);
     EXPECT_EQ(ui.open_requests[0].file_types, (Types{{"Text files", "*.txt"}, {"All files", "*.*"}}));
-    EXPECT_EQ(a.state.items(), (Rows{"old 1", "old 2"}));
+    EXPECT_EQ(active_tab(a).items, (Rows{"old 1", "old 2"}));
 
     ui.open_answer = dir / "in.txt";
     a.import_into_current_tab();
-    EXPECT_EQ(a.state.items(), (Rows{"new 1", "new 2", "new 3"}));
-    EXPECT_TRUE(a.state.sent_indices().empty());
+    EXPECT_EQ(active_tab(a).items, (Rows{"new 1", "new 2", "new 3"}));
+    EXPECT_TRUE(active_tab(a).sent_indices.empty());
     EXPECT_EQ(ui.selection, (std::set<std::size_t>{0}));
     EXPECT_EQ(ui.status(), "Captured 3 item(s).");
-    EXPECT_EQ(saved_state().tabs[0].items, a.state.items());
+    EXPECT_EQ(saved_state().tabs[0].items, active_tab(a).items);
     a.undo();
-    EXPECT_EQ(a.state.items(), (Rows{"old 1", "old 2"}));
-    EXPECT_EQ(a.state.sent_indices(), (Marks{0, 1}));
+    EXPECT_EQ(active_tab(a).items, (Rows{"old 1", "old 2"}));
+    EXPECT_EQ(active_tab(a).sent_indices, (Marks{0, 1}));
 
     // The item delimiter and the limits of the settings apply, with the capture's warnings.
-    a.settings.item_delimiter = "comma";
-    a.settings.max_items = 2;
+    a.settings_for_testing().item_delimiter = "comma";
+    a.settings_for_testing().max_items = 2;
     write("in.txt", "a,b,c");
     a.import_into_current_tab();
-    EXPECT_EQ(a.state.items(), (Rows{"a", "b"}));
+    EXPECT_EQ(active_tab(a).items, (Rows{"a", "b"}));
     EXPECT_NE(ui.status().find(" Warning: "), std::string::npos) << ui.status();
 
     write("in.txt", "");
     a.import_into_current_tab();
     EXPECT_EQ(ui.status(), "There's no text on the clipboard to capture.");
-    EXPECT_EQ(a.state.items(), (Rows{"a", "b"}));
+    EXPECT_EQ(active_tab(a).items, (Rows{"a", "b"}));
 }
 
 TEST_F(TabFiles, ATextFileThatCannotBeImportedChangesNothing) {
@@ -126,8 +126,8 @@ TEST_F(TabFiles, ATextFileThatCannotBeImportedChangesNothing) {
     ui.open_answer = dir / "missing.txt";
     a.import_into_current_tab();
     EXPECT_EQ(ui.status(), "Failed to import: The file could not be read.");
-    EXPECT_EQ(a.state.items(), (Rows{"keep"}));
-    EXPECT_EQ(a.state.sent_indices(), (Marks{0}));
+    EXPECT_EQ(active_tab(a).items, (Rows{"keep"}));
+    EXPECT_EQ(active_tab(a).sent_indices, (Marks{0}));
     EXPECT_EQ(a.undo_depth(0), 0u);
 }
 
@@ -141,10 +141,10 @@ TEST_F(TabFiles, ExportingAndImportingAllTabsRestoresNamesRowsAndTransformsOnly)
     EXPECT_EQ(ui.save_requests[0].file_types, (Types{{"JSON files", "*.json"}, {"All files", "*.*"}}));
     EXPECT_EQ(ui.status(), "Exported 10 tab(s).");
     const std::string exported = read("all.json");
-    EXPECT_EQ(exported, tab_export_bytes(a.state.tabs));
+    EXPECT_EQ(exported, tab_export_bytes(a.state().tabs));
 
     ui.open_answer = dir / "all.json";
-    const AppState before = a.state;
+    const AppState before = a.state();
     ui.yes_no_answer = false;
     a.import_all_tabs();
     ASSERT_EQ(ui.open_requests.size(), 1u);
@@ -153,52 +153,52 @@ TEST_F(TabFiles, ExportingAndImportingAllTabsRestoresNamesRowsAndTransformsOnly)
     EXPECT_EQ(ui.questions[0],
               "Import All Tabs|This replaces the items in every tab with the contents of the file. This can't be undone. "
               "Continue?");
-    EXPECT_EQ(a.state, before);
+    EXPECT_EQ(a.state(), before);
 
     ui.yes_no_answer = true;
     a.import_all_tabs();
     EXPECT_EQ(ui.status(), "Imported 10 tab(s).");
-    EXPECT_EQ(a.state.active_tab, 0u);
+    EXPECT_EQ(a.state().active_tab, 0u);
     EXPECT_EQ(ui.selected_tab, 0u);
     for (std::size_t t = 0; t < TAB_COUNT; ++t) {
-        EXPECT_EQ(a.state.tabs[t].items, before.tabs[t].items) << t;
-        EXPECT_EQ(a.state.tabs[t].name, before.tabs[t].name) << t;
-        EXPECT_EQ(a.state.tabs[t].transform, before.tabs[t].transform) << t;
-        EXPECT_TRUE(a.state.tabs[t].sent_indices.empty()) << t;
-        EXPECT_EQ(a.state.tabs[t].selected_index, 0u) << t;
+        EXPECT_EQ(a.state().tabs[t].items, before.tabs[t].items) << t;
+        EXPECT_EQ(a.state().tabs[t].name, before.tabs[t].name) << t;
+        EXPECT_EQ(a.state().tabs[t].transform, before.tabs[t].transform) << t;
+        EXPECT_TRUE(a.state().tabs[t].sent_indices.empty()) << t;
+        EXPECT_EQ(a.state().tabs[t].selected_index, 0u) << t;
         EXPECT_EQ(a.undo_depth(t), 0u) << t;
     }
     EXPECT_EQ(ui.tab_labels[0], "Deploy");
     EXPECT_EQ(ui.tab_labels[3], "TAB_4");
     EXPECT_EQ(ui.shown_rows(), before.tabs[0].items);
-    EXPECT_EQ(saved_state(), a.state);
+    EXPECT_EQ(saved_state(), a.state());
     EXPECT_FALSE(a.can_undo());
 }
 
 TEST_F(TabFiles, ImportedTabsArePaddedCutAndClamped) {
     TrellyApp& a = start_with_rows({"a"});
-    a.settings.max_items = 2;
-    a.settings.max_line_chars = 4;
+    a.settings_for_testing().max_items = 2;
+    a.settings_for_testing().max_line_chars = 4;
     write("three.json", R"({"tabs": [{"name": "One", "items": ["123456", "b", "c"]}, {"name": 5, "items": "x"}, 7]})");
     ui.open_answer = dir / "three.json";
     a.import_all_tabs();
     EXPECT_EQ(ui.status(), "Imported 10 tab(s).");  // always ten, however many the file held
-    EXPECT_EQ(a.state.tabs[0].items, (Rows{"1234", "b"}));
-    EXPECT_EQ(a.state.tabs[0].name, "One");
-    for (std::size_t t = 1; t < TAB_COUNT; ++t) EXPECT_EQ(a.state.tabs[t], TabState{}) << t;
+    EXPECT_EQ(a.state().tabs[0].items, (Rows{"1234", "b"}));
+    EXPECT_EQ(a.state().tabs[0].name, "One");
+    for (std::size_t t = 1; t < TAB_COUNT; ++t) EXPECT_EQ(a.state().tabs[t], TabState{}) << t;
 
     std::string twelve = "{\"tabs\": [";
     for (int t = 0; t < 12; ++t) twelve += (t ? ", " : "") + std::string("{\"name\": \"T") + std::to_string(t) + "\"}";
     write("twelve.json", twelve + "]}");
     ui.open_answer = dir / "twelve.json";
     a.import_all_tabs();
-    EXPECT_EQ(a.state.tabs.size(), TAB_COUNT);
-    EXPECT_EQ(a.state.tabs[9].name, "T9");
+    EXPECT_EQ(a.state().tabs.size(), TAB_COUNT);
+    EXPECT_EQ(a.state().tabs[9].name, "T9");
 }
 
 TEST_F(TabFiles, AFileThatIsNotATabExportIsRefusedBeforeTheQuestion) {
     TrellyApp& a = start_with_full_state();
-    const AppState before = a.state;
+    const AppState before = a.state();
     const struct {
         std::string bytes;
         std::string error;
@@ -218,26 +218,26 @@ TEST_F(TabFiles, AFileThatIsNotATabExportIsRefusedBeforeTheQuestion) {
         EXPECT_EQ(ui.status().rfind("Failed to import: " + c.error, 0), 0u) << c.error << " -> " << ui.status();
     }
     EXPECT_TRUE(ui.questions.empty());
-    EXPECT_EQ(a.state, before);
+    EXPECT_EQ(a.state(), before);
     EXPECT_EQ(a.undo_depth(4), 1u);
 }
 
 TEST_F(TabFiles, ResetAllTabsAsksThenEmptiesEveryTabAndHistory) {
     TrellyApp& a = start_with_full_state();
     write("RelaydeskSnippets.json", R"({"snippets": [{"name": "Keep", "items": ["k"]}]})");
-    const AppState before = a.state;
+    const AppState before = a.state();
     ui.yes_no_answer = false;
     a.reset_all_tabs();
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(ui.questions[0],
               "Reset all tabs|This will erase every tab's contents, tab name, send state, text transform settings, and "
               "undo/redo history. This action cannot be undone. Continue?");
-    EXPECT_EQ(a.state, before);
+    EXPECT_EQ(a.state(), before);
 
     ui.yes_no_answer = true;
     a.reset_all_tabs();
     EXPECT_EQ(ui.status(), "All tabs were reset.");
-    EXPECT_EQ(a.state, AppState{});
+    EXPECT_EQ(a.state(), AppState{});
     EXPECT_EQ(saved_state(), AppState{});
     EXPECT_EQ(a.undo_depth(4), 0u);
     EXPECT_EQ(ui.selected_tab, 0u);

@@ -32,7 +32,7 @@ protected:
     }
     Rows first_rows() const {
         Rows out;
-        for (const TabState& t : app->state.tabs) out.push_back(t.items.empty() ? "" : t.items.front());
+        for (const TabState& t : app->state().tabs) out.push_back(t.items.empty() ? "" : t.items.front());
         return out;
     }
 };
@@ -58,7 +58,7 @@ TEST_F(Tabs, RenameStoresTheCleanedNameAndReportsTheShownOne) {
         SCOPED_TRACE(c.name);
         reset_world();
         TrellyApp& a = start_with_tabs();
-        a.state.tabs[c.tab].name = "Old";
+        a.state_for_testing().tabs[c.tab].name = "Old";
         ui.text_answers.push_back(c.entered);
         ui.double_click_tab(c.tab);
         ASSERT_EQ(ui.prompts.size(), 1u);
@@ -75,13 +75,13 @@ TEST_F(Tabs, RenameFromTheTabMenuCancelAndDoubleClickBesideTheTabs) {
     ui.handlers.tab_context_menu(3, 5, 5);  // makes tab 4 active; Rename acts on it
     ui.text_answers.push_back("Four");
     ASSERT_TRUE(choose(ContextMenu::tab, "Rename tab..."));
-    EXPECT_EQ(a.state.tabs[3].name, "Four");
+    EXPECT_EQ(a.state().tabs[3].name, "Four");
     EXPECT_EQ(ui.prompts.back(), "Rename Tab|Enter a new tab name:|TAB_4");
 
     const std::size_t statuses = ui.statuses.size();
     ui.text_answers.push_back(std::nullopt);  // Cancel
     ui.double_click_tab(3);
-    EXPECT_EQ(a.state.tabs[3].name, "Four");
+    EXPECT_EQ(a.state().tabs[3].name, "Four");
     EXPECT_EQ(ui.statuses.size(), statuses);
 
     ui.double_click_tab(std::nullopt);
@@ -93,8 +93,8 @@ TEST_F(Tabs, RenameGoesToItsTabWhenTabsMoveWhileThePromptIsOpen) {
     ui.text_answers.push_back("Three");
     ui.during_prompt = [&] { ui.press(Command::move_tab_right); };  // Ctrl+Alt+Right inside the prompt
     ui.double_click_tab(2);
-    EXPECT_EQ(a.state.tabs[3].name, "Three");
-    EXPECT_EQ(a.state.tabs[2].name, "TAB_4");
+    EXPECT_EQ(a.state().tabs[3].name, "Three");
+    EXPECT_EQ(a.state().tabs[2].name, "TAB_4");
     EXPECT_EQ(ui.tab_labels[3], "Three");
 }
 
@@ -103,7 +103,7 @@ TEST_F(Tabs, MovingTheFirstTabRightSwapsLabelsWhichBecomeStoredNames) {
     ASSERT_TRUE(choose_in_menu_bar({"Edit", "Move tab right"}));
     EXPECT_EQ(ui.tab_labels[0], "TAB_2");
     EXPECT_EQ(ui.tab_labels[1], "TAB_1");
-    EXPECT_EQ(a.state.active_tab, 1u);
+    EXPECT_EQ(a.state().active_tab, 1u);
     EXPECT_EQ(ui.selected_tab, 1u);
     EXPECT_EQ(ui.status(), "Moved tab: TAB_1");
     const AppState s = saved_state();
@@ -116,7 +116,7 @@ TEST_F(Tabs, MovingTheFirstTabRightSwapsLabelsWhichBecomeStoredNames) {
     // Ctrl+Alt+Left brings it back.
     ui.press(Command::move_tab_left);
     EXPECT_EQ(first_rows()[0], "tab 1");
-    EXPECT_EQ(a.state.active_tab, 0u);
+    EXPECT_EQ(a.state().active_tab, 0u);
 }
 
 TEST_F(Tabs, MovesPastTheEndsAreRefused) {
@@ -127,8 +127,8 @@ TEST_F(Tabs, MovesPastTheEndsAreRefused) {
         const std::string before = read("Relaydesk.dat");
         ui.press(command);
         EXPECT_EQ(ui.status(), "This tab can't move any farther.");
-        EXPECT_EQ(a.state.active_tab, active);
-        EXPECT_EQ(a.state.tabs[0].name, "") << "nothing was materialized";
+        EXPECT_EQ(a.state().active_tab, active);
+        EXPECT_EQ(a.state().tabs[0].name, "") << "nothing was materialized";
         EXPECT_EQ(read("Relaydesk.dat"), before);
     }
 }
@@ -137,7 +137,7 @@ TEST_F(Tabs, DraggedTabTakesItsRowsHistoryAndActiveState) {
     TrellyApp& a = start_with_tabs();
     // Tab 8 gets an undo history of its own; tab 3 one too.
     ui.click_tab(2);
-    a.state.items().push_back("extra of tab 3");
+    a.state_for_testing().items().push_back("extra of tab 3");
     ui.click_tab(7);
     ui.click_rows({0});
     ui.press(Command::delete_selected);
@@ -148,7 +148,7 @@ TEST_F(Tabs, DraggedTabTakesItsRowsHistoryAndActiveState) {
     ASSERT_EQ(a.undo_depth(2), 1u);
 
     ui.press_tab(7, FakeUi::tab_point(7));
-    EXPECT_EQ(a.state.active_tab, 7u);
+    EXPECT_EQ(a.state().active_tab, 7u);
     ui.drag_tab_to(FakeUi::tab_point(4));
     ui.drag_tab_to(FakeUi::tab_point(2));
     EXPECT_TRUE(ui.tab_drag_label_shown);
@@ -160,7 +160,7 @@ TEST_F(Tabs, DraggedTabTakesItsRowsHistoryAndActiveState) {
                                   "tab 10"}));
     EXPECT_EQ(ui.tab_labels, (Labels{"TAB_1", "TAB_2", "TAB_8", "TAB_3", "TAB_4", "TAB_5", "TAB_6", "TAB_7", "TAB_9",
                                      "TAB_10"}));
-    EXPECT_EQ(a.state.active_tab, 2u);
+    EXPECT_EQ(a.state().active_tab, 2u);
     EXPECT_EQ(ui.selected_tab, 2u);
     EXPECT_EQ(saved_state().active_tab, 2u);
     // Each history stays with its tab: undo in the moved tab brings its own row back.
@@ -169,10 +169,10 @@ TEST_F(Tabs, DraggedTabTakesItsRowsHistoryAndActiveState) {
     EXPECT_EQ(a.undo_depth(7), 0u);
     ASSERT_TRUE(ui.menu_entry_at({"Edit", "Undo"})->enabled);
     a.undo();
-    EXPECT_EQ(a.state.tabs[2].items, (Rows{"tab 8"}));
+    EXPECT_EQ(a.state().tabs[2].items, (Rows{"tab 8"}));
     ui.click_tab(3);
     a.undo();
-    EXPECT_EQ(a.state.tabs[3].items, (Rows{"tab 3", "extra of tab 3"}));
+    EXPECT_EQ(a.state().tabs[3].items, (Rows{"tab 3", "extra of tab 3"}));
 }
 
 TEST_F(Tabs, ShortDragsReleasesOffTheStripAndTheFloatingLabel) {
@@ -183,7 +183,7 @@ TEST_F(Tabs, ShortDragsReleasesOffTheStripAndTheFloatingLabel) {
     EXPECT_FALSE(ui.tab_drag_label_shown);
     ui.release_tab(1);
     EXPECT_EQ(first_rows()[1], "tab 2");
-    EXPECT_EQ(a.state.tabs[1].name, "");
+    EXPECT_EQ(a.state().tabs[1].name, "");
 
     // Released off the strip (over the row list or outside the window): nothing moves.
     ui.press_tab(1, FakeUi::tab_point(1));
@@ -198,7 +198,7 @@ TEST_F(Tabs, ShortDragsReleasesOffTheStripAndTheFloatingLabel) {
     EXPECT_FALSE(ui.tab_drag_label_shown);
     ui.release_tab(2);
     EXPECT_EQ(first_rows()[2], "tab 2");
-    EXPECT_EQ(a.state.active_tab, 2u);
+    EXPECT_EQ(a.state().active_tab, 2u);
 
     // A press beside the tabs starts nothing.
     ui.press_tab(std::nullopt, {700, 10});

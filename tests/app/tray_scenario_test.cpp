@@ -46,8 +46,8 @@ TEST_F(TrayScenario, ExitWhileHiddenSavesBothFilesAndRemovesTheIcon) {
     scheduler.advance(100);
     a._on_close_request();
     ASSERT_TRUE(ui.withdrawn);
-    a.state.items() = {"kept"};
-    a.settings.chat_mode = true;
+    a.state_for_testing().items() = {"kept"};
+    a.settings_for_testing().chat_mode = true;
     desktop.choose_tray_menu_entry(1);
     scheduler.advance(100);
     EXPECT_TRUE(a.is_closed());

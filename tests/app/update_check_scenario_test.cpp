@@ -52,10 +52,10 @@ TEST_F(UpdateCheck, AsksOnceFiveSecondsAfterStartOnAWorkerWithTheExpectedRequest
     EXPECT_EQ(r.max_body_bytes, 64u * 1024u);
 
     // The worker changed nothing: the timestamp arrives with the callback on the UI thread.
-    EXPECT_EQ(app->settings.last_update_check, "");
+    EXPECT_EQ(app->settings().last_update_check, "");
     scheduler.advance(1);
-    EXPECT_EQ(app->settings.last_update_check, "2026-12-16T09:00:05+00:00");
-    EXPECT_EQ(stored_last_check(), app->settings.last_update_check);
+    EXPECT_EQ(app->settings().last_update_check, "2026-12-16T09:00:05+00:00");
+    EXPECT_EQ(stored_last_check(), app->settings().last_update_check);
     // No second check in the same run.
     scheduler.advance(48LL * 3600 * 1000);
     EXPECT_TRUE(desktop.background_work.empty());
@@ -150,11 +150,11 @@ TEST_F(UpdateCheck, AsksOnlyWhenADayHasPassedAndTheCheckIsOn) {
         reset_world();
         serve(answer(200, R"({"version": "1.9.2"})"));
         start_checking(c.lines.empty() ? "language = en\n" : c.lines);
-        const std::string before = app->settings.last_update_check;
+        const std::string before = app->settings().last_update_check;
         run_check();
         EXPECT_EQ(desktop.https_requests.size(), c.asks ? 1u : 0u);
         if (!c.asks) {
-            EXPECT_EQ(app->settings.last_update_check, before);
+            EXPECT_EQ(app->settings().last_update_check, before);
         }
     }
 }
@@ -163,7 +163,7 @@ TEST_F(UpdateCheck, SwitchingTheCheckOnLaterStartsNoCheckInThisRun) {
     serve(answer(200, R"({"version": "9.0"})"));
     start_checking("update_check_enabled = false\n");
     run_check();
-    app->update_check_enabled.set(true);
+    app->switches_for_testing().update_check_enabled.set(true);
     app->_toggle_update_check_enabled();
     EXPECT_TRUE(load_settings(dir / "Relaydesk.ini", {}).update_check_enabled);
     scheduler.advance(60 * 1000);

@@ -1,0 +1,21 @@
+#include "app/broadcast_windows.hpp"
+
+#include "core/text/utf8.hpp"
+
+namespace relaydesk {
+
+bool is_broadcastable_window(bool is_visible, bool has_owner, std::string_view title, std::uint32_t pid,
+                             std::uint32_t exclude_pid) {
+    if (!is_visible || has_owner || text::is_blank(title)) return false;
+    return pid != exclude_pid;
+}
+
+std::vector<std::pair<WindowHandle, std::string>> list_broadcastable_windows(Desktop& desktop, std::uint32_t exclude_pid) {
+    std::vector<std::pair<WindowHandle, std::string>> out;
+    for (TopLevelWindow& w : desktop.top_level_windows())
+        if (is_broadcastable_window(w.visible, w.has_owner, w.title, w.process_id, exclude_pid))
+            out.emplace_back(w.handle, std::move(w.title));
+    return out;
+}
+
+}  // namespace relaydesk

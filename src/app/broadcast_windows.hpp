@@ -1,0 +1,19 @@
+#pragma once
+// Which windows of other programs a broadcast can reach.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/ports/desktop.hpp"
+
+namespace relaydesk {
+
+// Visible, ownerless, titled windows of other processes can receive a broadcast.
+bool is_broadcastable_window(bool is_visible, bool has_owner, std::string_view title, std::uint32_t pid,
+                             std::uint32_t exclude_pid);
+// The broadcastable windows as (handle, title), in enumeration order.
+std::vector<std::pair<WindowHandle, std::string>> list_broadcastable_windows(Desktop& desktop, std::uint32_t exclude_pid);
+
+}  // namespace relaydesk

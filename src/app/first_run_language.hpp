@@ -1,0 +1,12 @@
+#pragma once
+// The interface language for a first start.
+#include <string>
+
+#include "app/ports/desktop.hpp"
+
+namespace relaydesk {
+
+// The user's display language when a language file for it exists, else "en".
+std::string first_run_language(Desktop& desktop);
+
+}  // namespace relaydesk
