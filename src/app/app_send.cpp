@@ -98,7 +98,7 @@ bool TrellyApp::send_selected() {
         }
         // The question pumps messages: hotkeys, the watch and edits may run while it is open.
         // The row is held from here, so it can be found again (or found gone) afterwards.
-        _delivery = Delivery{{state_.active_tab, index, std::nullopt}, _tab_display_name(state_.active_tab)};
+        _delivery = HeldDelivery{{state_.active_tab, index, std::nullopt}, _tab_display_name(state_.active_tab)};
         bool confirmed = false;
         try {
             const BusyState::Hold busy = _busy.hold();
@@ -122,7 +122,7 @@ bool TrellyApp::send_selected() {
         _delivery->index = *row_now;
         _delivery->rows_before_edit.reset();
     } else {
-        _delivery = Delivery{{state_.active_tab, index, std::nullopt}, _tab_display_name(state_.active_tab)};
+        _delivery = HeldDelivery{{state_.active_tab, index, std::nullopt}, _tab_display_name(state_.active_tab)};
     }
 
     _sending = true;
@@ -146,7 +146,7 @@ bool TrellyApp::send_selected() {
     } catch (const std::exception& e) {
         failure_status = tr("status_send_failed", {{"error", e.what()}});
     }
-    const Delivery delivery = std::move(*_delivery);
+    const HeldDelivery delivery = std::move(*_delivery);
     _delivery.reset();
     _sending = false;
     ui_.set_widget_enabled(Widget::send, true);

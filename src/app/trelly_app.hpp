@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_constants.hpp"
 #include "app/app_paths.hpp"
 #include "app/app_ports.hpp"
 #include "app/app_switches.hpp"
@@ -20,6 +21,7 @@
 #include "app/drag_state.hpp"
 #include "app/edge_dock.hpp"
 #include "app/event_queue.hpp"
+#include "app/held_row.hpp"
 #include "app/hotkey_manager.hpp"
 #include "app/menu_model.hpp"
 #include "app/menu_set.hpp"
@@ -38,24 +40,6 @@
 #include "core/state/state_file_image.hpp"
 
 namespace relaydesk {
-
-// The project version in CMakeLists.txt, the one place it is written.
-inline constexpr std::string_view APP_VERSION = RELAYDESK_APP_VERSION;
-inline constexpr std::string_view APP_TITLE = "Relaydesk";
-inline constexpr Geometry DEFAULT_GEOMETRY{.width = dock::DEFAULT_WIDTH, .height = dock::DEFAULT_HEIGHT};
-inline constexpr int MIN_WINDOW_WIDTH = dock::MIN_WINDOW_WIDTH;
-inline constexpr int MIN_WINDOW_HEIGHT = dock::MIN_WINDOW_HEIGHT;
-inline constexpr int HOTKEY_POLL_MS = 50;
-inline constexpr int TRAY_POLL_MS = 100;
-inline constexpr int STARTUP_POSITIONING_DELAY_MS = 100;
-inline constexpr int UPDATE_CHECK_DELAY_MS = 5000;
-inline constexpr std::size_t UNDO_HISTORY_LIMIT = 20;
-inline constexpr std::size_t SCROLL_LOOKAHEAD_ROWS = 2;
-// How long a hotkey command waits for the hotkey's modifiers to be let go before injecting.
-inline constexpr int HOTKEY_RELEASE_WAIT_MS = 1500;
-inline constexpr int HOTKEY_RELEASE_POLL_MS = 10;
-// How long closing (or the end of the Windows session) waits for the last save to reach the disk.
-inline constexpr int SHUTDOWN_SAVE_WAIT_MS = 30000;
 
 class TrellyApp : private RowSource {
 public:
@@ -128,32 +112,22 @@ public:
     void _on_close_request();
     void _on_unmap();
     void _on_configure();
-    void _toggle_minimize_to_tray();
-    void _toggle_close_to_tray();
 
     // ===== saving, the end of the session and the worker queues =====
     // Hand the newest state or settings to the writer; a failure comes back later to the status
     // line through _drain_save_failures.
     void _save_state_quietly();
     void _save_settings_quietly();
-    void _drain_save_failures();
-    // Saves both files and waits until they are on disk (the session is ending).
-    void _flush_saves();
     // WM_QUERYENDSESSION: everything is saved before Windows asks the question of the next program.
     void _on_query_end_session();
     // WM_ENDSESSION: the process may end as soon as this returns.
     void _on_end_session(bool ending);
     // A worker rang: drain every queue that may have something.
     void _on_wake();
-    void _poll_hotkey_events();
-    void _poll_tray_events();
 
     // ===== the command boundary (app_commands.cpp) =====
     // Runs the command a widget, key or menu entry stands for.
     void run_command(Command command);
-    void _run_command_unguarded(Command command);
-    // An error thrown by `command` becomes a status text.
-    void _run_guarded(const std::function<void()>& command);
     // A failure that reached a window procedure or a command boundary, shown on the status line.
     void report_failure(const std::string& error);
 
@@ -171,12 +145,108 @@ public:
     void undo();
     void redo();
     void _push_undo_snapshot();
-    void _push_undo_row_change(const std::vector<std::size_t>& rows);  // only these rows change; the count stays
-    void _refresh_undo_redo_menu_state();
     bool can_undo() const;
     bool can_redo() const;
     std::size_t undo_depth(std::size_t tab) const;
     std::size_t redo_depth(std::size_t tab) const;
+
+    // ===== the row list and tabs (app_window.cpp, app_tabs.cpp) =====
+    void _load_items_into_listbox(bool scroll = true);
+    void _select_index(std::ptrdiff_t index, bool scroll = true);
+    std::optional<std::size_t> _current_index();
+    std::vector<std::size_t> _selected_indices();
+
+    // ===== sending, capture, target, hotkeys (app_send.cpp, app_capture.cpp, app_target.cpp,
+    //       app_hotkeys.cpp, app_guards.cpp) =====
+    void capture_active_selection();
+    // True when the row was delivered (also when a Stop came after delivery) or skipped.
+    bool send_selected();
+    // Clipboard reading shared by capture, the watch and the insert.
+    ClipboardText _read_clipboard_text();
+    bool wait_for_clipboard_update(std::uint32_t previous_seq, int timeout_ms = 800);
+    void insert_clipboard_at_cursor();
+    void toggle_target_lock();
+    std::intptr_t _target_hwnd();
+    void _change_skip_line_prefix();
+    void _change_hotkey(const std::string& which);
+    void _resync_clipboard_watch_baseline();
+
+    // ===== continuous send (app_continuous.cpp) =====
+    void _start_continuous_send();
+    double _estimate_continuous_send_seconds(const std::vector<std::string>& rows) const;
+
+    // ===== edge dock, context menus, send-time clean-up (app_edge_dock.cpp, app_context_menus.cpp,
+    //       app_transform_menu.cpp) =====
+    // The edge dock collapses the window to its handle without the menu bar, and brings it back.
+    void _hide_dock_chrome();
+    void _show_dock_chrome();
+    // The two context menus: what is enabled depends on where the user clicked.
+    void _show_item_context_menu(std::optional<std::size_t> row, int x, int y);
+    void _show_tab_context_menu(std::size_t tab, int x, int y);
+
+    // ===== logs, masking, broadcast and paste shortcuts (app_logs.cpp, app_broadcast.cpp,
+    //       app_paste_shortcuts.cpp) =====
+    void export_send_log();
+    void export_pair_log();
+    void _clear_secret_mapping();
+    void _clear_pair_log();
+    void _add_paste_shortcut();
+    void _manage_paste_shortcuts();
+    void _open_broadcast_dialog();
+    void _set_current_paste_shortcut(const std::string& text);
+
+    // ===== find and replace, template variables, token estimate, tab text editor
+    //       (app_find_replace.cpp, app_templates.cpp, app_token_estimate.cpp, app_tab_editor.cpp) =====
+    void open_find_dialog();
+    void open_replace_dialog();
+    void open_fill_template_dialog();
+    void show_token_estimate();
+    void open_tab_editor();
+
+    // ===== menus, language switching and About (menu_model.hpp; app_menus.cpp, app_language.cpp) =====
+    void _on_language_selected(const std::string& code);
+    void _show_about_dialog();
+    void _build_paste_shortcut_menu();
+    // Check entries: the bound switch has been flipped; store it and save quietly.
+    void _toggle_chat_mode();
+    void _toggle_update_check_enabled();
+
+    // ===== start at sign-in, settings profiles, update check (app_startup.cpp,
+    //       app_settings_profile.cpp, app_update.cpp) =====
+    void _save_settings_to_file();
+    void _load_settings_from_file();
+    void _on_update_check_result(const std::optional<update::LatestVersion>& latest);
+
+    // ===== tab files and snippets (app_tab_files.cpp, app_snippets.cpp) =====
+    void export_current_tab();
+    void import_into_current_tab();
+    void export_all_tabs();
+    void import_all_tabs();
+    void reset_all_tabs();
+    void _save_current_tab_as_snippet();
+    void _open_manage_snippets_dialog();
+
+private:
+    // ===== status line, closing, the tray and window events =====
+    // Check entries of the tray settings: store the flipped switch and save quietly.
+    void _toggle_minimize_to_tray();
+    void _toggle_close_to_tray();
+
+    // ===== saving, the end of the session and the worker queues =====
+    void _drain_save_failures();
+    // Saves both files and waits until they are on disk (the session is ending).
+    void _flush_saves();
+    void _poll_hotkey_events();
+    void _poll_tray_events();
+
+    // ===== the command boundary =====
+    void _run_command_unguarded(Command command);
+    // An error thrown by `command` becomes a status text.
+    void _run_guarded(const std::function<void()>& command);
+
+    // ===== row editing of the active tab =====
+    void _push_undo_row_change(const std::vector<std::size_t>& rows);  // only these rows change; the count stays
+    void _refresh_undo_redo_menu_state();
     // Shared by the commands that insert or remove rows.
     std::vector<std::string> _remove_items_at(std::vector<std::size_t> positions);
     // Removes every row of the active tab that `matches`, as one undoable change.
@@ -188,22 +258,14 @@ public:
     std::pair<std::vector<std::string>, std::size_t> _cap_to_remaining_capacity(std::vector<std::string> rows);
     void _insert_clipboard_lines_at(std::size_t index);
 
-    // ===== the row list and tabs (app_window.cpp, app_tabs.cpp) =====
-    void _load_items_into_listbox(bool scroll = true);
+    // ===== the row list and tabs =====
     void _apply_sent_styles();
-    void _select_index(std::ptrdiff_t index, bool scroll = true);
     void _scroll_to_show_lookahead(std::size_t index, std::size_t lookahead = SCROLL_LOOKAHEAD_ROWS);
-    std::optional<std::size_t> _current_index();
-    std::vector<std::size_t> _selected_indices();
     void _on_select();
     void _on_tab_changed(std::size_t index);
     std::string _tab_display_name(std::size_t index) const;
 
-    // ===== sending, capture, target, hotkeys (app_send.cpp, app_capture.cpp, app_target.cpp,
-    //       app_hotkeys.cpp, app_guards.cpp) =====
-    void capture_active_selection();
-    // True when the row was delivered (also when a Stop came after delivery) or skipped.
-    bool send_selected();
+    // ===== sending, capture, target, hotkeys =====
     void _skip_line(std::size_t index, const std::string& text);
     // The status text with the given warnings and the delivery's pending notice appended.
     std::string _with_delivery_notice(std::string status_text, std::vector<std::string> warnings = {});
@@ -222,9 +284,6 @@ public:
     std::optional<std::string> _capture_key_combo(std::string_view title_key = "dialog_add_paste_shortcut_title",
                                                   std::string_view prompt_key = "dialog_add_paste_shortcut_prompt",
                                                   std::string_view hint_key = "dialog_add_paste_shortcut_hint");
-    // Clipboard reading shared by capture, the watch and the insert.
-    ClipboardText _read_clipboard_text();
-    bool wait_for_clipboard_update(std::uint32_t previous_seq, int timeout_ms = 800);
     // Absent when the clipboard could not be read (not the same as no text).
     std::optional<ParseResult> _read_clipboard_lines_with_limits();
     std::string _append_capture_warnings(std::string status_text, const ParseResult& result, std::size_t capped_count);
@@ -235,18 +294,11 @@ public:
     void _record_pair_log_response(const std::vector<std::string>& rows);
     // Runs every hotkey event queued so far (the poll, and the wake-up the hotkey thread rings).
     void _drain_hotkey_events();
-    void insert_clipboard_at_cursor();
-    void toggle_target_lock();
-    std::intptr_t _target_hwnd();
     void _update_target_label_once();
-    void _change_skip_line_prefix();
-    void _change_hotkey(const std::string& which);
     // Hotkey menu labels, the Capture and Send captions and the second toolbar row.
     void _refresh_hotkey_widgets();
-    void _resync_clipboard_watch_baseline();
 
-    // ===== continuous send (app_continuous.cpp) =====
-    void _start_continuous_send();
+    // ===== continuous send =====
     void _stop_continuous_send(const std::string& status_text = {});
     void _continuous_send_tick();
     void _schedule_continuous_wait(double seconds);
@@ -254,33 +306,16 @@ public:
     void _schedule_continuous_clipboard_wait();
     void _continuous_clipboard_wait_tick();
     void _update_continuous_wait_status();
-    double _estimate_continuous_send_seconds(const std::vector<std::string>& rows) const;
 
-    // ===== edge dock, context menus, send-time clean-up (app_edge_dock.cpp, app_context_menus.cpp,
-    //       app_transform_menu.cpp) =====
-    // The edge dock collapses the window to its handle without the menu bar, and brings it back.
-    void _hide_dock_chrome();
-    void _show_dock_chrome();
-    // The two context menus: what is enabled depends on where the user clicked.
-    void _show_item_context_menu(std::optional<std::size_t> row, int x, int y);
-    void _show_tab_context_menu(std::size_t tab, int x, int y);
+    // ===== edge dock, context menus, send-time clean-up =====
     void _set_context_entry_enabled(ContextMenu which, std::string_view label_key, bool enabled);
     void _on_text_transform_changed(TextTransform transform);
 
-    // ===== logs, masking, broadcast and paste shortcuts (app_logs.cpp, app_broadcast.cpp,
-    //       app_paste_shortcuts.cpp) =====
-    void export_send_log();
-    void export_pair_log();
-    void _clear_secret_mapping();
-    void _clear_pair_log();
-    void _add_paste_shortcut();
-    void _manage_paste_shortcuts();
-    void _open_broadcast_dialog();
+    // ===== logs, masking, broadcast and paste shortcuts =====
     void _broadcast_to_targets(std::size_t index, const std::string& row,
                                const std::vector<std::pair<WindowHandle, std::string>>& targets);
     // Writes the text through the save dialog; false when cancelled or failed (reported).
     bool _export_log_text(const std::string& text, const SaveFileRequest& request);
-    void _set_current_paste_shortcut(const std::string& text);
     void _edit_paste_shortcut(const std::string& old_text);
     void _delete_paste_shortcut(const std::string& text);
 
@@ -304,46 +339,52 @@ public:
     void _on_notebook_tab_drag_motion(ScreenPoint at);
     void _on_notebook_tab_drag_release(std::optional<std::size_t> tab_under_pointer);
     void _on_notebook_double_click(std::optional<std::size_t> tab);
+    // The drag feedback: preview, floating labels, autoscroll and the mouse capture.
+    std::size_t _drop_target_for_y(int y);
+    void _update_drag_target(bool force);
+    void _render_drag_preview(std::size_t slot);
+    void _start_drag_floating_label();
+    void _position_drag_floating_label();
+    void _maybe_start_drag_autoscroll();
+    void _drag_autoscroll_tick();
+    void _stop_drag_autoscroll();
+    void _capture_drag_mouse();
+    void _release_drag_mouse_capture();
+    bool _left_mouse_button_is_down();
+    void _start_tab_drag_floating(std::size_t source);
+    void _position_tab_drag_floating();
+    void _animate_tab_drag_floating();
+    void _stop_tab_drag_floating();
 
-    // ===== find and replace, template variables, token estimate, tab text editor
-    //       (app_find_replace.cpp, app_templates.cpp, app_token_estimate.cpp, app_tab_editor.cpp) =====
-    void open_find_dialog();
-    void open_replace_dialog();
+    // ===== find and replace, template variables, token estimate, tab text editor =====
     void _find_next(const std::string& query, bool use_regex);
     void _replace_all(const std::string& query, const std::string& replacement, bool use_regex);
-    void open_fill_template_dialog();
     // The fields' texts, in the order of the names the dialog was opened with.
     void _apply_template_variables(const std::vector<std::string>& values);
-    void show_token_estimate();
-    void open_tab_editor();
     // True when the tab changed.
     bool _apply_tab_editor_text(const std::string& text);
     void _on_tab_editor_apply(const std::string& text, bool close);
     void _reload_tab_editor();
 
-    // ===== menus, language switching and About (menu_model.hpp; app_menus.cpp, app_language.cpp) =====
+    // ===== menus, language switching and About =====
     // Menu bar, context menus and the entries other features reach again (relabel, enable, refill).
     void _build_item_context_menu();
     void _build_tab_context_menu();
     void _build_language_menu();
-    void _on_language_selected(const std::string& code);
     void _apply_language();
-    void _show_about_dialog();
     // The user chose the menu entry `id` in any menu.
     void _on_menu_chosen(int id);
     // Re-reads every entry's label, enabled and checked state and shows what changed.
     void _refresh_menu_states();
     // Replaces the entries of a cascade (snippets, transform, paste shortcuts) in model and window.
     void _set_submenu(int cascade_id, Menu entries);
-    void _build_paste_shortcut_menu();
     void _on_paste_shortcut_selected();
     // Labels the menus show; relabelled on a language switch.
     std::string _hotkey_menu_label(const std::string& which) const;
     std::string _skip_line_prefix_menu_label() const;
     void _refresh_skip_line_prefix_menu();
     void _refresh_hotkey_menu_labels();
-    // Check entries: the bound switch has been flipped; store it and save quietly.
-    void _toggle_chat_mode();
+    // The other check entries, as above.
     void _toggle_auto_capture_watch();
     void _toggle_cleanup_fences();
     void _toggle_cleanup_list_markers();
@@ -354,7 +395,6 @@ public:
     void _toggle_danger_check_enabled();
     void _toggle_secret_masking_enabled();
     void _toggle_pair_log_enabled();
-    void _toggle_update_check_enabled();
     // Radio groups: store the chosen value and save quietly.
     void _on_item_delimiter_selected(const std::string& name);
     void _on_send_method_selected(SendMethod method);
@@ -363,33 +403,22 @@ public:
     void _on_continuous_interval_selected(int milliseconds);
     void _on_continuous_max_chars_selected(int chars);
 
-    // ===== start at sign-in, settings profiles, update check (app_startup.cpp,
-    //       app_settings_profile.cpp, app_update.cpp) =====
+    // ===== start at sign-in, settings profiles, update check =====
     // Labels the start-at-sign-in entry from what the Run key holds now.
     void _refresh_startup_menu();
-    void _save_settings_to_file();
-    void _load_settings_from_file();
     // Applies a loaded profile as if each value had been chosen in the menus; the hotkey errors.
     std::vector<std::string> _apply_settings_snapshot(const AppSettings& loaded);
     // The dock takes over `edge_dock_enabled` at once (docking or expanding the window).
     void _apply_edge_dock_enabled();
     void _maybe_check_for_update();
-    void _on_update_check_result(const std::optional<update::LatestVersion>& latest);
     std::string _update_available_menu_label() const;
 
-    // ===== tab files and snippets (app_tab_files.cpp, app_snippets.cpp) =====
-    void export_current_tab();
-    void import_into_current_tab();
-    void export_all_tabs();
-    void import_all_tabs();
-    void reset_all_tabs();
+    // ===== tab files and snippets =====
     // After an import or reset replaced every tab: first tab active, histories gone, all redrawn.
     void _start_over_with_new_tabs();
     // (Re)builds the Snippets submenu from `_snippets`.
     void _build_snippets_menu();
-    void _save_current_tab_as_snippet();
     void _insert_snippet(const Snippet& snippet);
-    void _open_manage_snippets_dialog();
     // The manager's buttons, by the position of the selected line.
     void _manager_insert_snippet(std::size_t index);
     void _manager_rename_snippet(std::size_t index);
@@ -403,9 +432,8 @@ public:
     // Writes `_snippets`; a failure is reported and the list in memory kept.
     bool _write_snippets();
 
-private:
-    // ===== construction steps, each named after what it sets up (trelly_app.cpp and the
-    //       subsystem's app_*.cpp); a step whose feature is not built yet does nothing =====
+    // ===== construction steps, each named after what it sets up; one whose feature is not built
+    //       yet does nothing =====
     void _read_snippets();
     void _read_user_patterns();
     void _build_menus();
@@ -450,23 +478,6 @@ private:
     // Gives the tray menu its labels in the current language.
     void _apply_tray_menu_labels();
 
-    // ===== row and tab drags (app_row_drag.cpp, app_tabs.cpp) =====
-    std::size_t _drop_target_for_y(int y);
-    void _update_drag_target(bool force);
-    void _render_drag_preview(std::size_t slot);
-    void _start_drag_floating_label();
-    void _position_drag_floating_label();
-    void _maybe_start_drag_autoscroll();
-    void _drag_autoscroll_tick();
-    void _stop_drag_autoscroll();
-    void _capture_drag_mouse();
-    void _release_drag_mouse_capture();
-    bool _left_mouse_button_is_down();
-    void _start_tab_drag_floating(std::size_t source);
-    void _position_tab_drag_floating();
-    void _animate_tab_drag_floating();
-    void _stop_tab_drag_floating();
-
     // ===== rows: drawing, undo, the row a question or a delivery holds =====
     // RowSource: what the list draws.
     std::size_t row_count() const override;
@@ -478,20 +489,6 @@ private:
     void _wait_for_hotkey_modifiers_release();
     void _refresh_target_label();
     void _insert_rows_at(std::size_t at, const std::vector<std::string>& rows);
-
-    // The row being delivered, so the outcome lands on it even if the user switched tabs or
-    // edited rows while the delivery pumped the event loop. Every change of a tab's rows passes
-    // `_note_rows_about_to_change` (through the undo snapshot), which also drops the tab's cached
-    // serialised rows; a change of another tab's rows calls state_file_cache_.rows_changed(tab).
-    // A command that moves tabs must also move `tab`.
-    struct HeldRow {
-        std::size_t tab = 0;
-        std::size_t index = 0;
-        std::optional<std::vector<std::string>> rows_before_edit;  // the tab's rows before the first edit
-    };
-    struct Delivery : HeldRow {
-        std::string tab_name;
-    };
     // Where the held row is now; absent when it was removed or replaced meanwhile.
     std::optional<std::size_t> _held_row_now(const HeldRow& row) const;
 
@@ -576,7 +573,7 @@ private:
     std::optional<Scheduler::TimerId> update_check_timer_;
     // Callbacks posted from workers run only while this object lives.
     std::shared_ptr<int> life_token_ = std::make_shared<int>(0);
-    std::optional<Delivery> _delivery;
+    std::optional<HeldDelivery> _delivery;
     // The row a command asked the user about (the edit prompt): found again after the dialog.
     std::optional<HeldRow> _asked_row;
 };
