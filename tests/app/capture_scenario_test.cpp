@@ -184,6 +184,18 @@ TEST_F(Capture, PasteClipboardTextBelowInsertsAtTheContextRowAndAppendsPastTheEn
     EXPECT_EQ(ui.status(), "There's no text on the clipboard to capture.");
 }
 
+TEST_F(Capture, PasteClipboardTextBelowAStaleInsertPointAppendsAtTheEnd) {
+    // The insert point was set by a right-click on the last row; rows were deleted since.
+    TrellyApp& a = start_with_rows({"a", "b", "c"});
+    ui.handlers.row_context_menu(std::size_t{2}, 10, 20);
+    ASSERT_EQ(a.context_insert_index(), 3u);
+    ui.click_rows({0, 1});
+    a.delete_selected();
+    desktop.user_copies("x");
+    a.insert_clipboard_at_cursor();
+    EXPECT_EQ(saved_state().tabs[0].items, (Rows{"c", "x"}));
+}
+
 TEST_F(Capture, AnEmptyFirstReadIsTriedOnceMore) {
     TrellyApp& a = start_with_rows({});
     desktop.user_copies("x");
