@@ -56,7 +56,7 @@ BENCHMARK(BM_Baseline_MemcpyIntoNewBuffer)->Unit(benchmark::kMicrosecond);
 void BM_FullSerialisation(benchmark::State& st) {
     std::size_t size = 0;
     for (auto _ : st) {
-        std::string bytes = relaydesk::state_to_bytes(big_state());
+        relaydesk::ByteBuffer bytes = relaydesk::serialise_state(big_state());
         size = bytes.size();
         benchmark::DoNotOptimize(bytes.data());
     }

@@ -275,6 +275,36 @@ TEST(JsonDump, StringEscapes) {
     EXPECT_EQ(dump(Value(std::string("\xC3"))), "\"\xEF\xBF\xBD\"");
 }
 
+// The bulk copy says "plain" exactly when the literal is the text in quotes in both modes, for a
+// look-byte at every position around the 8- and 16-byte steps, and copies the text when it does.
+TEST(JsonDump, CopyIfPlainAgreesWithTheLiteral) {
+    const std::vector<std::string> looks = {"\"", "\\", "\n", std::string(1, '\0'), "\x1f", "\x7f", "\xc3\xa9", "\xff"};
+    std::string printable;  // every byte that stays as it is in both modes
+    for (char c = 0x20; c < 0x7F; ++c)
+        if (c != '"' && c != '\\') printable.push_back(c);
+    for (const std::size_t n : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 32u, 33u, 100u}) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i) text.push_back(printable[(i * 7) % printable.size()]);
+        for (std::size_t at = 0; at <= n; ++at) {
+            for (const std::string& look : looks) {
+                const std::string s = at == n ? text : text.substr(0, at) + look + text.substr(at);
+                std::string copy(s.size(), '#');
+                bool quoted_as_is = true;
+                for (const bool ascii : {false, true}) {
+                    std::string literal;
+                    append_string_literal(literal, s, ascii);
+                    quoted_as_is = quoted_as_is && literal == '"' + s + '"';
+                }
+                EXPECT_EQ(copy_if_plain(s, copy.data()), quoted_as_is) << n << " " << at;
+                if (quoted_as_is) {
+                    EXPECT_EQ(copy, s);
+                }
+                if (at == n) break;
+            }
+        }
+    }
+}
+
 TEST(JsonDump, RoundTripsThroughParse) {
     const std::vector<std::string_view> docs = {
         R"({"a": [1, 2.5, "x\ny", null, true], "b": {"c": {}}, "d": -123456789012345678901234567890})",

@@ -50,9 +50,22 @@ AppState awkward_state() {
     return s;
 }
 
-TEST(StateFileImage, FullSerialisationMatchesTheJsonTreeLayout) {
-    for (const AppState& state : {AppState{}, awkward_state(), AppState{.tabs = {}, .active_tab = 0}}) {
-        EXPECT_EQ(state_to_bytes(state), tree_bytes(state));
+// Rows whose escapes take several times their own length, mixed with plain ones: the output
+// outgrows the room made for it as if every row were plain.
+AppState escape_heavy_state() {
+    AppState s;
+    for (std::size_t i = 0; i < 3 * StateFileCache::ROWS_PER_BLOCK; ++i)
+        s.tabs[1].items.push_back(i % 3 == 0 ? "plain row " + std::to_string(i) : std::string(40 + i % 50, '\x01') + "\"");
+    s.tabs[1].sent_indices = {1, 2, 700};
+    return s;
+}
+
+TEST(StateFileImage, FullAndCachedSerialisationMatchTheJsonTreeLayout) {
+    for (const AppState& state :
+         {AppState{}, awkward_state(), escape_heavy_state(), AppState{.tabs = {}, .active_tab = 0}}) {
+        const std::string expected = tree_bytes(state);
+        EXPECT_EQ(state_to_bytes(state), expected);
+        EXPECT_EQ(StateFileCache().prepare(state).bytes(), expected);
     }
 }
 

@@ -411,30 +411,33 @@ bool plain_ascii_word(const char* p) noexcept {
             has_zero(w ^ (ONES * 0x7F))) == 0;
 }
 
+// True for a byte that changes the literal or needs a look: a control character, quote,
+// backslash, DEL or a non-ASCII byte.
+constexpr bool needs_look(unsigned char b) noexcept { return b < 0x20 || b == '"' || b == '\\' || b >= 0x7F; }
+
+#if defined(__SSE2__)
+// The bytes of `x` that need a look of their own, as all-ones lanes.
+inline __m128i look_bytes(__m128i x) noexcept {
+    // Signed compare: bytes from 0x80 up are negative, so "below space" takes them too.
+    return _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(x, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(x, _mm_set1_epi8('"'))),
+                        _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('\\')), _mm_cmpeq_epi8(x, _mm_set1_epi8(0x7F))));
+}
+#endif
+
 // Where the first byte at or after `from` that needs a look of its own is (a control character,
 // quote, backslash, DEL or non-ASCII byte), or `n`. Sixteen bytes at a time where the machine
 // has the instructions, eight otherwise.
 std::size_t next_special(const char* p, std::size_t from, std::size_t n) noexcept {
 #if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi8(0x20);
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i del = _mm_set1_epi8(0x7F);
     while (from + 16 <= n) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
-        // Signed compare: bytes from 0x80 up are negative, so "below space" takes them too.
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(x, space), _mm_cmpeq_epi8(x, quote)),
-                                         _mm_or_si128(_mm_cmpeq_epi8(x, backslash), _mm_cmpeq_epi8(x, del)));
-        const int mask = _mm_movemask_epi8(hit);
+        const int mask = _mm_movemask_epi8(look_bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from))));
         if (mask != 0) return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
         from += 16;
     }
 #endif
     while (from + 8 <= n && plain_ascii_word(p + from)) from += 8;
-    for (; from < n; ++from) {
-        const auto b = static_cast<unsigned char>(p[from]);
-        if (b < 0x20 || b == '"' || b == '\\' || b >= 0x7F) return from;
-    }
+    for (; from < n; ++from)
+        if (needs_look(static_cast<unsigned char>(p[from]))) return from;
     return n;
 }
 
@@ -696,6 +699,35 @@ ParseResult parse(std::string_view text) {
 
 void append_string_literal(std::string& out, std::string_view s, bool ensure_ascii) {
     append_string(out, s, ensure_ascii);
+}
+
+bool copy_if_plain(std::string_view s, char* dest) noexcept {
+    const char* const p = s.data();
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if (n >= 16) {
+        // Copy and check in the same pass, with one test per string: most rows are plain.
+        __m128i hits = _mm_setzero_si128();
+        const auto copy16 = [&](std::size_t at) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + at), x);
+            hits = _mm_or_si128(hits, look_bytes(x));
+        };
+        for (; i + 16 <= n; i += 16) copy16(i);
+        if (i < n) copy16(n - 16);  // the last bytes, overlapping ones already copied
+        return _mm_movemask_epi8(hits) == 0;
+    }
+#endif
+    for (; i + 8 <= n; i += 8) {
+        if (!plain_ascii_word(p + i)) return false;
+        std::memcpy(dest + i, p + i, 8);
+    }
+    for (; i < n; ++i) {
+        if (needs_look(static_cast<unsigned char>(p[i]))) return false;
+        dest[i] = p[i];
+    }
+    return true;
 }
 
 std::string format_float(double v) {

@@ -86,11 +86,11 @@ AppState load_state(const std::filesystem::path& path) { return load_state_file(
 
 std::string state_to_bytes(const AppState& state) {
     // Laid out directly rather than through a JSON tree: a full state is megabytes of rows.
-    return serialise_state(state);
+    return std::string(serialise_state(state).view());
 }
 
 void save_state(const AppState& state, const std::filesystem::path& path) {
-    files::write_file_atomic(path, state_to_bytes(state));
+    files::write_file_atomic(path, serialise_state(state).view());
 }
 
 }  // namespace relaydesk

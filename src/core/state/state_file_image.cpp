@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
+#include "core/files/byte_buffer.hpp"
 #include "core/json/json.hpp"
 
 namespace relaydesk {
@@ -20,17 +22,68 @@ void append_number(std::string& out, std::size_t n) {
     out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
 }
 
-void append_items(std::string& out, const std::vector<std::string>& items) {
+// A plain row's bytes besides its text: the separator, the line break and the two quotes.
+constexpr std::size_t ROW_FRAME = 1 + NL_ROW.size() + 2;
+// A sent mark's bytes at most: the separator, the line break and twenty digits.
+constexpr std::size_t MARK_ROOM = 1 + NL_ROW.size() + 20;
+// Rows written per stretch of room made in the output (about 30 KB for rows of 100 characters).
+constexpr std::size_t ROWS_PER_STRETCH = 256;
+constexpr std::size_t PREFETCH_ROWS = 16;
+
+// Appends rows [first, last) as they stand inside the rows array: each after its separator and
+// line break. Plain rows (nearly all) are copied straight into room made ahead for a stretch of
+// rows (into a std::string, a stretch at a time keeps the zero fill of that room in the cache,
+// just ahead of the copy); the next rows' texts are fetched while one is copied, since each row
+// lives in an allocation of its own. A row that needs escaping is written the long way.
+template <class Out>
+void append_rows(Out& out, const std::vector<std::string>& items, std::size_t first, std::size_t last) {
+    std::string escaped;
+    for (std::size_t begin = first; begin < last;) {
+        const std::size_t end = std::min(last, begin + ROWS_PER_STRETCH);
+        // What the rows not yet written need at most if they are plain.
+        std::size_t rest = 0;
+        for (std::size_t i = begin; i < end; ++i) rest += items[i].size() + ROW_FRAME;
+        std::size_t pos = out.size();
+        resize_for_overwrite(out, pos + rest);
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::string& row = items[i];
+            rest -= row.size() + ROW_FRAME;
+            if (i + PREFETCH_ROWS < last) {
+                const std::string& ahead = items[i + PREFETCH_ROWS];
+                __builtin_prefetch(ahead.data());
+                __builtin_prefetch(ahead.data() + 64);
+            }
+            char* w = out.data() + pos;
+            if (i > 0) *w++ = ',';
+            std::memcpy(w, NL_ROW.data(), NL_ROW.size());
+            w += NL_ROW.size();
+            *w++ = '"';
+            if (json::copy_if_plain(row, w)) {
+                w += row.size();
+                *w++ = '"';
+                pos = static_cast<std::size_t>(w - out.data());
+                continue;
+            }
+            pos = static_cast<std::size_t>(w - 1 - out.data());  // back to the opening quote
+            escaped.clear();
+            json::append_string_literal(escaped, row);
+            if (pos + escaped.size() + rest > out.size()) resize_for_overwrite(out, pos + escaped.size() + rest);
+            std::memcpy(out.data() + pos, escaped.data(), escaped.size());
+            pos += escaped.size();
+        }
+        resize_for_overwrite(out, pos);
+        begin = end;
+    }
+}
+
+template <class Out>
+void append_items(Out& out, const std::vector<std::string>& items) {
     if (items.empty()) {
         out += "[]";
         return;
     }
     out.push_back('[');
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) out.push_back(',');
-        out.append(NL_ROW);
-        json::append_string_literal(out, items[i]);
-    }
+    append_rows(out, items, 0, items.size());
     out.append(NL_MEMBER);
     out.push_back(']');
 }
@@ -38,21 +91,14 @@ void append_items(std::string& out, const std::vector<std::string>& items) {
 // Room for the rows as written when nothing needs escaping (escapes only grow the string).
 std::size_t items_size_hint(const std::vector<std::string>& items) {
     std::size_t n = 16;
-    for (const std::string& item : items) n += item.size() + NL_ROW.size() + 3;
+    for (const std::string& item : items) n += item.size() + ROW_FRAME;
     return n;
 }
 
 // Rows [first, last) as they stand inside the rows array: each after its separator and line break.
 std::string items_block(const std::vector<std::string>& items, std::size_t first, std::size_t last) {
-    std::size_t n = 0;
-    for (std::size_t i = first; i < last; ++i) n += items[i].size() + NL_ROW.size() + 3;
     std::string out;
-    out.reserve(n);
-    for (std::size_t i = first; i < last; ++i) {
-        if (i > 0) out.push_back(',');
-        out.append(NL_ROW);
-        json::append_string_literal(out, items[i]);
-    }
+    append_rows(out, items, first, last);
     return out;
 }
 
@@ -67,17 +113,26 @@ const RowsFrame& rows_frame() {
     return frame;
 }
 
-void append_sent(std::string& out, const std::vector<std::size_t>& sent) {
+template <class Out>
+void append_sent(Out& out, const std::vector<std::size_t>& sent) {
     if (sent.empty()) {
         out += "[]";
         return;
     }
     out.push_back('[');
+    // Written through a small buffer: a tab may hold a hundred thousand marks.
+    char buf[128 * MARK_ROOM];
+    char* w = buf;
     for (std::size_t i = 0; i < sent.size(); ++i) {
-        if (i > 0) out.push_back(',');
-        out.append(NL_ROW);
-        append_number(out, sent[i]);
+        if (w + MARK_ROOM > buf + sizeof buf) {
+            out.append(buf, w);
+            w = buf;
+        }
+        if (i > 0) *w++ = ',';
+        std::memcpy(w, NL_ROW.data(), NL_ROW.size());
+        w = std::to_chars(w + NL_ROW.size(), buf + sizeof buf, sent[i]).ptr;
     }
+    out.append(buf, w);
     out.append(NL_MEMBER);
     out.push_back(']');
 }
@@ -221,10 +276,12 @@ StateFileImage StateFileCache::prepare(const AppState& state) {
     return image;
 }
 
-std::string serialise_state(const AppState& state) {
+ByteBuffer serialise_state(const AppState& state) {
+    // Enough when no row needs escaping, so the buffer is not grown (and copied) on the way.
     std::size_t hint = 4096;
-    for (const TabState& tab : state.tabs) hint += items_size_hint(tab.items) + tab.sent_indices.size() * 16 + 512;
-    std::string out;
+    for (const TabState& tab : state.tabs)
+        hint += items_size_hint(tab.items) + tab.sent_indices.size() * MARK_ROOM + 512 + 8 * tab.name.size();
+    ByteBuffer out;
     out.reserve(hint);
     lay_out(
         state, [&](std::string&& glue) { out += glue; }, [&](std::size_t t) { append_items(out, state.tabs[t].items); },

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/byte_buffer.hpp"
 #include "core/state/app_state.hpp"
 
 namespace relaydesk {
@@ -53,6 +54,6 @@ private:
 };
 
 // The whole state file in one go, into one buffer (no cache).
-std::string serialise_state(const AppState& state);
+ByteBuffer serialise_state(const AppState& state);
 
 }  // namespace relaydesk
