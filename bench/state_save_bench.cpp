@@ -1,7 +1,7 @@
 // Preparing a state save with 10 tabs x 10,000 rows of 100 characters (an 11 MB file), against a
 // plain memcpy of the serialised state: after a selection change (cached rows re-used), after a
 // one-row edit (one tab, or only the edited row's block, serialised again), and the full
-// serialisation.
+// serialisation (also against a copy of the row texts from where they live).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -52,6 +52,28 @@ void BM_Baseline_MemcpyIntoNewBuffer(benchmark::State& st) {
     st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * bytes.size()));
 }
 BENCHMARK(BM_Baseline_MemcpyIntoNewBuffer)->Unit(benchmark::kMicrosecond);
+
+// The floor for any serialisation of this state: each row's text lives in an allocation of its own,
+// so even a plain copy of the rows, one after the other into one buffer, reads scattered memory.
+void BM_Baseline_CopyRowTextsIntoOneBuffer(benchmark::State& st) {
+    const relaydesk::AppState& state = big_state();
+    std::size_t size = 0;
+    for (const relaydesk::TabState& tab : state.tabs)
+        for (const std::string& row : tab.items) size += row.size();
+    std::string copy(size, '\0');
+    for (auto _ : st) {
+        char* w = copy.data();
+        for (const relaydesk::TabState& tab : state.tabs)
+            for (const std::string& row : tab.items) {
+                std::memcpy(w, row.data(), row.size());
+                w += row.size();
+            }
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * size));
+}
+BENCHMARK(BM_Baseline_CopyRowTextsIntoOneBuffer)->Unit(benchmark::kMicrosecond);
 
 void BM_FullSerialisation(benchmark::State& st) {
     std::size_t size = 0;

@@ -38,14 +38,36 @@ std::string state_document(int rows_per_tab) {
     return out + "\r\n  ],\r\n  \"active_tab\": 0\r\n}";
 }
 
-// The first tab's selected row as the file says, without parsing megabytes of rows.
-int saved_selection(const RelaydeskApp& app) {
-    const std::string bytes = app.read_data_file("Relaydesk.dat").value_or("");
-    const std::string key = "\"selected_index\": ";
-    const std::size_t at = bytes.find(key);
-    if (at == std::string::npos) return -1;
-    return std::atoi(bytes.c_str() + at + key.size());
-}
+// The first tab's selected row as the file says, without parsing megabytes of rows. The file is
+// opened only when its time stamp or size changed: under Wine a file held open, even with full
+// sharing, cannot be replaced, so a reader polling megabytes in a loop would keep the program's
+// own saves waiting for their retry and the measure would be the reader's.
+class SavedSelection {
+public:
+    explicit SavedSelection(const RelaydeskApp& app) : app_(app) {}
+
+    int operator()() {
+        WIN32_FILE_ATTRIBUTE_DATA now{};
+        if (!GetFileAttributesExW(app_.data_path("Relaydesk.dat").c_str(), GetFileExInfoStandard, &now)) return -1;
+        if (seen_ && CompareFileTime(&now.ftLastWriteTime, &stamp_.ftLastWriteTime) == 0 &&
+            now.nFileSizeLow == stamp_.nFileSizeLow && now.nFileSizeHigh == stamp_.nFileSizeHigh)
+            return selection_;
+        const std::string bytes = app_.read_data_file("Relaydesk.dat").value_or("");
+        const std::string key = "\"selected_index\": ";
+        const std::size_t at = bytes.find(key);
+        if (at == std::string::npos) return -1;  // read mid-replace: look again next time
+        seen_ = true;
+        stamp_ = now;
+        selection_ = std::atoi(bytes.c_str() + at + key.size());
+        return selection_;
+    }
+
+private:
+    const RelaydeskApp& app_;
+    bool seen_ = false;
+    WIN32_FILE_ATTRIBUTE_DATA stamp_{};
+    int selection_ = -1;
+};
 
 struct Lags {
     long long held_down_ms = -1;  // last Down press to the file showing the last row
@@ -61,13 +83,14 @@ Lags measure(int rows_per_tab, std::string& error) {
         error = app.error();
         return lags;
     }
+    SavedSelection saved_selection(app);
     HWND list = wait_for_child(app.main_window(), WC_LISTVIEWW, kRowListId, 10s);
     if (list == nullptr || !bring_to_foreground(app.main_window()) ||
         !wait_until([&] { return is_visible(list) && send_message(list, LVM_GETITEMCOUNT) == rows_per_tab; }, 10s)) {
         error = "the row list did not come up";
         return lags;
     }
-    if (!click_window(list, POINT{40, 8}).ok() || !wait_until([&] { return saved_selection(app) == 0; }, 20s)) {
+    if (!click_window(list, POINT{40, 8}).ok() || !wait_until([&] { return saved_selection() == 0; }, 20s)) {
         error = "the first row could not be selected";
         return lags;
     }
@@ -77,20 +100,20 @@ Lags measure(int rows_per_tab, std::string& error) {
         std::this_thread::sleep_for(33ms);
     }
     auto last = clock::now();
-    if (wait_until([&] { return saved_selection(app) == 60; }, 60s))
+    if (wait_until([&] { return saved_selection() == 60; }, 60s))
         lags.held_down_ms = ms(clock::now() - last);
     else
-        error = "after holding Down the file shows row " + std::to_string(saved_selection(app));
+        error = "after holding Down the file shows row " + std::to_string(saved_selection());
 
     for (int i = 0; i < 60; ++i) {  // quick moves, at the same pace as the held key
         if (!press_chord("Alt+Down").ok()) error = "Alt+Down could not be pressed";
         std::this_thread::sleep_for(33ms);
     }
     last = clock::now();
-    if (wait_until([&] { return saved_selection(app) == 120; }, 60s))
+    if (wait_until([&] { return saved_selection() == 120; }, 60s))
         lags.alt_down_ms = ms(clock::now() - last);
     else if (error.empty())
-        error = "after Alt+Down the file shows row " + std::to_string(saved_selection(app));
+        error = "after Alt+Down the file shows row " + std::to_string(saved_selection());
 
     if (app.close() != 0u) error = "the program did not end cleanly";
     const std::vector<std::string> rows = first_tab_rows(app.read_data_file("Relaydesk.dat").value_or(""));

@@ -1,4 +1,5 @@
 #include "core/json/json.hpp"
+#include "core/json/plain_bytes.hpp"
 
 #include <gtest/gtest.h>
 

@@ -113,11 +113,6 @@ std::string dump(const Value& v, const DumpOptions& options = {});
 // large document themselves without building values).
 void append_string_literal(std::string& out, std::string_view s, bool ensure_ascii = false);
 
-// Copies `s` to `dest` (room for s.size() bytes) and returns true when its literal is `s` itself in
-// quotes in either mode: printable ASCII without a quote or backslash. False: `dest` holds part of
-// `s`, and append_string_literal has to write this one. For writers that copy rows in bulk.
-bool copy_if_plain(std::string_view s, char* dest) noexcept;
-
 // A float as Python's repr writes it: shortest round-trip digits, "1.0" for whole values,
 // exponent form ("1e+16", "1e-05") outside 1e-4 <= |v| < 1e16; NaN, Infinity, -Infinity.
 std::string format_float(double v);

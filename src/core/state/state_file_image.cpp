@@ -6,6 +6,7 @@
 
 #include "core/files/byte_buffer.hpp"
 #include "core/json/json.hpp"
+#include "core/json/plain_bytes.hpp"
 
 namespace relaydesk {
 
