@@ -111,7 +111,7 @@ void ThreadedSaveWriter::run() {
             const int failures = job.failures + 1;
             if (failures < RETRY_ATTEMPTS && !pending_[*next]) {
                 job.failures = failures;
-                retries_[*next] = Retry{std::move(job), std::chrono::steady_clock::now() + retry_delay_};
+                retries_[*next] = Retry{std::move(job), std::chrono::steady_clock::now() + retry_pause(retry_delay_, failures)};
             }
             if (failures > 1) continue;  // already said
             failures_.push_back({static_cast<SaveFile>(*next), std::move(error)});

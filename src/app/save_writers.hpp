@@ -1,6 +1,7 @@
 #pragma once
 // The two writers the program uses: one thread of its own for the running program, and an inline
 // writer that writes at once on the caller's thread (the default where no thread is wanted).
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -33,10 +34,16 @@ class ThreadedSaveWriter final : public SaveWriter {
 public:
     // A write that failed is tried again after a pause, as long as nothing newer for its file has
     // come: a file another program holds open for a while (a scanner, a backup, an editor reading
-    // it) would otherwise keep the last change off the disk until the next change. Only the first
+    // it) would otherwise keep the last change off the disk until the next change. The pause grows
+    // from a quarter of RETRY_DELAY_MS to all of it, since most holds are brief. Only the first
     // failure is reported; the text stays on the status line while the tries go on.
     static constexpr int RETRY_DELAY_MS = 1000;
     static constexpr int RETRY_ATTEMPTS = 10;
+    // The pause before the next try after `failures` failed ones: a quarter of `delay`, then half,
+    // then all of it.
+    static std::chrono::milliseconds retry_pause(std::chrono::milliseconds delay, int failures) noexcept {
+        return delay * (1 << std::clamp(failures - 1, 0, 2)) / 4;
+    }
 
     // `wake` runs on the writer thread after a failure is queued; it may only post a message.
     explicit ThreadedSaveWriter(std::function<void()> wake = {}, int retry_delay_ms = RETRY_DELAY_MS);

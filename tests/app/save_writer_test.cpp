@@ -109,7 +109,7 @@ TEST(ThreadedSaveWriter, AWriteThatFailedIsTriedAgainUntilItLandsAndTheFailureIs
 TEST(ThreadedSaveWriter, NewerContentReplacesAWriteWaitingToBeTriedAgain) {
     Recorder rec;
     std::atomic<int> old_tries{0};
-    ThreadedSaveWriter writer({}, 50);
+    ThreadedSaveWriter writer({}, 400);  // the first try again comes after 100 ms
     writer.submit(SaveFile::state, [&] {
         ++old_tries;
         throw files::FileError("The file is in use (Relaydesk.dat)");
@@ -117,9 +117,17 @@ TEST(ThreadedSaveWriter, NewerContentReplacesAWriteWaitingToBeTriedAgain) {
     ASSERT_TRUE(wait_until([&] { return old_tries.load() == 1; }));
     writer.submit(SaveFile::state, rec.job(2));
     ASSERT_TRUE(writer.wait_idle(5000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_EQ(old_tries.load(), 1) << "the older content never replaces the newer";
     EXPECT_EQ(rec.ran, (std::vector<int>{2}));
+}
+
+TEST(ThreadedSaveWriter, ThePauseBeforeTryingAgainGrowsToTheFullDelay) {
+    using std::chrono::milliseconds;
+    const std::pair<int, milliseconds> cases[] = {{1, milliseconds(250)}, {2, milliseconds(500)},
+                                                  {3, milliseconds(1000)}, {9, milliseconds(1000)}};
+    for (const auto& [failures, pause] : cases)
+        EXPECT_EQ(ThreadedSaveWriter::retry_pause(milliseconds(1000), failures), pause) << failures;
 }
 
 TEST(ThreadedSaveWriter, AFailureThatStaysEndsTheTriesAfterTheirNumber) {
