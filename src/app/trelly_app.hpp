@@ -466,7 +466,8 @@ private:
     void move_current_tab_left();
     void move_current_tab_right();
     void _toggle_dock_panel();
-    // Menu entries whose features arrive later (app_hooks.cpp).
+    // Menu entries of the update check, start at sign-in, the edge dock and tab renaming
+    // (app_update.cpp, app_startup.cpp, app_edge_dock.cpp, app_tabs.cpp).
     void _open_update_page();
     void _toggle_startup();
     bool _is_startup_registered();
