@@ -52,7 +52,7 @@ void append_rows(Out& out, const std::vector<std::string>& items, std::size_t fi
             if (i + PREFETCH_ROWS < last) {
                 const std::string& ahead = items[i + PREFETCH_ROWS];
                 __builtin_prefetch(ahead.data());
-                __builtin_prefetch(ahead.data() + 64);
+                if (ahead.size() > 64) __builtin_prefetch(ahead.data() + 64);
             }
             char* w = out.data() + pos;
             if (i > 0) *w++ = ',';
@@ -125,7 +125,7 @@ void append_sent(Out& out, const std::vector<std::size_t>& sent) {
     char buf[128 * MARK_ROOM];
     char* w = buf;
     for (std::size_t i = 0; i < sent.size(); ++i) {
-        if (w + MARK_ROOM > buf + sizeof buf) {
+        if (static_cast<std::size_t>(buf + sizeof buf - w) < MARK_ROOM) {
             out.append(buf, w);
             w = buf;
         }
