@@ -48,7 +48,25 @@ class Handler(BaseHTTPRequestHandler):
             pass  # the client gave up (a time-out test)
 
 
-class Server6(ThreadingHTTPServer):
+class TlsServer(ThreadingHTTPServer):
+    """Each connection's TLS handshake runs in that connection's own thread, with a time limit:
+    done in accept(), as a wrapped listening socket does it, one client that connects and then
+    says nothing would stop the server from taking any further connection."""
+
+    tls = None  # the ssl.SSLContext, set before serving
+    daemon_threads = True
+
+    def finish_request(self, request, client_address):
+        request.settimeout(30)
+        try:
+            conn = self.tls.wrap_socket(request, server_side=True)
+        except (OSError, ssl.SSLError):
+            return  # a client that failed or gave up its handshake
+        with conn:
+            self.RequestHandlerClass(conn, client_address, self)
+
+
+class Server6(TlsServer):
     address_family = socket.AF_INET6
 
 
@@ -61,13 +79,13 @@ def main():
     args = parser.parse_args()
     Handler.control_dir = args.control_dir
 
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(args.cert, args.key)
+    TlsServer.tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    TlsServer.tls.load_cert_chain(args.cert, args.key)
 
     servers = []
     # "localhost" may resolve to either loopback address: listen on both with one port.
     for attempt in range(20):
-        first = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        first = TlsServer(("127.0.0.1", 0), Handler)
         port = first.server_address[1]
         try:
             second = Server6(("::1", port), Handler)
@@ -75,15 +93,12 @@ def main():
             first.server_close()
             if attempt == 19:
                 second = None
-                first = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+                first = TlsServer(("127.0.0.1", 0), Handler)
                 port = first.server_address[1]
                 break
             continue
         break
     servers = [s for s in (first, second) if s is not None]
-    for s in servers:
-        s.daemon_threads = True
-        s.socket = context.wrap_socket(s.socket, server_side=True)
     threads = [threading.Thread(target=s.serve_forever, daemon=True) for s in servers]
     for t in threads:
         t.start()
