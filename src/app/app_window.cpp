@@ -9,12 +9,6 @@
 
 namespace relaydesk {
 
-namespace {
-const TabState& active_tab_of(const AppState& state) {
-    return state.tabs[std::min(state.active_tab, state.tabs.size() - 1)];
-}
-}  // namespace
-
 UiHandlers TrellyApp::_ui_handlers() {
     // Every widget event passes the command boundary: a failure ends on the status line.
     return UiHandlers{
@@ -90,11 +84,11 @@ void TrellyApp::_refresh_tab_labels() {
     ui_.set_tab_labels(labels);
 }
 
-std::size_t TrellyApp::row_count() const { return active_tab_of(state_).items.size(); }
+std::size_t TrellyApp::row_count() const { return state_.current_tab().items.size(); }
 
 // During a row drag the list shows the order a drop would give, with the dragged rows as gaps.
 std::string_view TrellyApp::row_text(std::size_t index) const {
-    const TabState& tab = active_tab_of(state_);
+    const TabState& tab = state_.current_tab();
     if (index >= tab.items.size()) return {};
     const auto& preview = _row_drag.preview;
     if (preview && preview->size() == tab.items.size()) {
@@ -105,7 +99,7 @@ std::string_view TrellyApp::row_text(std::size_t index) const {
 }
 
 RowStyle TrellyApp::row_style(std::size_t index) const {
-    const TabState& tab = active_tab_of(state_);
+    const TabState& tab = state_.current_tab();
     if (index >= tab.items.size()) return {};
     const auto& preview = _row_drag.preview;
     const bool previewing = preview && preview->size() == tab.items.size();

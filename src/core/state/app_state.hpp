@@ -1,5 +1,6 @@
 #pragma once
 // The tab model: ten fixed tabs of rows with their sent marks, selection, name and transform.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <map>
@@ -34,6 +35,8 @@ struct AppState {
 
     // Clamps active_tab into the tab range (storing it), then returns that tab.
     TabState& current_tab();
+    // The active tab for a reader: active_tab clamped into the tab range, nothing stored.
+    const TabState& current_tab() const { return tabs.at(std::min(active_tab, tabs.size() - 1)); }
     std::vector<std::string>& items() { return current_tab().items; }
     std::vector<std::size_t>& sent_indices() { return current_tab().sent_indices; }
     std::size_t& selected_index() { return current_tab().selected_index; }

@@ -36,14 +36,20 @@ constexpr std::size_t PREFETCH_ROWS = 16;
 // rows (into a std::string, a stretch at a time keeps the zero fill of that room in the cache,
 // just ahead of the copy); the next rows' texts are fetched while one is copied, since each row
 // lives in an allocation of its own. A row that needs escaping is written the long way.
+// Room for rows [first, last) as written when none needs escaping (escapes only grow them).
+std::size_t rows_room(const std::vector<std::string>& items, std::size_t first, std::size_t last) {
+    std::size_t n = 0;
+    for (std::size_t i = first; i < last; ++i) n += items[i].size() + ROW_FRAME;
+    return n;
+}
+
 template <class Out>
 void append_rows(Out& out, const std::vector<std::string>& items, std::size_t first, std::size_t last) {
     std::string escaped;
     for (std::size_t begin = first; begin < last;) {
         const std::size_t end = std::min(last, begin + ROWS_PER_STRETCH);
         // What the rows not yet written need at most if they are plain.
-        std::size_t rest = 0;
-        for (std::size_t i = begin; i < end; ++i) rest += items[i].size() + ROW_FRAME;
+        std::size_t rest = rows_room(items, begin, end);
         std::size_t pos = out.size();
         resize_for_overwrite(out, pos + rest);
         for (std::size_t i = begin; i < end; ++i) {
@@ -87,13 +93,6 @@ void append_items(Out& out, const std::vector<std::string>& items) {
     append_rows(out, items, 0, items.size());
     out.append(NL_MEMBER);
     out.push_back(']');
-}
-
-// Room for the rows as written when nothing needs escaping (escapes only grow the string).
-std::size_t items_size_hint(const std::vector<std::string>& items) {
-    std::size_t n = 16;
-    for (const std::string& item : items) n += item.size() + ROW_FRAME;
-    return n;
 }
 
 // Rows [first, last) as they stand inside the rows array: each after its separator and line break.
@@ -281,7 +280,7 @@ ByteBuffer serialise_state(const AppState& state) {
     // Enough when no row needs escaping, so the buffer is not grown (and copied) on the way.
     std::size_t hint = 4096;
     for (const TabState& tab : state.tabs)
-        hint += items_size_hint(tab.items) + tab.sent_indices.size() * MARK_ROOM + 512 + 8 * tab.name.size();
+        hint += 16 + rows_room(tab.items, 0, tab.items.size()) + tab.sent_indices.size() * MARK_ROOM + 512 + 8 * tab.name.size();
     ByteBuffer out;
     out.reserve(hint);
     lay_out(

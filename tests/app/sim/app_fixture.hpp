@@ -71,10 +71,7 @@ protected:
     WindowHandle target = 0;
 
     // The active tab of a running app, read without touching it.
-    static const TabState& active_tab(const TrellyApp& a) {
-        const AppState& s = a.state();
-        return s.tabs.at(s.active_tab);
-    }
+    static const TabState& active_tab(const TrellyApp& a) { return a.state().current_tab(); }
 
     AppState saved_state() const { return load_state(dir / "Relaydesk.dat"); }
     std::string read(const std::string& name) const { return files::read_file(dir / name).value_or("<missing>"); }
