@@ -4,8 +4,10 @@
 #      cache) give byte-identical files;
 #   2. under Wine, in a fresh prefix: the installer installs silently per user, the installed exe starts
 #      and writes its files beside itself, the Start-menu shortcut and the Uninstall entry exist, a
-#      running copy stops a silent install, an upgrade keeps the user's data, the silent uninstall
-#      removes the program, its shortcut, its entry and its own start-at-sign-in value and keeps the data;
+#      running copy stops a silent install and the installer says why, an upgrade keeps the user's data,
+#      the silent uninstall removes the program, its shortcut, its entry and its own start-at-sign-in
+#      value and keeps the data; in a folder shared with other programs (/D=) install, upgrade and
+#      uninstall touch only the installer's own files;
 #   3. the portable zip unpacks into a Relaydesk folder whose exe starts and keeps its data beside it.
 # Needs a display (DISPLAY) and sources scripts/lib/wine_session.sh's helpers from its caller.
 #   tests/package/package_test.sh <work folder> [--reuse <dist folder>]
@@ -106,6 +108,8 @@ status=$?
 set -e
 check "a silent install refuses while Relaydesk runs (exit 2)" test "$status" -eq 2
 (( status == 2 )) || { echo "[package]       the installer exited with $status"; tail -n 20 "$WORK/install-while-running.log"; }
+check "... and says why on its error stream, naming the running program" \
+  grep -q 'Programs\\Relaydesk\\Relaydesk.exe (' "$WORK/install-while-running.log"
 check "... and leaves the running program alone" running
 stop_program
 
@@ -129,6 +133,53 @@ check "... removes the shortcut" test ! -e "$START_MENU/Relaydesk.lnk"
 check "... removes the Uninstall entry" bash -c "! wine reg query '$UNINSTALL_KEY' >/dev/null 2>&1"
 check "... removes its own start-at-sign-in value" bash -c "! wine reg query '$RUN_KEY' /v Relaydesk >/dev/null 2>&1"
 check "... keeps another program's value" reg_has "$RUN_KEY" OtherTool
+
+# A folder the user chose and shares with other programs: their lang\ and trelly_app\ files and
+# their neighbour file stay through install, upgrade and uninstall.
+TOOLS="$WORK/prefix/drive_c/Tools"
+mkdir -p "$TOOLS/lang" "$TOOLS/trelly_app"
+echo keep >"$TOOLS/lang/keep.txt"
+echo keep >"$TOOLS/trelly_app/keep.txt"
+echo neighbour >"$TOOLS/neighbour.txt"
+echo outside >"$WORK/prefix/drive_c/outside.txt"
+tools_files_kept() {
+  test -f "$TOOLS/lang/keep.txt" -a -f "$TOOLS/trelly_app/keep.txt" -a -f "$TOOLS/neighbour.txt" \
+       -a -f "$WORK/prefix/drive_c/outside.txt"
+}
+# Any program file named Relaydesk.exe that runs from the install folder stops the installer, even one
+# that holds no single-instance mutex (here Wine's notepad under that name); one in another folder does not.
+OTHER="$WORK/prefix/drive_c/Other"
+mkdir -p "$OTHER"
+cp "$WINEPREFIX/drive_c/windows/system32/notepad.exe" "$OTHER/Relaydesk.exe"
+wine 'C:\Other\Relaydesk.exe' >/dev/null 2>&1 &
+check "test set-up: a Relaydesk.exe without the mutex runs from C:\\Other" wait_for 30 running
+set +e
+wine "$SETUP" /S '/D=C:\Other' >"$WORK/install-other.log" 2>&1
+status=$?
+set -e
+check "a silent install into the folder of a running Relaydesk.exe refuses (exit 2) and names it" \
+  bash -c "test $status -eq 2 && grep -qi 'C:.Other.Relaydesk.exe (' '$WORK/install-other.log'"
+set +e
+wine "$SETUP" /S '/D=C:\Tools' >/dev/null 2>&1
+status=$?
+set -e
+check "a silent install with /D=C:\\Tools exits 0 while the other folder's program runs" test "$status" -eq 0
+stop_program
+check "... installs there" test -f "$TOOLS/Relaydesk.exe" -a -f "$TOOLS/lang/de.json" -a -f "$TOOLS/trelly_app/assets/relaydesk.ico"
+check "... and keeps the folder's other files" tools_files_kept
+# An upgrade removes what the previous installation recorded and this one no longer ships, and
+# nothing outside the folder whatever the record says.
+echo old >"$TOOLS/lang/zz.json"
+wine reg add "$UNINSTALL_KEY" /v InstalledFiles /t REG_SZ /d 'lang\zz.json|..\outside.txt|C:\outside.txt|\neighbour.txt' /f >/dev/null 2>&1
+wine "$SETUP" /S '/D=C:\Tools' >/dev/null 2>&1 || true
+check "an upgrade removes a file the previous version installed and this one does not ship" test ! -e "$TOOLS/lang/zz.json"
+upgraded_and_kept() { test -f "$TOOLS/lang/de.json" && tools_files_kept; }
+check "... keeps the program and every file it did not install" upgraded_and_kept
+wine 'C:\Tools\Uninstall.exe' /S >/dev/null 2>&1 || true
+check "uninstalling from C:\\Tools removes exactly what was installed" \
+  wait_for 30 test ! -e "$TOOLS/Relaydesk.exe" -a ! -e "$TOOLS/Uninstall.exe" -a ! -e "$TOOLS/lang/de.json" \
+                  -a ! -e "$TOOLS/trelly_app/assets"
+check "... and keeps lang\\keep.txt, trelly_app\\keep.txt and the neighbour's file" tools_files_kept
 
 PORTABLE="$WORK/prefix/drive_c/portable"
 mkdir -p "$PORTABLE"
