@@ -4,6 +4,7 @@
 #include "app/trelly_app.hpp"
 #include "core/i18n/translator.hpp"
 #include "core/update/check_schedule.hpp"
+#include "core/update/https_url.hpp"
 
 namespace relaydesk {
 
@@ -52,8 +53,12 @@ std::string TrellyApp::_update_available_menu_label() const {
 
 void TrellyApp::_open_update_page() {
     if (!_available_update_tag) return;
-    // The page comes from the network: only an https address is handed to the browser.
-    if (!_update_page_url.starts_with("https://")) return;
+    // The page comes from the network (or a build setting): only an address that our own parser
+    // takes as https, without white space or control characters, is handed to the shell.
+    if (!_update_page_url.starts_with("https://") || !update::parse_https_url(_update_page_url)) {
+        set_status(tr("status_update_page_refused"));
+        return;
+    }
     if (!desktop_.open_url(_update_page_url))
         set_status(tr("status_update_page_open_failed", {{"url", _update_page_url}}));
 }

@@ -4,6 +4,7 @@
 
 #include <winhttp.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "core/update/https_url.hpp"
@@ -15,10 +16,11 @@ namespace relaydesk::win32 {
 
 namespace {
 
-// A server that drips its answer byte by byte within each read time-out still ends here.
+// A server that drips its answer byte by byte within each read time-out, or sends redirect after
+// redirect, still ends here: the limit is for the request with all its hops.
 constexpr auto WHOLE_REQUEST_LIMIT = std::chrono::seconds(30);
 
-// WinHTTP's functions, resolved once from %SystemRoot%\System32\winhttp.dll.
+// WinHTTP's functions, resolved once from the system directory's winhttp.dll.
 struct WinHttp {
     decltype(&WinHttpOpen) open = nullptr;
     decltype(&WinHttpConnect) connect = nullptr;
@@ -113,10 +115,13 @@ HttpsResponse get_once(HINTERNET session, const std::string& url, const HttpsReq
                                               WINHTTP_DEFAULT_ACCEPT_TYPES, WINHTTP_FLAG_SECURE));
     if (!req) return failed_with_last_error("open request");
 
-    // The session's time-outs are not inherited everywhere (Wine): the request gets them too.
-    if (!api.set_timeouts(req.get(), request.timeout_ms, request.timeout_ms, request.timeout_ms, request.timeout_ms))
-        return failed_with_last_error("time-outs");
-    DWORD response_timeout = static_cast<DWORD>(request.timeout_ms);
+    // The session's time-outs are not inherited everywhere (Wine): the request gets them too. No
+    // wait of this hop may run past what is left of the whole request's time.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return failed("the answer took too long");
+    const int timeout = static_cast<int>(std::min<long long>(request.timeout_ms, left.count()));
+    if (!api.set_timeouts(req.get(), timeout, timeout, timeout, timeout)) return failed_with_last_error("time-outs");
+    DWORD response_timeout = static_cast<DWORD>(timeout);
     api.set_option(req.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &response_timeout, sizeof response_timeout);
 
     // Redirects are followed by hand so that no hop can leave https.
@@ -143,6 +148,7 @@ HttpsResponse get_once(HINTERNET session, const std::string& url, const HttpsReq
                            WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
         return failed_with_last_error("status");
     HttpsResponse response{true, static_cast<int>(status), {}, {}};
+    if (std::chrono::steady_clock::now() > deadline) return failed("the answer took too long");
     if (is_redirect(response.status)) {
         const auto where = query_text_header(req.get(), WINHTTP_QUERY_LOCATION);
         location = where ? to_utf8(*where) : std::string();

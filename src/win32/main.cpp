@@ -15,6 +15,7 @@
 #include "core/settings/data_dir.hpp"
 #include "core/settings/settings_file.hpp"
 #include "win32/common_controls.hpp"
+#include "win32/data_folder_lock.hpp"
 #include "win32/dpi.hpp"
 #include "win32/main_window.hpp"
 #include "win32/running_instance.hpp"
@@ -132,14 +133,26 @@ int main() {
                                                                          environment_path(L"USERPROFILE")})};
     Win32Desktop desktop;
 
-    SingleInstanceGuard guard = acquire_single_instance();
-    if (guard.already_running) {
+    // A refused start reads the settings for its language and writes nothing.
+    const auto use_settings_language = [&] {
         const AppSettings settings =
             load_settings(paths.settings_path(), [&desktop] { return first_run_language(desktop); });
         set_language(settings.language);
+    };
+    SingleInstanceGuard guard = acquire_single_instance();
+    if (guard.already_running) {
+        use_settings_language();
         // The user gets their window back (also from the notification area), then the warning.
         bring_running_instance_to_front();
         show_already_running_warning();
+        guard.close();
+        return 0;
+    }
+    // The mutex covers this session only; the data folder may be in use from another one.
+    DataFolderLock folder_lock = DataFolderLock::acquire(paths.data_dir);
+    if (folder_lock.status() == DataFolderLock::Status::in_use) {
+        use_settings_language();
+        show_data_folder_in_use_warning(paths.data_dir);
         guard.close();
         return 0;
     }
@@ -150,6 +163,8 @@ int main() {
     } catch (...) {
         code = 1;
     }
+    // The folder first: a start that takes the mutex next must find the folder free.
+    folder_lock.release();
     guard.close();
     return code;
 }

@@ -5,17 +5,17 @@
 namespace relaydesk::win32 {
 
 HMODULE load_system_dll(std::wstring_view name) {
-    std::wstring root(MAX_PATH, L'\0');
-    DWORD n = GetEnvironmentVariableW(L"SystemRoot", root.data(), static_cast<DWORD>(root.size()));
-    if (n >= root.size()) {
-        root.resize(n);
-        n = GetEnvironmentVariableW(L"SystemRoot", root.data(), static_cast<DWORD>(root.size()));
+    // From the system itself, not from %SystemRoot%: an environment variable is the starting
+    // program's to set, and would point the load at any folder.
+    std::wstring dir(MAX_PATH, L'\0');
+    UINT n = GetSystemDirectoryW(dir.data(), static_cast<UINT>(dir.size()));
+    if (n >= dir.size()) {
+        dir.resize(n);
+        n = GetSystemDirectoryW(dir.data(), static_cast<UINT>(dir.size()));
     }
-    if (n == 0 || n >= root.size())
-        root = L"C:\\Windows";
-    else
-        root.resize(n);
-    const std::wstring path = root + L"\\System32\\" + std::wstring(name) + L".dll";
+    if (n == 0 || n >= dir.size()) return nullptr;  // GetLastError says why
+    dir.resize(n);
+    const std::wstring path = dir + L"\\" + std::wstring(name) + L".dll";
     return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 

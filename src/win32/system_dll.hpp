@@ -7,8 +7,8 @@
 
 namespace relaydesk::win32 {
 
-// "user32" -> %SystemRoot%\System32\user32.dll (SystemRoot defaults to C:\Windows). Null on
-// failure; the caller reads GetLastError at once.
+// "user32" -> <system directory>\user32.dll, the folder GetSystemDirectoryW names (System32).
+// Null on failure; the caller reads GetLastError at once.
 HMODULE load_system_dll(std::wstring_view name);
 
 // Restricts the process's default library search to the system directory.

@@ -71,6 +71,8 @@ TEST_F(UpdateCheck, ANewerVersionRelabelsEnablesAndOpensItsPage) {
         {R"({"version": "1.9.3"})", "1.9.3", "https://updates.example/download"},
         {R"({"version": "v2.0", "update_page_url": "https://example.org/get"})", "v2.0", "https://example.org/get"},
         {R"({"version": "2.0", "update_page_url": "http://example.org/get"})", "2.0", "https://updates.example/download"},
+        {R"({"version": "2.0", "update_page_url": "https://example.org/get \"x\" /c calc"})", "2.0",
+         "https://updates.example/download"},
         {R"({"version": "1.9.2.0"})", "1.9.2.0", "https://updates.example/download"},
         {R"({"version": "1.10"})", "1.10", "https://updates.example/download"},
         {R"({"version": "01.9.3", "other": [1, 2]})", "01.9.3", "https://updates.example/download"},
@@ -199,6 +201,22 @@ TEST_F(UpdateCheck, ABrowserThatCannotOpenIsReported) {
     run_check();
     ASSERT_TRUE(ui.choose_menu_entry(entry().id));
     EXPECT_EQ(ui.status(), "Could not open the web browser for: https://updates.example/download");
+}
+
+// Whatever the page address came from, only one our parser takes as https reaches the shell.
+TEST_F(UpdateCheck, AnUnsafePageAddressIsNeverOpened) {
+    for (const char* page : {"https://updates.example/down load", "https://updates.example/\x01", "https://"}) {
+        SCOPED_TRACE(page);
+        reset_world();
+        std::filesystem::remove(dir / "Relaydesk.ini");
+        serve(answer(200, R"({"version": "9.0"})"));
+        app = std::make_unique<TrellyApp>(AppPorts{ui, desktop, scheduler}, paths(),
+                                          UpdateEndpoints{"https://updates.example/version.json", page});
+        run_check();
+        ASSERT_TRUE(ui.choose_menu_entry(entry().id));
+        EXPECT_TRUE(desktop.opened_urls.empty());
+        EXPECT_EQ(ui.status(), "The update page's address is not a plain https address, so it was not opened.");
+    }
 }
 
 }  // namespace

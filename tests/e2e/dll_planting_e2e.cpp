@@ -86,5 +86,40 @@ TEST(DllPlantingE2E, NoLibraryBesideTheProgramIsLoaded) {
     EXPECT_TRUE(loaded.empty()) << "loaded from the program's folder: " << ::testing::PrintToString(loaded);
 }
 
+// The system directory comes from the system, not from the SystemRoot variable the starting program
+// hands down: with SystemRoot pointing at a folder whose System32 holds a stand-in RichEdit, opening
+// the tab editor (which loads RichEdit by its full path) still loads the real one.
+TEST(DllPlantingE2E, TheSystemRootVariableDoesNotChooseTheLibraries) {
+    RelaydeskApp app("planting-root");
+    ASSERT_TRUE(app.ready()) << app.error();
+    const std::filesystem::path fake_system = app.folder() / L"root" / L"System32";
+    std::error_code ec;
+    std::filesystem::create_directories(fake_system, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    ASSERT_TRUE(std::filesystem::copy_file(e2e_dir() / L"decoys" / L"msftedit.dll", fake_system / L"msftedit.dll", ec))
+        << ec.message();
+    ASSERT_TRUE(app.write_data_file("Relaydesk.dat", state_with_rows({"alpha"})));
+
+    std::wstring saved(32768, L'\0');
+    const DWORD n = GetEnvironmentVariableW(L"SystemRoot", saved.data(), static_cast<DWORD>(saved.size()));
+    saved.resize(n < saved.size() ? n : 0);
+    SetEnvironmentVariableW(L"SystemRoot", (app.folder() / L"root").c_str());
+    const bool started = app.start();
+    SetEnvironmentVariableW(L"SystemRoot", n > 0 ? saved.c_str() : nullptr);
+    ASSERT_TRUE(started) << app.error();
+    HWND main = app.main_window();
+    ASSERT_TRUE(wait_until([&] { return is_visible(main); }, 5s));
+
+    ASSERT_TRUE(bring_to_foreground(main));
+    ASSERT_TRUE(press_chord("Ctrl+E").ok());
+    HWND editor = wait_for_window(WindowQuery{.pid = app.pid(), .class_name = kEditorClass}, 5s);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(wait_for_child(editor, L"", kEditorTextId, 5s)) << "the editor has no text box: RichEdit did not load";
+    ASSERT_TRUE(press_chord("Esc").ok());
+    ASSERT_TRUE(wait_for_window_gone(editor, 5s));
+    EXPECT_EQ(app.close(), 0u);
+    EXPECT_TRUE(files_with_extension(fake_system, L".loaded").empty()) << "RichEdit was loaded from SystemRoot";
+}
+
 }  // namespace
 }  // namespace relaydesk::e2e

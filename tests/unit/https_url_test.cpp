@@ -32,6 +32,16 @@ TEST(HttpsUrl, TakesApartOnlyPlainHttpsAddresses) {
         {"https://host/a\r\nX-Injected: 1", std::nullopt},
         {"https://[::1/", std::nullopt},
         {"https://[::1]x/", std::nullopt},
+        {"https://host/a\tb", std::nullopt},
+        {"https://host/a\x7F", std::nullopt},
+        // Beyond ASCII: letters pass; white space, control and format characters (a right-to-left
+        // override makes an address read as another) and bytes that are no UTF-8 do not.
+        {"https://host/caf\xC3\xA9", HttpsUrl{"host", 443, "/caf\xC3\xA9"}},
+        {"https://host/a\xC2\xA0" "b", std::nullopt},      // no-break space
+        {"https://host/a\xE2\x80\xA8" "b", std::nullopt},  // line separator
+        {"https://host/a\xC2\x85" "b", std::nullopt},      // C1 control (next line)
+        {"https://host/\xE2\x80\xAEgpj.exe", std::nullopt},  // right-to-left override
+        {"https://host/a\xFF" "b", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_https_url(c.url), c.parsed) << c.url;
 }

@@ -137,6 +137,7 @@ const std::vector<ExpectedKey> EXPECTED_KEYS = {
     {"status_settings_load_failed", {"path"}},
     {"status_settings_not_a_profile", {"path"}},
     {"status_update_page_open_failed", {"url"}},
+    {"status_update_page_refused", {}},
     // Menu labels (80)
     {"menu_file", {}},
     {"menu_edit", {}},
@@ -363,6 +364,7 @@ const std::vector<ExpectedKey> EXPECTED_KEYS = {
     // Second-instance warning (2)
     {"already_running_title", {}},
     {"already_running_message", {}},
+    {"already_running_data_folder_message", {"folder"}},
     // Other labels (4)
     {"target_not_found", {}},
     {"interval_seconds_label", {"seconds"}},

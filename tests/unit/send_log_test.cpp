@@ -23,7 +23,7 @@ TEST(SendLog, FormulaGuard) {
     const Case cases[] = {
         {"=SUM(A1)", "'=SUM(A1)"}, {"+tab", "'+tab"},   {"-rf", "'-rf"},   {"@user", "'@user"},
         {" =1", " =1"},            {"a=1", "a=1"},      {"", ""},          {"'=x", "'=x"},
-        {"\t=1", "\t=1"},
+        {"\t=1", "'\t=1"},        {"\r=1", "'\r=1"},   {"\t", "'\t"},    {"\n=1", "\n=1"},
     };
     for (const auto& c : cases) EXPECT_EQ(_escape_csv_formula(c.text), c.escaped) << c.text;
 }

@@ -20,6 +20,12 @@ TEST(UpdateManifest, ReadsVersionAndPage) {
         {R"({"version": "v2.0", "update_page_url": "http://x.example/r"})", LatestVersion{"v2.0", std::string(DEFAULT_PAGE)}},
         {R"({"version": "2", "update_page_url": 5})", LatestVersion{"2", std::string(DEFAULT_PAGE)}},
         {R"({"version": "2", "update_page_url": "HTTPS://x"})", LatestVersion{"2", std::string(DEFAULT_PAGE)}},
+        // The page goes to the shell: our own parser must take it as https.
+        {R"({"version": "2", "update_page_url": "https://x.example/a b"})", LatestVersion{"2", std::string(DEFAULT_PAGE)}},
+        {R"({"version": "2", "update_page_url": "https://x.example/\u0000\r\n"})", LatestVersion{"2", std::string(DEFAULT_PAGE)}},
+        {R"({"version": "2", "update_page_url": "https://user:pw@x.example/"})", LatestVersion{"2", std::string(DEFAULT_PAGE)}},
+        {R"({"version": "2", "update_page_url": "https://"})", LatestVersion{"2", std::string(DEFAULT_PAGE)}},
+        {R"({"version": "2", "update_page_url": "https://x.example/\u202Eexe.txt"})", LatestVersion{"2", std::string(DEFAULT_PAGE)}},
         {R"({"notes": [1, 2], "version": "3.1", "extra": null})", LatestVersion{"3.1", std::string(DEFAULT_PAGE)}},
         {R"({"version": "1", "version": "4"})", LatestVersion{"4", std::string(DEFAULT_PAGE)}},  // last value wins
         {"\xEF\xBB\xBF{\"version\": \"1.0\"}", LatestVersion{"1.0", std::string(DEFAULT_PAGE)}},

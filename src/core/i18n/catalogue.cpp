@@ -125,6 +125,7 @@ constexpr std::array<CatalogueEntry, STRING_COUNT> STRINGS{{
     {"status_settings_load_failed", "Could not read the settings file, nothing was changed: {path}"},
     {"status_settings_not_a_profile", "Not a settings file, nothing was changed: {path}"},
     {"status_update_page_open_failed", "Could not open the web browser for: {url}"},
+    {"status_update_page_refused", "The update page's address is not a plain https address, so it was not opened."},
     // Menu labels
     {"menu_file", "File"},
     {"menu_edit", "Edit"},
@@ -351,6 +352,8 @@ constexpr std::array<CatalogueEntry, STRING_COUNT> STRINGS{{
     // Second-instance warning
     {"already_running_title", "Relaydesk"},
     {"already_running_message", "Relaydesk is already running.\nIt can't be started twice."},
+    {"already_running_data_folder_message",
+     "Relaydesk is already running with this data folder, in another session or on another computer:\n{folder}\nIt can't be started twice on the same data."},
     // Other labels
     {"target_not_found", "Not found"},
     {"interval_seconds_label", "{seconds}s"},

@@ -20,8 +20,9 @@ struct SendLogEntry {
     friend bool operator==(const SendLogEntry&, const SendLogEntry&) = default;
 };
 
-// Characters that make a spreadsheet read a cell as a formula.
-inline constexpr std::string_view FORMULA_LEADING_CHARS = "=+-@";
+// Characters that make a spreadsheet read a cell as a formula: the four operators, and a tab or a
+// carriage return, which spreadsheets skip before such an operator on import.
+inline constexpr std::string_view FORMULA_LEADING_CHARS = "=+-@\t\r";
 
 // `text` with an apostrophe in front when it starts with a formula character, so a spreadsheet
 // shows it as text instead of evaluating it.

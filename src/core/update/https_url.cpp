@@ -3,16 +3,28 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/text/unicode.hpp"
+#include "core/text/utf8.hpp"
+
 namespace relaydesk::update {
 namespace {
 
 constexpr std::string_view SCHEME = "https://";
 
+// White space and control or format characters of any script (a right-to-left override can make an
+// address read as another), and bytes that are no UTF-8.
 bool has_unsafe_characters(std::string_view s) {
-    return std::any_of(s.begin(), s.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u <= 0x20 || u == 0x7F;
-    });
+    if (!text::is_valid_utf8(s)) return true;
+    for (std::size_t pos = 0; pos < s.size();) {
+        const char32_t c = text::decode_next(s, pos);
+        if (c <= 0x20 || c == 0x7F) return true;
+        if (c < 0x80) continue;
+        if (text::is_white_space(c)) return true;
+        const std::string_view category = text::general_category(c);
+        if (category == "Cc" || category == "Cf" || category == "Zs" || category == "Zl" || category == "Zp")
+            return true;
+    }
+    return false;
 }
 
 bool starts_with_scheme(std::string_view s) {

@@ -17,8 +17,8 @@ struct HttpsUrl {
 };
 
 // Absent unless `url` is "https://host[:port][/path][?query][#fragment]" (scheme in any case)
-// with a non-empty host, a port of 1..65535, no user name and password, and no white space or
-// control characters anywhere.
+// with a non-empty host, a port of 1..65535, no user name and password, and no white space,
+// control or format characters anywhere (in any script; the text must be UTF-8).
 std::optional<HttpsUrl> parse_https_url(std::string_view url);
 
 // The address a redirect from `current` to `location` leads to: an absolute https address, or

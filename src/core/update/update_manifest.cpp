@@ -3,6 +3,7 @@
 #include "core/files/file_io.hpp"
 #include "core/json/json.hpp"
 #include "core/text/utf8.hpp"
+#include "core/update/https_url.hpp"
 #include "core/update/version.hpp"
 
 namespace relaydesk::update {
@@ -17,7 +18,9 @@ std::optional<LatestVersion> read_update_manifest(std::string_view body, std::st
         if (version == nullptr || !version->is_string() || version->as_string().empty()) return std::nullopt;
         LatestVersion latest{version->as_string(), std::string(default_page_url)};
         const json::Value* page = parsed.value->find("update_page_url");
-        if (page != nullptr && page->is_string() && page->as_string().starts_with("https://")) {
+        // The page goes to the browser: only an address our own parser accepts as https.
+        if (page != nullptr && page->is_string() && page->as_string().starts_with("https://") &&
+            parse_https_url(page->as_string())) {
             latest.page_url = page->as_string();
         }
         return latest;
