@@ -82,8 +82,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         split == std::string_view::npos ? std::string() : expand_fragments(input.substr(split + 1));
 
     relaydesk::masking::SecretMasker masker(patterns);
-    const std::string masked_first = masker.mask(first);
-    const std::string masked_second = masker.mask(second);
+    std::string masked_first, masked_second;
+    try {
+        masked_first = masker.mask(first);
+    } catch (const relaydesk::masking::MaskingError&) {
+        // A user pattern that hit the engine's limits: the call leaves no placeholder behind.
+        if (!masker.mapping().empty()) std::abort();
+        return 0;
+    }
+    const auto held_after_first = masker.mapping();
+    try {
+        masked_second = masker.mask(second);
+    } catch (const relaydesk::masking::MaskingError&) {
+        if (masker.mapping() != held_after_first) std::abort();
+        return 0;
+    }
 
     // Placeholders are numbered 1..n in order and no two hold the same secret.
     std::set<std::string> secrets;

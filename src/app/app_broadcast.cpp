@@ -1,10 +1,12 @@
 // Broadcast: the selected row delivered to several windows of other programs, one after another.
 #include <algorithm>
+#include <utility>
 
 #include "app/broadcast_windows.hpp"
 #include "app/trelly_app.hpp"
 #include "core/i18n/translator.hpp"
 #include "core/send/line_filter.hpp"
+#include "core/send/row_navigation.hpp"
 
 namespace relaydesk {
 
@@ -26,39 +28,76 @@ void TrellyApp::_open_broadcast_dialog() {
         return;
     }
     std::vector<std::string> titles;
-    for (const auto& w : windows) titles.push_back(w.second);
-    // The row and the list are those of this moment; showing the dialog again replaces it.
+    for (const auto& w : windows) titles.push_back(w.title);
+    // The dialog is not modal: tabs may be switched and rows edited while it is open. The row
+    // it was opened for is held with its tab, so Send finds that row again (or finds it gone)
+    // wherever the user is by then. The window list is that of this moment; each window is
+    // checked to be the same one before it is sent to. Showing the dialog again replaces both.
+    _broadcast_row = HeldRow{state_.active_tab, index, std::nullopt};
     ui_.show_broadcast_dialog(
         BroadcastDialogTexts{tr("dialog_broadcast_title"), tr("dialog_broadcast_prompt"),
                              tr("dialog_broadcast_send_button"), tr("dialog_close")},
-        titles, [this, index, row, windows = std::move(windows)](std::vector<std::size_t> chosen) {
-            std::vector<std::pair<WindowHandle, std::string>> targets;
+        titles, [this, windows = std::move(windows)](std::vector<std::size_t> chosen) {
+            std::vector<BroadcastWindow> targets;
             for (std::size_t i : chosen)
                 if (i < windows.size()) targets.push_back(windows[i]);
-            if (!targets.empty()) _broadcast_to_targets(index, row, targets);
+            if (!targets.empty()) _broadcast_to_targets(targets);
         });
 }
 
-void TrellyApp::_broadcast_to_targets(std::size_t index, const std::string& row,
-                                      const std::vector<std::pair<WindowHandle, std::string>>& targets) {
+void TrellyApp::_broadcast_to_targets(const std::vector<BroadcastWindow>& targets) {
+    // The dialog has closed: whatever happens now, it no longer holds its row.
+    std::optional<HeldRow> held = std::exchange(_broadcast_row, std::nullopt);
     if (_sending || _busy.active()) {
         set_status(tr("status_send_in_progress"));
         return;
     }
-    const std::string text = _prepare_text_for_send(row);
-    if (_danger_pattern_for(text)) {
-        const BusyState::Hold busy = _busy.hold();
-        if (!ui_.ask_yes_no(tr("dialog_danger_confirm_title"), tr("dialog_danger_confirm_message", {{"text", text}}))) {
-            set_status(tr("status_send_danger_cancelled"));
+    const std::optional<std::size_t> row_now = held ? _held_row_now(*held) : std::nullopt;
+    if (!row_now) {
+        set_status(tr("status_row_gone_after_dialog"));
+        return;
+    }
+    const std::size_t tab = held->tab;
+    const std::string row = state_.tabs.at(tab).items.at(*row_now);
+    // The row's own tab decides the clean-up, whichever tab is in front now.
+    const std::optional<std::string> prepared = _prepare_text_for_send(row, tab);
+    if (!prepared) return;
+    const std::string& text = *prepared;
+
+    // From here the row is the delivery's: edits during the question and the deliveries are
+    // followed the same way as for a send.
+    _delivery = HeldDelivery{{tab, *row_now, std::nullopt}, _tab_display_name(tab)};
+    if (const std::optional<danger::DangerFinding> danger = _danger_finding_for(text)) {
+        bool confirmed = false;
+        try {
+            const BusyState::Hold busy = _busy.hold();
+            confirmed = ui_.ask_yes_no(tr("dialog_danger_confirm_title"), _danger_question_text(*danger, text));
+        } catch (...) {
+            _delivery.reset();
+            throw;
+        }
+        const std::optional<std::size_t> after_question = _held_row_now(*_delivery);
+        if (!confirmed || closed_) {
+            _delivery.reset();
+            if (!closed_) set_status(tr("status_send_danger_cancelled"));
             return;
         }
+        if (!after_question) {
+            _delivery.reset();
+            set_status(tr("status_row_gone_after_dialog"));
+            return;
+        }
+        _delivery->index = *after_question;
+        _delivery->rows_before_edit.reset();
     }
-    if (closed_) return;
+
     _sending = true;
-    const std::size_t tab = state_.active_tab;
     std::size_t delivered = 0, failed = 0, elevated = 0;
-    for (const auto& [hwnd, title] : targets) {
+    for (const BroadcastWindow& target : targets) {
+        const WindowHandle hwnd = target.identity.handle;
         try {
+            // Closed since the list was made, or its handle now names another program's window.
+            if (!window_tracker_.is_valid_target(target.identity)) throw SendError(tr("err_target_window_not_found"));
             delivery_.send_text_to_window(hwnd, text, _delivery_options());
         } catch (const ElevatedTargetError&) {
             ++failed;
@@ -70,29 +109,43 @@ void TrellyApp::_broadcast_to_targets(std::size_t index, const std::string& row,
         }
         ++delivered;
         // A broadcast reaches many windows: no one response can answer it.
-        session_logs_.record_send(
-            logs::SendLogEntry{scheduler_.local_now(), _tab_display_name(tab), index, text, settings_.send_method},
-            false);
+        session_logs_.record_send(logs::SendLogEntry{scheduler_.local_now(), _delivery->tab_name,
+                                                     _held_row_now(*_delivery).value_or(_delivery->index), text,
+                                                     settings_.send_method},
+                                  false);
         if (settings_.auto_enter) {
             try {
-                delivery_.send_post_send_key(hwnd, settings_.post_send_key, settings_.post_send_key_delay_ms);
+                if (is_same_window(desktop_, target.identity))
+                    delivery_.send_post_send_key(hwnd, settings_.post_send_key, settings_.post_send_key_delay_ms);
             } catch (const std::exception&) {
                 // A failed AUTO ENTER of one window is neither counted nor shown.
             }
         }
     }
+    const HeldDelivery delivery = std::move(*_delivery);
+    _delivery.reset();
     _sending = false;
     _resync_clipboard_watch_baseline();
     if (closed_) return;
 
-    TabState& t = state_.tabs.at(tab);
-    if (delivered > 0 && index < t.items.size()) {
+    // The mark and the next selection land on the delivered row in its own tab, wherever it is
+    // now; a row removed meanwhile is not marked.
+    TabState& t = state_.tabs.at(delivery.tab);
+    const std::optional<std::size_t> delivered_row = _held_row_now(delivery);
+    if (delivered > 0 && delivered_row) {
         auto& sent = t.sent_indices;
-        if (!std::binary_search(sent.begin(), sent.end(), index)) sent.insert(std::upper_bound(sent.begin(), sent.end(), index), index);
-    }
-    if (tab == state_.active_tab) {
+        if (!std::binary_search(sent.begin(), sent.end(), *delivered_row))
+            sent.insert(std::upper_bound(sent.begin(), sent.end(), *delivered_row), *delivered_row);
+        const std::size_t next = send::next_selection_index(t.items, *delivered_row, settings_.skip_line_prefix,
+                                                            settings_.advance_past_skipped_lines);
+        if (delivery.tab == state_.active_tab) {
+            _apply_sent_styles();
+            _select_index(static_cast<std::ptrdiff_t>(next));
+        } else {
+            t.selected_index = next;
+        }
+    } else if (delivery.tab == state_.active_tab) {
         _apply_sent_styles();
-        if (delivered > 0) _select_index(static_cast<std::ptrdiff_t>(_next_selection_index(index)));
     }
     _save_state_quietly();
     std::string status_text;

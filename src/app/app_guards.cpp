@@ -20,14 +20,25 @@ std::string TrellyApp::_mask_secrets_for_send(const std::string& text) {
     return settings_.secret_masking_enabled ? secret_masker_.mask(text) : text;
 }
 
-std::string TrellyApp::_prepare_text_for_send(const std::string& text) {
-    return _mask_secrets_for_send(transform::apply_transform(text, state_.current_tab().transform));
+std::optional<std::string> TrellyApp::_prepare_text_for_send(const std::string& text, std::size_t tab) {
+    try {
+        return _mask_secrets_for_send(transform::apply_transform(text, state_.tabs.at(tab).transform));
+    } catch (const masking::MaskingError& e) {
+        // What the row would hide is unknown: it stays here, and the user learns which pattern.
+        set_status(tr("status_send_mask_failed", {{"pattern", e.pattern()}}));
+        return std::nullopt;
+    }
 }
 
-std::optional<std::string> TrellyApp::_danger_pattern_for(const std::string& text) {
+std::optional<danger::DangerFinding> TrellyApp::_danger_finding_for(const std::string& text) {
     if (!settings_.danger_check_enabled) return std::nullopt;
-    return danger::is_dangerous_line(text, _compiled_custom_danger_patterns ? *_compiled_custom_danger_patterns
-                                                                            : danger::default_compiled_danger_patterns());
+    return danger::check_danger(text, _compiled_custom_danger_patterns ? *_compiled_custom_danger_patterns
+                                                                       : danger::default_compiled_danger_patterns());
+}
+
+std::string TrellyApp::_danger_question_text(const danger::DangerFinding& finding, const std::string& text) const {
+    if (finding.undecided) return tr("dialog_danger_undecided_message", {{"pattern", finding.pattern}, {"text", text}});
+    return tr("dialog_danger_confirm_message", {{"text", text}});
 }
 
 }  // namespace relaydesk

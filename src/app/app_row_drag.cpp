@@ -77,12 +77,15 @@ bool TrellyApp::_reorder_items(const std::vector<std::size_t>& dragged, std::siz
     if (view.is_identity()) return false;
     // A delivery from this tab keeps its row by position: a move is exact, where finding the row
     // again by its text (as after an edit) could lose it among equal neighbours.
-    const bool follow_delivery =
-        _delivery && _delivery->tab == state_.active_tab && !_delivery->rows_before_edit;
+    // The same for the row an open broadcast dialog holds.
+    std::vector<HeldRow*> follow;
+    for (HeldRow* held : {static_cast<HeldRow*>(_delivery ? &*_delivery : nullptr), (_broadcast_row && ui_.broadcast_dialog_open()) ? &*_broadcast_row : nullptr})
+        if (held && held->tab == state_.active_tab && !held->rows_before_edit) follow.push_back(held);
     _push_undo_snapshot();
-    if (follow_delivery && _delivery->index < view.size()) {
-        _delivery->rows_before_edit.reset();
-        _delivery->index = view.new_position(_delivery->index);
+    for (HeldRow* held : follow) {
+        if (held->index >= view.size()) continue;
+        held->rows_before_edit.reset();
+        held->index = view.new_position(held->index);
     }
     const auto moved = reorder_rows_in_place(state_.items(), state_.sent_indices(), dragged, slot);
     if (!moved || moved->empty()) return false;

@@ -45,9 +45,12 @@ void TrellyApp::_note_rows_about_to_change(const std::vector<std::size_t>& only_
     // The state file keeps each tab's serialised rows until they change.
     if (only_rows.empty()) state_file_cache_.rows_changed(state_.active_tab);
     for (const std::size_t row : only_rows) state_file_cache_.row_changed(state_.active_tab, row);
+    // A closed broadcast dialog holds nothing any more.
+    if (_broadcast_row && !ui_.broadcast_dialog_open()) _broadcast_row.reset();
     // A delivery or a dialog pumps the event loop; if the user edits the held row's tab
     // meanwhile, keep its rows as they were so the row can be found again afterwards.
-    for (HeldRow* held : {static_cast<HeldRow*>(_delivery ? &*_delivery : nullptr), _asked_row ? &*_asked_row : nullptr})
+    for (HeldRow* held : {static_cast<HeldRow*>(_delivery ? &*_delivery : nullptr), _asked_row ? &*_asked_row : nullptr,
+                          _broadcast_row ? &*_broadcast_row : nullptr})
         if (held && held->tab == state_.active_tab && !held->rows_before_edit) held->rows_before_edit = state_.items();
 }
 
@@ -85,15 +88,20 @@ bool TrellyApp::send_selected() {
         _skip_line(index, row);
         return true;
     }
-    const WindowHandle target_hwnd = _target_hwnd();
-    if (target_hwnd == 0) {
+    const std::optional<WindowIdentity> target = _target_window();
+    if (!target) {
         set_status(tr("status_send_target_not_found"));
         return false;
     }
-    const std::string text = _prepare_text_for_send(row);
-    if (_danger_pattern_for(text)) {
+    const WindowHandle target_hwnd = target->handle;
+    const std::optional<std::string> prepared = _prepare_text_for_send(row, state_.active_tab);
+    if (!prepared) return false;  // a continuous send stops there, the reason kept on the status line
+    const std::string& text = *prepared;
+    if (const std::optional<danger::DangerFinding> danger = _danger_finding_for(text)) {
         if (continuous_.active()) {
-            _stop_continuous_send(tr("status_continuous_send_danger_stopped", {{"text", text}}));
+            _stop_continuous_send(danger->undecided ? tr("status_continuous_send_danger_undecided",
+                                                         {{"pattern", danger->pattern}, {"text", text}})
+                                                    : tr("status_continuous_send_danger_stopped", {{"text", text}}));
             return false;
         }
         // The question pumps messages: hotkeys, the watch and edits may run while it is open.
@@ -102,8 +110,7 @@ bool TrellyApp::send_selected() {
         bool confirmed = false;
         try {
             const BusyState::Hold busy = _busy.hold();
-            confirmed =
-                ui_.ask_yes_no(tr("dialog_danger_confirm_title"), tr("dialog_danger_confirm_message", {{"text", text}}));
+            confirmed = ui_.ask_yes_no(tr("dialog_danger_confirm_title"), _danger_question_text(*danger, text));
         } catch (...) {
             _delivery.reset();
             throw;
@@ -136,6 +143,9 @@ bool TrellyApp::send_selected() {
     DeliveryOptions options = _delivery_options();
     try {
         _wait_for_hotkey_modifiers_release();
+        // The question and the wait pumped messages: the target may have closed meanwhile and its
+        // handle gone to another program's window.
+        if (!window_tracker_.is_valid_target(*target)) throw SendError(tr("err_target_window_not_found"));
         if (continuous_.active()) options.should_cancel = [this] { return continuous_.stop_requested(); };
         delivery_.send_text_to_window(target_hwnd, text, options);
     } catch (const SendCancelledError& e) {
@@ -173,6 +183,7 @@ bool TrellyApp::send_selected() {
     std::optional<std::string> auto_enter_failure;
     if (settings_.auto_enter && !cancelled_after_delivery) {
         try {
+            if (!is_same_window(desktop_, *target)) throw SendError(tr("err_target_window_not_found"));
             delivery_.send_post_send_key(target_hwnd, settings_.post_send_key, settings_.post_send_key_delay_ms);
         } catch (const std::exception& e) {
             auto_enter_failure = e.what();

@@ -136,6 +136,8 @@ void TrellyApp::reset_all_tabs() {
 }
 
 void TrellyApp::_start_over_with_new_tabs() {
+    // The row an open broadcast dialog was opened for went with the old tabs.
+    _broadcast_row.reset();
     state_.tabs.resize(TAB_COUNT);
     state_.active_tab = 0;
     undo_history_ = UndoHistory{UNDO_HISTORY_LIMIT};

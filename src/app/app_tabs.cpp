@@ -71,6 +71,7 @@ void TrellyApp::_reorder_tab_history(std::size_t source, std::size_t destination
     undo_history_.move_tab(source, destination);
     // Whatever else points at a tab by position follows it too.
     if (_delivery) _delivery->tab = tab_index_after_reorder(_delivery->tab, source, destination);
+    if (_broadcast_row) _broadcast_row->tab = tab_index_after_reorder(_broadcast_row->tab, source, destination);
     if (_renaming_tab) _renaming_tab = tab_index_after_reorder(*_renaming_tab, source, destination);
     continuous_.follow_tab_move(source, destination);
 }

@@ -15,7 +15,7 @@ void TrellyApp::_stop_window_tracker() { window_tracker_.stop(); }
 void TrellyApp::toggle_target_lock() {
     if (target_locked_) {
         target_locked_ = false;
-        locked_target_hwnd = 0;
+        locked_target_ = {};
         locked_target_title.clear();
         target_lock_text_.set(tr("lock_button_unlocked"));
         _update_target_label_once();
@@ -27,7 +27,7 @@ void TrellyApp::toggle_target_lock() {
         return;
     }
     target_locked_ = true;
-    locked_target_hwnd = window_tracker_.last_target_hwnd;
+    locked_target_ = window_tracker_.last_target();
     locked_target_title = window_tracker_.last_target_title;
     target_lock_text_.set(tr("lock_button_locked"));
     _update_target_label_once();
@@ -36,10 +36,20 @@ void TrellyApp::toggle_target_lock() {
 
 void TrellyApp::_toggle_target_lock() { toggle_target_lock(); }
 
+std::optional<WindowIdentity> TrellyApp::_target_window() {
+    // A locked window that closed is not replaced: sends report no target until unlocked. Nor is
+    // it followed when its handle now names another program's window.
+    if (target_locked_) {
+        if (window_tracker_.is_valid_target(locked_target_)) return locked_target_;
+        return std::nullopt;
+    }
+    if (window_tracker_.has_valid_target()) return window_tracker_.last_target();
+    return std::nullopt;
+}
+
 std::intptr_t TrellyApp::_target_hwnd() {
-    // A locked window that closed is not replaced: sends report no target until unlocked.
-    if (target_locked_) return window_tracker_.is_valid_target(locked_target_hwnd) ? locked_target_hwnd : 0;
-    return window_tracker_.has_valid_target() ? window_tracker_.last_target_hwnd : 0;
+    const std::optional<WindowIdentity> target = _target_window();
+    return target ? target->handle : 0;
 }
 
 void TrellyApp::_update_target_label_once() {

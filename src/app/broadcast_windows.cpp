@@ -10,11 +10,12 @@ bool is_broadcastable_window(bool is_visible, bool has_owner, std::string_view t
     return pid != exclude_pid;
 }
 
-std::vector<std::pair<WindowHandle, std::string>> list_broadcastable_windows(Desktop& desktop, std::uint32_t exclude_pid) {
-    std::vector<std::pair<WindowHandle, std::string>> out;
+std::vector<BroadcastWindow> list_broadcastable_windows(Desktop& desktop, std::uint32_t exclude_pid) {
+    std::vector<BroadcastWindow> out;
     for (TopLevelWindow& w : desktop.top_level_windows())
         if (is_broadcastable_window(w.visible, w.has_owner, w.title, w.process_id, exclude_pid))
-            out.emplace_back(w.handle, std::move(w.title));
+            out.push_back({{w.handle, w.process_id, desktop.window_class_name(w.handle), desktop.process_start_time(w.process_id)},
+                           std::move(w.title)});
     return out;
 }
 

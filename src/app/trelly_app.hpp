@@ -14,6 +14,7 @@
 #include "app/app_paths.hpp"
 #include "app/app_ports.hpp"
 #include "app/app_switches.hpp"
+#include "app/broadcast_windows.hpp"
 #include "app/busy_state.hpp"
 #include "app/commands.hpp"
 #include "app/continuous_send_run.hpp"
@@ -30,6 +31,7 @@
 #include "app/tray_icon.hpp"
 #include "app/undo_history.hpp"
 #include "app/update_check.hpp"
+#include "app/window_identity.hpp"
 #include "app/window_tracker.hpp"
 #include "core/danger/danger_check.hpp"
 #include "core/masking/secret_masker.hpp"
@@ -166,7 +168,10 @@ public:
     bool wait_for_clipboard_update(std::uint32_t previous_seq, int timeout_ms = 800);
     void insert_clipboard_at_cursor();
     void toggle_target_lock();
+    // The target's handle; 0 when there is none or its handle now names another window.
     std::intptr_t _target_hwnd();
+    // The target as noted when it became the target (the lock's, or the tracker's last one).
+    std::optional<WindowIdentity> _target_window();
     void _change_skip_line_prefix();
     void _change_hotkey(const std::string& which);
     void _resync_clipboard_watch_baseline();
@@ -270,12 +275,18 @@ private:
     // The status text with the given warnings and the delivery's pending notice appended.
     std::string _with_delivery_notice(std::string status_text, std::vector<std::string> warnings = {});
     std::size_t _next_selection_index(std::size_t current_index);
-    std::string _prepare_text_for_send(const std::string& text);
+    // The row as it leaves the program: the tab's send-time clean-up, then masking. Absent, with
+    // the reason on the status line, when masking could not finish (nothing may be sent then).
+    std::optional<std::string> _prepare_text_for_send(const std::string& text, std::size_t tab);
+    // Throws masking::MaskingError when a pattern's search cannot finish.
     std::string _mask_secrets_for_send(const std::string& text);
     // How the settings say a row is delivered (no cancellation; the caller adds it).
     DeliveryOptions _delivery_options();
-    // The danger pattern the text matches; absent when none does or the check is off.
-    std::optional<std::string> _danger_pattern_for(const std::string& text);
+    // The danger pattern the text matches, or one that could not decide on it (which counts as
+    // dangerous); absent when none does or the check is off.
+    std::optional<danger::DangerFinding> _danger_finding_for(const std::string& text);
+    // The question asked before a dangerous row: an undecided check names its pattern.
+    std::string _danger_question_text(const danger::DangerFinding& finding, const std::string& text) const;
     std::string _send_button_text() const;
     std::string _auto_enter_button_text() const;
     std::string _capture_button_text() const;
@@ -312,8 +323,8 @@ private:
     void _on_text_transform_changed(TextTransform transform);
 
     // ===== logs, masking, broadcast and paste shortcuts =====
-    void _broadcast_to_targets(std::size_t index, const std::string& row,
-                               const std::vector<std::pair<WindowHandle, std::string>>& targets);
+    // Sends the row the open dialog holds (`_broadcast_row`) to the chosen windows.
+    void _broadcast_to_targets(const std::vector<BroadcastWindow>& targets);
     // Writes the text through the save dialog; false when cancelled or failed (reported).
     bool _export_log_text(const std::string& text, const SaveFileRequest& request);
     void _edit_paste_shortcut(const std::string& old_text);
@@ -532,7 +543,8 @@ private:
     // The position of the tab the open editor belongs to.
     std::optional<std::size_t> _tab_editor_tab;
     bool _snippet_manager_busy = false;
-    std::intptr_t locked_target_hwnd = 0;
+    // The locked window with the process and class it had when locked (handles are reused).
+    WindowIdentity locked_target_;
     std::string locked_target_title;
     std::string _update_page_url;
     // The chosen paste shortcut, shared by the Sending menu's radios and the toolbar's combo box.
@@ -577,6 +589,9 @@ private:
     std::optional<HeldDelivery> _delivery;
     // The row a command asked the user about (the edit prompt): found again after the dialog.
     std::optional<HeldRow> _asked_row;
+    // The row the open broadcast dialog was opened for; absent when no dialog holds one, or when
+    // every tab was replaced meanwhile.
+    std::optional<HeldRow> _broadcast_row;
 };
 
 }  // namespace relaydesk

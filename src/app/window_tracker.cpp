@@ -42,6 +42,7 @@ void WindowTracker::_poll() {
     if (fg != 0 && !_is_own_window(fg)) {
         last_target_hwnd = fg;
         last_target_title = desktop_.window_title(fg);
+        last_target_ = identify_window(desktop_, fg);
     }
     timer_ = scheduler_.after(interval_ms_, [this] { _poll(); });
 }

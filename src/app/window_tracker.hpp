@@ -8,6 +8,7 @@
 
 #include "app/ports/desktop.hpp"
 #include "app/ports/scheduler.hpp"
+#include "app/window_identity.hpp"
 
 namespace relaydesk {
 
@@ -26,8 +27,13 @@ public:
     void stop();
     bool running() const noexcept { return running_; }
 
-    bool has_valid_target() { return is_valid_target(last_target_hwnd); }
+    // The last target is still there and still the window it was (not a reused handle).
+    bool has_valid_target() { return is_valid_target(last_target_hwnd) && is_same_window(desktop_, last_target_); }
     bool is_valid_target(WindowHandle hwnd);
+    // Valid as above, and the handle still names the noted window.
+    bool is_valid_target(const WindowIdentity& noted) { return is_valid_target(noted.handle) && is_same_window(desktop_, noted); }
+    // The last target as noted when it was last seen in the foreground.
+    const WindowIdentity& last_target() const noexcept { return last_target_; }
 
     WindowHandle last_target_hwnd = 0;
     std::string last_target_title;
@@ -42,6 +48,7 @@ private:
     int interval_ms_;
     bool running_ = false;
     std::uint32_t own_pid_;
+    WindowIdentity last_target_;
     std::optional<Scheduler::TimerId> timer_;
 };
 

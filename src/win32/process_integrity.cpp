@@ -70,6 +70,15 @@ bool window_above_own_integrity(WindowHandle window) noexcept {
     return send::input_blocked_by_integrity(process_integrity_level(pid), own_integrity_level());
 }
 
+std::optional<std::uint64_t> process_creation_time(std::uint32_t process_id) noexcept {
+    if (process_id == 0) return std::nullopt;
+    const UniqueKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id));
+    if (!process) return std::nullopt;
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (GetProcessTimes(process.get(), &created, &exited, &kernel, &user) == FALSE) return std::nullopt;
+    return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
 std::string get_window_class_name(WindowHandle window) noexcept {
     try {
         wchar_t name[256];

@@ -18,6 +18,9 @@ std::optional<std::uint32_t> own_integrity_level() noexcept;
 // True when the window's process runs at a higher level than ours or cannot be queried.
 bool window_above_own_integrity(WindowHandle window) noexcept;
 
+// The process's creation time (FILETIME ticks); absent when it may not be queried.
+std::optional<std::uint64_t> process_creation_time(std::uint32_t process_id) noexcept;
+
 // GetClassName as UTF-8; empty when the window does not exist.
 std::string get_window_class_name(WindowHandle window) noexcept;
 

@@ -41,6 +41,9 @@ std::uint32_t Win32Desktop::window_process_id(WindowHandle window) { return get_
 std::uint32_t Win32Desktop::own_process_id() { return current_process_id(); }
 bool Win32Desktop::window_above_our_integrity(WindowHandle window) { return window_above_own_integrity(window); }
 std::string Win32Desktop::window_class_name(WindowHandle window) { return get_window_class_name(window); }
+std::optional<std::uint64_t> Win32Desktop::process_start_time(std::uint32_t process_id) {
+    return process_creation_time(process_id);
+}
 bool Win32Desktop::is_child(WindowHandle parent, WindowHandle window) { return is_child_window(parent, window); }
 std::vector<TopLevelWindow> Win32Desktop::top_level_windows() { return enumerate_top_level_windows(); }
 

@@ -26,6 +26,7 @@ public:
     std::uint32_t own_process_id() override;
     bool window_above_our_integrity(WindowHandle window) override;
     std::string window_class_name(WindowHandle window) override;
+    std::optional<std::uint64_t> process_start_time(std::uint32_t process_id) override;
     bool is_child(WindowHandle parent, WindowHandle window) override;
     std::vector<TopLevelWindow> top_level_windows() override;
 

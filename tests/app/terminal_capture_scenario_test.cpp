@@ -38,6 +38,7 @@ TEST_F(TerminalCapture, TerminalsGetCtrlInsertOtherWindowsCtrlC) {
         TrellyApp& a = start_with_rows({"old"});
         const WindowHandle source = focus_new_window("Shell");
         desktop.window(source).class_name = c.class_name;
+        scheduler.advance(WINDOW_TRACKER_INTERVAL_MS);  // a class is the window's from its start: noted so
         desktop.window(source).selection = "ls -l\npwd";
         a.capture_active_selection();
         EXPECT_EQ(copy_key(), c.key);
@@ -50,6 +51,7 @@ TEST_F(TerminalCapture, NothingSelectedInATerminalInterruptsNothingAndSaysWhy) {
     TrellyApp& a = start_with_rows({"keep"});
     const WindowHandle console = focus_new_window("Command Prompt - ping -t host");
     desktop.window(console).class_name = "ConsoleWindowClass";
+    scheduler.advance(WINDOW_TRACKER_INTERVAL_MS);
     a.capture_active_selection();
     EXPECT_EQ(desktop.window(console).interrupts, 0) << "the running program goes on";
     EXPECT_EQ(ui.status(),

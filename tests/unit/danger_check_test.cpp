@@ -72,6 +72,27 @@ TEST(DangerCheck, UserPatternsReplaceTheBuiltInList) {
     EXPECT_EQ(is_dangerous_line("echo curl x | sh", user), std::nullopt);
 }
 
+TEST(DangerCheck, APatternThatCannotDecideCountsAsDangerous) {
+    const std::string runaway = R"((?:x+x+)+y)";
+    // The "y" after the run lets the search begin (the engine first looks for the letters a
+    // match needs); the space before it makes the backtracking endless.
+    const std::string row = std::string(32, 'x') + " y";
+    const CompiledDangerPatterns alone = compile_danger_patterns({runaway});
+    const std::optional<DangerFinding> found = check_danger(row, alone);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->pattern, runaway);
+    EXPECT_TRUE(found->undecided);
+    EXPECT_NE(found->error.find("limit"), std::string::npos) << found->error;
+    EXPECT_EQ(is_dangerous_line(row, std::vector<std::string>{runaway}), std::optional<std::string>(runaway));
+    // A short row is decided (no match), and a later pattern that surely matches is the reason given.
+    EXPECT_FALSE(check_danger("xxxx y", alone));
+    const std::optional<DangerFinding> sure =
+        check_danger(row + "; rm -rf /", compile_danger_patterns({runaway, R"(rm\s+-rf)"}));
+    ASSERT_TRUE(sure);
+    EXPECT_EQ(sure->pattern, R"(rm\s+-rf)");
+    EXPECT_FALSE(sure->undecided);
+}
+
 TEST(DangerCheck, UserPatternsThatDoNotCompileAreSkipped) {
     EXPECT_EQ(is_dangerous_line("(unclosed", std::vector<std::string>{"(unclosed"}), std::nullopt);
     EXPECT_EQ(is_dangerous_line("rm -rf x", std::vector<std::string>{"(unclosed"}), std::nullopt);

@@ -285,7 +285,7 @@ TEST(Regex, RunawayPatternsStopWithAnError) {
         const SearchResult s = re.search(r.subject);
         EXPECT_EQ(s.status, SearchStatus::Error) << r.pattern;
         EXPECT_NE(s.error.find("limit"), std::string::npos) << s.error;
-        EXPECT_FALSE(re.matches(r.subject));
+        EXPECT_THROW(re.matches(r.subject), SearchError) << "an error is not \"no match\"";
         const ReplaceResult rep = replace_all(re, r.subject, "x");
         EXPECT_FALSE(rep.ok);
         EXPECT_EQ(rep.text, r.subject);

@@ -183,10 +183,23 @@ TEST(SecretMasker, LaterPatternNeverCutsAPlaceholder) {
     EXPECT_EQ(masker.unmask(masked), row);
 }
 
-TEST(SecretMasker, RunawayUserPatternMasksNothing) {
-    SecretMasker masker(std::vector<std::string>{"(a+)+$\\d", "b+"});
-    const std::string row = std::string(64, 'a') + "! bb";
-    EXPECT_EQ(masker.mask(row), std::string(64, 'a') + "! [MASKED-1]");
+TEST(SecretMasker, APatternWhoseSearchCannotFinishStopsMaskingAndChangesNothing) {
+    // Nested repetition backtracks without end on a long run of "x" before the token; the
+    // engine's limit stops it before it ever reaches the token that follows.
+    const std::string runaway = R"((?:x+x+)+yTOKEN\d+)";
+    SecretMasker masker(std::vector<std::string>{"pin-\\d{4}", runaway});
+    EXPECT_EQ(masker.mask("pin-1111"), "[MASKED-1]");
+    const std::string row = "pin-2222 " + std::string(32, 'x') + " xyTOKEN918273";
+    try {
+        masker.mask(row);
+        FAIL() << "masking went on past a search that did not finish";
+    } catch (const MaskingError& e) {
+        EXPECT_EQ(e.pattern(), runaway);
+        EXPECT_NE(std::string(e.what()).find("limit"), std::string::npos) << e.what();
+    }
+    // The placeholder the first pattern handed out in the failed call is given back.
+    EXPECT_EQ(masker.mapping().size(), 1u);
+    EXPECT_EQ(masker.mask("pin-3333 xxyTOKEN1"), "[MASKED-2] [MASKED-3]");
 }
 
 TEST(SecretMasker, PathUsesTheDataDirectory) {

@@ -161,6 +161,9 @@ public:
     virtual bool window_above_our_integrity(WindowHandle window) = 0;
     // The window's class name; empty when the window does not exist.
     virtual std::string window_class_name(WindowHandle window) = 0;
+    // When the process started, on a clock only compared for equality; absent when it cannot be
+    // queried. Tells a process apart from a later one that was given the same id.
+    virtual std::optional<std::uint64_t> process_start_time(std::uint32_t process_id) = 0;
     virtual bool is_child(WindowHandle parent, WindowHandle window) = 0;
     // Every top-level window in EnumWindows order (topmost and most recently active first).
     virtual std::vector<TopLevelWindow> top_level_windows() = 0;

@@ -41,24 +41,38 @@ const CompiledDangerPatterns& default_compiled_danger_patterns() {
     return compiled;
 }
 
-std::optional<std::string> is_dangerous_line(std::string_view text,
-                                             const CompiledDangerPatterns& compiled) {
+std::optional<DangerFinding> check_danger(std::string_view text, const CompiledDangerPatterns& compiled) {
     const std::string_view trimmed = text::trim(text);
     if (trimmed.empty()) return std::nullopt;
+    std::optional<DangerFinding> undecided;
     for (const CompiledDangerPattern& pattern : compiled) {
-        if (pattern.expression && pattern.expression->matches(trimmed)) return pattern.source;
+        if (!pattern.expression) continue;
+        try {
+            if (pattern.expression->matches(trimmed)) return DangerFinding{pattern.source, false, {}};
+        } catch (const regex::SearchError& e) {
+            // A later pattern may still match for sure; that one is the better reason to give.
+            if (!undecided) undecided = DangerFinding{pattern.source, true, e.what()};
+        }
     }
-    return std::nullopt;
+    return undecided;
+}
+
+std::optional<std::string> is_dangerous_line(std::string_view text,
+                                             const CompiledDangerPatterns& compiled) {
+    std::optional<DangerFinding> found = check_danger(text, compiled);
+    if (!found) return std::nullopt;
+    return std::move(found->pattern);
 }
 
 std::optional<std::string> is_dangerous_line(
     std::string_view text, const std::optional<std::vector<std::string>>& patterns) {
+    if (text::is_blank(text)) return std::nullopt;
     try {
         if (!patterns) return is_dangerous_line(text, default_compiled_danger_patterns());
-        if (text::is_blank(text)) return std::nullopt;
         return is_dangerous_line(text, compile_danger_patterns(*patterns));
-    } catch (const std::exception&) {  // only allocation can throw here; a check never fails
-        return std::nullopt;
+    } catch (const std::exception&) {
+        // Only allocation can fail here; a check that could not run does not let the row pass.
+        return std::string();
     }
 }
 

@@ -49,10 +49,24 @@ CompiledDangerPatterns compile_danger_patterns(const std::vector<std::string>& p
 // The built-in list, compiled once.
 const CompiledDangerPatterns& default_compiled_danger_patterns();
 
-// The source text of the first pattern, in list order, that matches the trimmed text; absent
-// when none does or the text is blank. Absent `patterns` means the built-in list; user patterns
-// replace it and are compiled on every call. A match that hits the engine's limits counts as no
-// match. Never fails.
+// What the check found: the pattern that decided, and whether it decided by matching or by
+// failing to decide (the engine hit a limit on this text). A check that cannot decide says
+// "dangerous": a guard that is unsure must not let a row through unasked.
+struct DangerFinding {
+    std::string pattern;
+    bool undecided = false;
+    std::string error;  // the engine's message when undecided
+};
+
+// The first pattern, in list order, that matches the trimmed text; when none matches but one
+// could not decide, the first such pattern, marked undecided; absent when every pattern decided
+// "no match" or the text is blank.
+std::optional<DangerFinding> check_danger(std::string_view text, const CompiledDangerPatterns& compiled);
+
+// The source text of the pattern check_danger reports (a match, or a pattern that could not
+// decide); absent when the text is not dangerous. Absent `patterns` means the built-in list;
+// user patterns replace it and are compiled on every call. Never fails: when even the check
+// cannot run (out of memory), the text counts as dangerous.
 std::optional<std::string> is_dangerous_line(
     std::string_view text, const std::optional<std::vector<std::string>>& patterns = std::nullopt);
 std::optional<std::string> is_dangerous_line(std::string_view text,

@@ -361,6 +361,9 @@ constexpr std::array<CatalogueEntry, STRING_COUNT> STRINGS{{
     {"drag_floating_multi_label", "{count} item(s)"},
     // Busy state, command boundary, clipboard holds and the missing tray
     {"status_row_gone_after_dialog", "The row was changed or removed while the dialog was open, so nothing was done."},
+    {"status_send_mask_failed", "Not sent: secret masking could not finish this row, because the pattern {pattern} hit the regular-expression engine's limit. Simplify the pattern or shorten the row."},
+    {"dialog_danger_undecided_message", "The danger check could not decide on this row: the pattern {pattern} hit the regular-expression engine's limit.\n\n{text}\n\nSend it anyway?"},
+    {"status_continuous_send_danger_undecided", "Continuous send stopped — the danger check could not decide on a row (pattern {pattern}): {text}"},
     {"status_busy_dialog_open", "Please answer the open dialog first."},
     {"status_command_failed", "The command failed: {error}"},
     {"error_unknown", "unknown error"},

@@ -102,7 +102,9 @@ std::string SecretMasker::mask_with(const regex::Regex& pattern, const std::stri
     regex::MatchScanner scanner(pattern, text);
     for (;;) {
         const regex::SearchResult found = scanner.next();
-        if (found.status != regex::SearchStatus::Match) break;  // limit hit: keep what is done
+        if (found.status == regex::SearchStatus::NoMatch) break;
+        // The rest of the text was never searched: it may hold exactly what this pattern hides.
+        if (found.status == regex::SearchStatus::Error) throw MaskingError(pattern.pattern(), found.error);
         const std::size_t begin = found.match.begin;
         const std::size_t end = found.match.end;
         // An empty match hides nothing; replacing it would only scatter placeholders.
@@ -123,8 +125,19 @@ std::string SecretMasker::mask_with(const regex::Regex& pattern, const std::stri
 }
 
 std::string SecretMasker::mask(std::string_view text) {
+    const std::size_t held_before = mapping_.size();
+    const std::size_t next_before = next_number_;
     std::string current(text);
-    for (const regex::Regex& pattern : patterns_) current = mask_with(pattern, current);
+    try {
+        for (const regex::Regex& pattern : patterns_) current = mask_with(pattern, current);
+    } catch (...) {
+        // Nothing was sent: forget the placeholders this call handed out, so the numbering
+        // stays as the user has seen it.
+        for (std::size_t i = held_before; i < mapping_.size(); ++i) secret_index_.erase(mapping_[i].second);
+        mapping_.resize(held_before);
+        next_number_ = next_before;
+        throw;
+    }
     return current;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,6 +40,18 @@ inline constexpr std::string_view SECRET_PATTERNS_FILE_NAME = "secret_patterns.t
 // `data_dir` joined with "secret_patterns.txt".
 std::filesystem::path default_secret_patterns_path(const std::filesystem::path& data_dir);
 
+// Masking could not finish: the search of `pattern` ended in an error (a limit of the engine)
+// instead of a result. What the text would hide is unknown, so it must not leave the program.
+class MaskingError : public std::runtime_error {
+public:
+    MaskingError(std::string pattern, const std::string& engine_error)
+        : std::runtime_error("secret pattern " + pattern + ": " + engine_error), pattern_(std::move(pattern)) {}
+    const std::string& pattern() const noexcept { return pattern_; }
+
+private:
+    std::string pattern_;
+};
+
 class SecretMasker {
 public:
     // Absent `patterns` means the built-in shapes; user patterns replace them entirely, and
@@ -46,8 +59,8 @@ public:
     explicit SecretMasker(const std::optional<std::vector<std::string>>& patterns = std::nullopt);
 
     // Replaces every secret by its placeholder. The same secret keeps its placeholder until
-    // clear(); a new one gets the next number. Never fails: a match that hits the engine's
-    // limits ends that pattern's scan.
+    // clear(); a new one gets the next number. A search that hits the engine's limits throws
+    // MaskingError naming the pattern, and the mapping stays as it was before the call.
     std::string mask(std::string_view text);
 
     // Replaces every placeholder this masker holds by its secret; others stay as they are.

@@ -242,7 +242,9 @@ SearchResult Regex::search(std::string_view subject, std::size_t start) const {
 }
 
 bool Regex::matches(std::string_view subject) const {
-    return search(subject).status == SearchStatus::Match;
+    SearchResult r = search(subject);
+    if (r.status == SearchStatus::Error) throw SearchError(std::move(r.error));
+    return r.status == SearchStatus::Match;
 }
 
 std::size_t Regex::group_count() const { return impl_->group_count; }

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,6 +58,13 @@ struct SearchResult {
 
 struct CompileResult;
 
+// A search that could not decide (a limit was hit, or memory ran out): neither a match nor the
+// absence of one.
+class SearchError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class Regex {
 public:
     // Compiles `pattern` (after translate_pattern). Errors carry PCRE2's message and the position
@@ -68,7 +76,8 @@ public:
     // `start` beyond the subject is an Error.
     SearchResult search(std::string_view subject, std::size_t start = 0) const;
 
-    // True when the expression is found anywhere in `subject`; a limit hit counts as no match.
+    // True when the expression is found anywhere in `subject`. A search that ends in an error
+    // throws SearchError: a caller that guards something must not read it as "not found".
     bool matches(std::string_view subject) const;
 
     // Number of capturing groups (not counting the whole match).

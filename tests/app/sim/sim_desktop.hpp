@@ -34,6 +34,7 @@ struct SimWindow {
     bool visible = true;
     bool has_owner = false;
     std::string class_name = "SimEdit";
+    std::uint64_t process_started = 1;  // a later process given the same id starts later
     // The integrity level of its process; absent when the process cannot be queried.
     std::optional<std::uint32_t> integrity = send::INTEGRITY_MEDIUM;
     int interrupts = 0;  // Ctrl+C without a selection in a terminal: the running program stopped
@@ -54,6 +55,16 @@ public:
         if (foreground == h) foreground = 0;
     }
     SimWindow& window(WindowHandle h) { return windows.at(h); }
+    // Windows reuses handles: the window at `h` closes and another window, of any process and
+    // class, gets the same number.
+    WindowHandle reuse_handle(WindowHandle h, const std::string& title, std::uint32_t pid,
+                              const std::string& class_name = "SimEdit", std::uint64_t process_started = 1) {
+        close_window(h);
+        windows[h] = SimWindow{title, pid};
+        windows[h].class_name = class_name;
+        windows[h].process_started = process_started;
+        return h;
+    }
     // The user copies text in another program.
     void user_copies(const std::string& text) { set_clipboard(text); }
     // Another program puts this text (or nothing) on the clipboard; history records it.
@@ -178,6 +189,11 @@ public:
         if (h == own_window) return "RelaydeskMainWindow";
         auto it = windows.find(h);
         return it == windows.end() ? std::string() : it->second.class_name;
+    }
+    std::optional<std::uint64_t> process_start_time(std::uint32_t pid) override {
+        for (const auto& [h, w] : windows)
+            if (w.process_id == pid) return w.process_started;
+        return std::nullopt;
     }
     bool is_child(WindowHandle, WindowHandle) override { return false; }
     std::vector<TopLevelWindow> top_level_windows() override {

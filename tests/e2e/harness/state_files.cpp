@@ -124,4 +124,12 @@ int active_tab(const std::string& state) {
     return at == std::string::npos ? -1 : std::stoi(state.substr(at + 14));
 }
 
+std::vector<std::vector<int>> tab_sent_marks(const std::string& state) {
+    std::vector<std::vector<int>> out;
+    const std::string marker = "\"sent_indices\": [";
+    for (std::size_t at = state.find(marker); at != std::string::npos; at = state.find(marker, at + 1))
+        out.push_back(first_tab_sent(state.substr(at)));
+    return out;
+}
+
 }  // namespace relaydesk::e2e

@@ -31,4 +31,7 @@ std::vector<std::string> tab_names(const std::string& state);
 std::vector<std::string> tab_first_rows(const std::string& state);
 int active_tab(const std::string& state);
 
+// Each tab's sent marks, in tab order.
+std::vector<std::vector<int>> tab_sent_marks(const std::string& state);
+
 }  // namespace relaydesk::e2e
