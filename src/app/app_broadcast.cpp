@@ -45,6 +45,7 @@ void TrellyApp::_broadcast_to_targets(std::size_t index, const std::string& row,
         set_status(tr("status_send_in_progress"));
         return;
     }
+    if (_pattern_files_block_send()) return;
     const std::string text = _prepare_text_for_send(row);
     if (_danger_pattern_for(text)) {
         const BusyState::Hold busy = _busy.hold();

@@ -90,6 +90,7 @@ bool TrellyApp::send_selected() {
         set_status(tr("status_send_target_not_found"));
         return false;
     }
+    if (_pattern_files_block_send()) return false;
     const std::string text = _prepare_text_for_send(row);
     if (_danger_pattern_for(text)) {
         if (continuous_.active()) {
