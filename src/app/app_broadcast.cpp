@@ -57,6 +57,7 @@ void TrellyApp::_broadcast_to_targets(const std::vector<BroadcastWindow>& target
         set_status(tr("status_row_gone_after_dialog"));
         return;
     }
+    if (_pattern_files_block_send()) return;
     const std::size_t tab = held->tab;
     const std::string row = state_.tabs.at(tab).items.at(*row_now);
     // The row's own tab decides the clean-up, whichever tab is in front now.

@@ -26,5 +26,8 @@ inline constexpr int HOTKEY_RELEASE_WAIT_MS = 1500;
 inline constexpr int HOTKEY_RELEASE_POLL_MS = 10;
 // How long closing (or the end of the Windows session) waits for the last save to reach the disk.
 inline constexpr int SHUTDOWN_SAVE_WAIT_MS = 30000;
+// How long closing waits for a file another program holds (its save tried again as it comes due)
+// before the last change is written beside the file instead.
+inline constexpr int SHUTDOWN_RETRY_WAIT_MS = 10000;
 
 }  // namespace relaydesk

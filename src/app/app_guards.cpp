@@ -8,12 +8,50 @@
 
 namespace relaydesk {
 
-void TrellyApp::_read_user_patterns() {
-    _custom_danger_patterns = patterns::load_custom_patterns(danger::default_danger_patterns_path(paths_.data_dir));
+std::vector<std::string> TrellyApp::_read_user_patterns() {
+    _read_danger_patterns();
+    _read_secret_patterns();
+    std::vector<std::string> notices;
+    if (_secret_patterns_read_error)
+        notices.push_back(tr("status_secret_patterns_unreadable", {{"error", *_secret_patterns_read_error}}));
+    if (_danger_patterns_read_error)
+        notices.push_back(tr("status_danger_patterns_unreadable", {{"error", *_danger_patterns_read_error}}));
+    return notices;
+}
+
+void TrellyApp::_read_danger_patterns() {
+    patterns::LoadedPatterns loaded =
+        patterns::load_custom_patterns(danger::default_danger_patterns_path(paths_.data_dir));
+    _danger_patterns_read_error = std::move(loaded.read_error);
+    _custom_danger_patterns = std::move(loaded.patterns);
     // User patterns replace the built-in list; compiled once, since the file is not re-read.
+    _compiled_custom_danger_patterns.reset();
     if (_custom_danger_patterns) _compiled_custom_danger_patterns = danger::compile_danger_patterns(*_custom_danger_patterns);
-    secret_masker_ = masking::SecretMasker(
-        patterns::load_custom_patterns(masking::default_secret_patterns_path(paths_.data_dir)));
+}
+
+void TrellyApp::_read_secret_patterns() {
+    patterns::LoadedPatterns loaded =
+        patterns::load_custom_patterns(masking::default_secret_patterns_path(paths_.data_dir));
+    _secret_patterns_read_error = std::move(loaded.read_error);
+    // A file that could not be read leaves the masker as it was: no send passes it meanwhile.
+    if (!_secret_patterns_read_error) secret_masker_ = masking::SecretMasker(std::move(loaded.patterns));
+}
+
+bool TrellyApp::_pattern_files_block_send() {
+    // The file may have been held only for a moment: read it again before refusing.
+    if (settings_.secret_masking_enabled && _secret_patterns_read_error) _read_secret_patterns();
+    if (settings_.danger_check_enabled && _danger_patterns_read_error) _read_danger_patterns();
+    std::optional<std::string> reason;
+    if (settings_.secret_masking_enabled && _secret_patterns_read_error)
+        reason = tr("status_secret_patterns_unreadable", {{"error", *_secret_patterns_read_error}});
+    else if (settings_.danger_check_enabled && _danger_patterns_read_error)
+        reason = tr("status_danger_patterns_unreadable", {{"error", *_danger_patterns_read_error}});
+    if (!reason) return false;
+    if (continuous_.active())
+        _stop_continuous_send(*reason);
+    else
+        set_status(*reason);
+    return true;
 }
 
 std::string TrellyApp::_mask_secrets_for_send(const std::string& text) {

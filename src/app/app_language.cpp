@@ -19,11 +19,13 @@ void TrellyApp::_build_language_menu() {
 }
 
 void TrellyApp::_on_language_selected(const std::string& code) {
-    set_language(code);
-    // What is really in force: a file that became unusable leaves English.
-    settings_.language = current_language();
+    const std::optional<std::string> read_error = set_language(code);
+    // What is really in force: a file that became unusable leaves English. One that could not
+    // be read for now keeps the choice, so the next start tries it again.
+    settings_.language = read_error ? code : current_language();
     _save_settings_quietly();
     _apply_language();
+    if (read_error) set_status(tr("status_language_unreadable", {{"error", *read_error}}));
 }
 
 void TrellyApp::_apply_language() {

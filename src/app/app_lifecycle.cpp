@@ -92,7 +92,7 @@ void TrellyApp::close() {
     if (closed_) return;
     _remember_window_geometry();
     // The last change must be on disk before the process may end.
-    _flush_saves();
+    _flush_saves(true);
     _stop_window_tracker();
     _stop_hotkeys();
     _stop_tray_icon();

@@ -94,6 +94,7 @@ bool TrellyApp::send_selected() {
         return false;
     }
     const WindowHandle target_hwnd = target->handle;
+    if (_pattern_files_block_send()) return false;
     const std::optional<std::string> prepared = _prepare_text_for_send(row, state_.active_tab);
     if (!prepared) return false;  // a continuous send stops there, the reason kept on the status line
     const std::string& text = *prepared;

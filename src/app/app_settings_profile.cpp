@@ -45,10 +45,14 @@ void TrellyApp::_load_settings_from_file() {
     std::error_code ec;
     const auto size = std::filesystem::file_size(*path, ec);
     std::optional<std::string> bytes;
-    if (!ec && size <= MAX_SETTINGS_PROFILE_BYTES) bytes = files::read_file(*path);
-    if (!bytes && (ec || size <= MAX_SETTINGS_PROFILE_BYTES)) {
-        set_status(tr("status_settings_load_failed", {{"path", shown}}));
-        return;
+    if (ec || size <= MAX_SETTINGS_PROFILE_BYTES) {
+        // A read that fails or stops early is reported, never applied as a profile.
+        files::FileRead read = files::read_file_retrying(*path);
+        if (!read.ok()) {
+            set_status(tr("status_settings_load_failed", {{"path", read.failed() ? read.error : shown}}));
+            return;
+        }
+        if (read.bytes.size() <= MAX_SETTINGS_PROFILE_BYTES) bytes = std::move(read.bytes);
     }
     const std::optional<AppSettings> loaded = bytes ? read_settings_profile(*bytes) : std::nullopt;
     if (!loaded) {
@@ -69,7 +73,7 @@ std::vector<std::string> TrellyApp::_apply_settings_snapshot(const AppSettings& 
     settings_.typing_delay_ms = loaded.typing_delay_ms;
     settings_.max_items = loaded.max_items;
     settings_.max_line_chars = loaded.max_line_chars;
-    const std::vector<std::string> errors = _restart_hotkey_manager();
+    std::vector<std::string> errors = _restart_hotkey_manager();
     if (!errors.empty()) {
         settings_.hotkeys = previous_hotkeys;
         _restart_hotkey_manager();
@@ -125,9 +129,10 @@ std::vector<std::string> TrellyApp::_apply_settings_snapshot(const AppSettings& 
 
     // 10. The language, only when it changes.
     if (loaded.language != current_language()) {
-        set_language(loaded.language);
-        settings_.language = current_language();
+        const std::optional<std::string> read_error = set_language(loaded.language);
+        settings_.language = read_error ? loaded.language : current_language();
         _apply_language();
+        if (read_error) errors.push_back(tr("status_language_unreadable", {{"error", *read_error}}));
     }
 
     // 11-12.

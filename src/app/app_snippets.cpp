@@ -33,13 +33,14 @@ std::vector<std::string> names_of(const std::vector<Snippet>& snippets, std::opt
 
 }  // namespace
 
-void TrellyApp::_read_snippets() {
+std::optional<std::string> TrellyApp::_read_snippets() {
     LoadedSnippets loaded = load_snippets_file(paths_.snippets_path());
     _snippets = std::move(loaded.snippets);
     // Kept aside at the first save, as the state file is; until then the user hears why the
     // list is empty.
     snippets_aside_pending_ = loaded.unreadable;
-    if (loaded.unreadable) set_status(tr("status_snippets_unreadable"));
+    if (loaded.unreadable) return tr("status_snippets_unreadable");
+    return std::nullopt;
 }
 
 bool TrellyApp::_write_snippets() {
@@ -49,9 +50,11 @@ bool TrellyApp::_write_snippets() {
             snippets_aside_pending_ = false;
         }
         save_snippets(_snippets, paths_.snippets_path());
+        snippets_unsaved_ = false;
         return true;
     } catch (const files::FileError& e) {
-        // The change stays in memory, so the next successful save still writes it.
+        // The change stays in memory, so the next successful save (or closing) still writes it.
+        snippets_unsaved_ = true;
         set_status(tr("status_snippets_save_failed", {{"error", e.what()}}));
         return false;
     }

@@ -16,7 +16,9 @@ std::string import_error_text(const files::ImportError& error) {
     using files::ImportProblem;
     switch (error.problem) {
     case ImportProblem::none: break;
-    case ImportProblem::unreadable: return tr("err_file_unreadable");
+    case ImportProblem::absent: return tr("err_file_unreadable");
+    case ImportProblem::unreadable:
+        return error.detail.empty() ? tr("err_file_unreadable") : tr("err_file_unreadable") + " " + error.detail;
     case ImportProblem::too_large:
         return tr("err_file_too_large",
                   {{"size", megabytes(error.position)}, {"limit", megabytes(files::MAX_IMPORT_FILE_BYTES)}});

@@ -18,8 +18,30 @@ std::string run_save_job(const SaveWriter::Job& job) noexcept {
     }
 }
 
-void InlineSaveWriter::submit(SaveFile file, Job job) {
-    if (std::string error = run_save_job(job); !error.empty()) failures_.push_back({file, std::move(error)});
+void InlineSaveWriter::submit(SaveFile file, Job job) { submit_with_fallback(file, std::move(job), {}); }
+
+void InlineSaveWriter::submit_with_fallback(SaveFile file, Job job, Job beside) {
+    std::optional<Unwritten>& unwritten = unwritten_[static_cast<std::size_t>(file)];
+    if (std::string error = run_save_job(job); !error.empty()) {
+        failures_.push_back({file, std::move(error)});
+        unwritten = Unwritten{std::move(job), std::move(beside)};
+    } else {
+        unwritten.reset();
+    }
+}
+
+bool InlineSaveWriter::finish(int) {
+    bool all_written = true;
+    for (std::size_t i = 0; i < unwritten_.size(); ++i) {
+        std::optional<Unwritten> last = std::exchange(unwritten_[i], std::nullopt);
+        if (!last || run_save_job(last->job).empty()) continue;
+        all_written = false;
+        if (last->beside) {
+            if (std::string error = run_save_job(last->beside); !error.empty())
+                failures_.push_back({static_cast<SaveFile>(i), std::move(error)});
+        }
+    }
+    return all_written;
 }
 
 std::vector<SaveFailure> InlineSaveWriter::take_failures() { return std::exchange(failures_, {}); }
@@ -36,13 +58,57 @@ ThreadedSaveWriter::~ThreadedSaveWriter() {
     if (thread_.joinable()) thread_.join();
 }
 
-void ThreadedSaveWriter::submit(SaveFile file, Job job) {
+void ThreadedSaveWriter::submit(SaveFile file, Job job) { submit_with_fallback(file, std::move(job), {}); }
+
+void ThreadedSaveWriter::submit_with_fallback(SaveFile file, Job job, Job beside) {
     {
         std::lock_guard lock(mutex_);
-        pending_[static_cast<std::size_t>(file)] = Pending{std::move(job), next_order_++};
-        retries_[static_cast<std::size_t>(file)].reset();  // the newer content replaces what failed
+        const auto i = static_cast<std::size_t>(file);
+        pending_[i] = Pending{std::move(job), std::move(beside), next_order_++};
+        retries_[i].reset();  // the newer content replaces what failed
+        given_up_[i].reset();
     }
     work_ready_.notify_one();
+}
+
+bool ThreadedSaveWriter::finish(int timeout_ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
+    std::array<std::optional<Pending>, SAVE_FILE_COUNT> unwritten;
+    {
+        std::unique_lock lock(mutex_);
+        // Content given up on gets one more try now: the hold may be over.
+        for (std::size_t i = 0; i < given_up_.size(); ++i)
+            if (given_up_[i] && !pending_[i] && !retries_[i]) pending_[i] = std::exchange(given_up_[i], std::nullopt);
+        work_ready_.notify_one();
+        idle_.wait_until(lock, deadline, [this] {
+            if (busy_) return false;
+            for (std::size_t i = 0; i < pending_.size(); ++i)
+                if (pending_[i] || retries_[i]) return false;
+            return true;
+        });
+        // What is still not on disk: waiting, waiting for its retry, or given up on.
+        for (std::size_t i = 0; i < unwritten.size(); ++i) {
+            if (pending_[i])
+                unwritten[i] = std::exchange(pending_[i], std::nullopt);
+            else if (retries_[i])
+                unwritten[i] = std::move(std::exchange(retries_[i], std::nullopt)->pending);
+            else if (given_up_[i])
+                unwritten[i] = std::exchange(given_up_[i], std::nullopt);
+        }
+    }
+    bool all_written = true;
+    for (std::size_t i = 0; i < unwritten.size(); ++i) {
+        if (!unwritten[i]) continue;
+        all_written = false;
+        if (!unwritten[i]->beside) continue;
+        // On this thread: the writer may still be inside a write of the file itself, and the
+        // copy goes to another name.
+        if (std::string error = run_save_job(unwritten[i]->beside); !error.empty()) {
+            std::lock_guard lock(mutex_);
+            failures_.push_back({static_cast<SaveFile>(i), std::move(error)});
+        }
+    }
+    return all_written;
 }
 
 std::vector<SaveFailure> ThreadedSaveWriter::take_failures() {
@@ -90,9 +156,18 @@ void ThreadedSaveWriter::run() {
         for (std::size_t i = 0; i < pending_.size(); ++i)
             if (pending_[i] && (!next || pending_[i]->order < pending_[*next]->order)) next = i;
         if (!next) {
-            // A retry still to come does not keep a close waiting: closing submits the newest content.
             idle_.notify_all();
-            if (stopping_) return;
+            if (stopping_) {
+                // A retry not yet due gets its one last try now rather than being dropped.
+                bool tried_again = false;
+                for (std::size_t i = 0; i < retries_.size(); ++i)
+                    if (retries_[i]) {
+                        pending_[i] = std::move(std::exchange(retries_[i], std::nullopt)->pending);
+                        tried_again = true;
+                    }
+                if (tried_again) continue;
+                return;
+            }
             if (next_retry)
                 work_ready_.wait_until(lock, *next_retry);
             else
@@ -109,9 +184,14 @@ void ThreadedSaveWriter::run() {
         busy_ = false;
         if (!error.empty()) {
             const int failures = job.failures + 1;
-            if (failures < RETRY_ATTEMPTS && !pending_[*next]) {
+            if (!pending_[*next]) {
                 job.failures = failures;
-                retries_[*next] = Retry{std::move(job), std::chrono::steady_clock::now() + retry_pause(retry_delay_, failures)};
+                // Stopping: no retry is waited for (finish() is the place to wait), but the
+                // content is kept, never dropped silently.
+                if (failures < RETRY_ATTEMPTS && !stopping_)
+                    retries_[*next] = Retry{std::move(job), std::chrono::steady_clock::now() + retry_pause(retry_delay_, failures)};
+                else
+                    given_up_[*next] = std::move(job);
             }
             if (failures > 1) continue;  // already said
             failures_.push_back({static_cast<SaveFile>(*next), std::move(error)});

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/ports/save_writer.hpp"
@@ -23,11 +24,19 @@ std::string run_save_job(const SaveWriter::Job& job) noexcept;
 class InlineSaveWriter final : public SaveWriter {
 public:
     void submit(SaveFile file, Job job) override;
+    void submit_with_fallback(SaveFile file, Job job, Job beside) override;
     std::vector<SaveFailure> take_failures() override;
     bool wait_idle(int) override { return true; }
+    // Tries each file whose newest content failed once more, then writes it beside.
+    bool finish(int timeout_ms) override;
 
 private:
+    struct Unwritten {
+        Job job;
+        Job beside;
+    };
     std::vector<SaveFailure> failures_;
+    std::array<std::optional<Unwritten>, SAVE_FILE_COUNT> unwritten_;
 };
 
 class ThreadedSaveWriter final : public SaveWriter {
@@ -53,13 +62,16 @@ public:
     ThreadedSaveWriter& operator=(const ThreadedSaveWriter&) = delete;
 
     void submit(SaveFile file, Job job) override;
+    void submit_with_fallback(SaveFile file, Job job, Job beside) override;
     std::vector<SaveFailure> take_failures() override;
     bool wait_idle(int timeout_ms) override;
+    bool finish(int timeout_ms) override;
     void set_wake(std::function<void()> wake);
 
 private:
     struct Pending {
         Job job;
+        Job beside;
         std::uint64_t order = 0;
         int failures = 0;  // earlier tries of the same content that failed
     };
@@ -76,6 +88,8 @@ private:
     std::condition_variable idle_;
     std::array<std::optional<Pending>, SAVE_FILE_COUNT> pending_;
     std::array<std::optional<Retry>, SAVE_FILE_COUNT> retries_;
+    // Content whose tries all failed: kept until newer content comes, for finish() to put beside.
+    std::array<std::optional<Pending>, SAVE_FILE_COUNT> given_up_;
     std::chrono::milliseconds retry_delay_;
     std::uint64_t next_order_ = 0;
     bool busy_ = false;

@@ -7,6 +7,7 @@
 #include "core/i18n/translator.hpp"
 #include "core/settings/data_dir.hpp"
 #include "core/settings/settings_file.hpp"
+#include "core/snippets/snippets.hpp"
 #include "core/state/state_file.hpp"
 
 namespace relaydesk {
@@ -28,10 +29,24 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endp
     state_ = std::move(loaded_state.state);
     settings_ = std::move(loaded_settings.settings);
     _keep_unreadable_files_aside(loaded_state.unreadable, loaded_settings.unreadable);
+    state_unread_ = !loaded_state.read_error.empty();
+    settings_unread_ = !loaded_settings.read_error.empty();
+    // What the user must hear about the files, shown together once the status line exists. The
+    // copies a failed exit left are looked for before the start-up save makes them old.
+    std::vector<std::string> notices = _unsaved_copy_notices();
+    const auto unreadable_notice = [](const char* key, const std::string& read_error) {
+        return tr(key, {{"error", read_error.empty() ? tr("file_error_malformed") : read_error}});
+    };
+    if (loaded_state.unreadable) notices.push_back(unreadable_notice("status_state_unreadable", loaded_state.read_error));
+    if (loaded_settings.unreadable)
+        notices.push_back(unreadable_notice("status_settings_unreadable", loaded_settings.read_error));
 
-    // The language really in force (a missing file falls back to English) goes back into the settings.
-    set_language(settings_.language);
-    settings_.language = current_language();
+    // The language really in force (a missing file falls back to English) goes back into the
+    // settings; one that could not be read for now keeps the user's choice for the next start.
+    if (const std::optional<std::string> read_error = set_language(settings_.language))
+        notices.push_back(tr("status_language_unreadable", {{"error", *read_error}}));
+    else
+        settings_.language = current_language();
 
     // The window: title, geometry and minimum size, invisible until it is positioned; its icon.
     ui_.set_title(std::string(APP_TITLE));
@@ -51,7 +66,7 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endp
     target_lock_text_.set(tr("lock_button_unlocked"));
 
     // Snippets, before the menus that list them.
-    _read_snippets();
+    if (std::optional<std::string> notice = _read_snippets()) notices.push_back(std::move(*notice));
 
     // The preferences the menus' check entries bind to.
     switches_.chat_mode.set(settings_.chat_mode);
@@ -71,8 +86,9 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endp
     switches_.pair_log_enabled.set(settings_.pair_log_enabled);
     switches_.update_check_enabled.set(settings_.update_check_enabled);
 
-    // The user's own danger patterns.
-    _read_user_patterns();
+    // The user's own danger and secret patterns.
+    for (std::string& notice : _read_user_patterns()) notices.push_back(std::move(notice));
+    if (!notices.empty()) set_status(join_messages(notices));
 
     // The update page until a manifest names another.
     _update_page_url = update_endpoints_.page_url;
@@ -91,8 +107,8 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endp
 
     // Rows on screen; both files written back in their normalised form.
     _load_items_into_listbox();
-    _save_state_quietly();
-    _save_settings_quietly();
+    if (!state_unread_) _save_state_quietly();
+    if (!settings_unread_) _save_settings_quietly();
 
     // Target tracking, the tray icon and the hotkeys; a later failure message replaces an earlier one.
     _start_window_tracker();
@@ -126,45 +142,77 @@ void TrellyApp::_keep_unreadable_files_aside(bool state_unreadable, bool setting
 
 void TrellyApp::set_status(const std::string& text) { status_.set(text); }
 
+std::vector<std::string> TrellyApp::_unsaved_copy_notices() const {
+    std::vector<std::string> notices;
+    for (const std::filesystem::path& file : {paths_.state_path(), paths_.settings_path(), paths_.snippets_path()}) {
+        const std::vector<std::filesystem::path> copies = files::newer_unsaved_copies(file);
+        if (!copies.empty())
+            notices.push_back(tr("status_unsaved_copy_found", {{"path", files::path_to_utf8(copies.front())}}));
+    }
+    return notices;
+}
+
 void TrellyApp::_submit_save(SaveFile file, std::filesystem::path path, std::function<std::string()> bytes,
                              std::shared_ptr<std::atomic<bool>> aside_pending) {
-    writer_.submit(file, [path = std::move(path), bytes = std::move(bytes), aside_pending = std::move(aside_pending)] {
-        if (aside_pending->load()) {
-            files::keep_aside_before_replacing(path);
-            aside_pending->store(false);
-        }
-        files::write_file_atomic(path, bytes());
-    });
+    auto beside = [path, bytes] { files::write_file_atomic(files::unsaved_copy_path(path), bytes()); };
+    writer_.submit_with_fallback(
+        file,
+        [path = std::move(path), bytes = std::move(bytes), aside_pending = std::move(aside_pending)] {
+            if (aside_pending->load()) {
+                files::keep_aside_before_replacing(path);
+                aside_pending->store(false);
+            }
+            files::write_file_atomic(path, bytes());
+        },
+        std::move(beside));
     // An inline writer has finished already: its failure shows now, as it always did.
     _drain_save_failures();
 }
 
 void TrellyApp::_save_state_quietly() {
+    state_unread_ = false;  // a change to write: the unread file is kept aside first
     // Only the pieces of the state that changed are serialised here; the writer joins them.
     auto image = std::make_shared<const StateFileImage>(state_file_cache_.prepare(state_));
     _submit_save(SaveFile::state, paths_.state_path(), [image] { return image->bytes(); }, state_aside_pending_);
 }
 
 void TrellyApp::_save_settings_quietly() {
+    settings_unread_ = false;
     auto bytes = std::make_shared<const std::string>(settings_to_bytes(settings_));
     _submit_save(SaveFile::settings, paths_.settings_path(), [bytes] { return *bytes; }, settings_aside_pending_);
 }
 
 void TrellyApp::_drain_save_failures() {
-    for (const SaveFailure& failure : writer_.take_failures())
-        set_status(tr(failure.file == SaveFile::state ? "status_state_save_failed" : "status_settings_save_failed",
-                      {{"error", failure.error}}));
+    for (const SaveFailure& failure : writer_.take_failures()) {
+        const char* key = failure.file == SaveFile::state      ? "status_state_save_failed"
+                          : failure.file == SaveFile::settings ? "status_settings_save_failed"
+                                                               : "status_snippets_save_failed";
+        set_status(tr(key, {{"error", failure.error}}));
+    }
 }
 
-void TrellyApp::_flush_saves() {
-    _save_state_quietly();
-    _save_settings_quietly();
-    writer_.wait_idle(SHUTDOWN_SAVE_WAIT_MS);
+void TrellyApp::_flush_saves(bool final) {
+    if (!state_unread_) _save_state_quietly();
+    if (!settings_unread_) _save_settings_quietly();
+    if (!final) {
+        writer_.wait_idle(SHUTDOWN_SAVE_WAIT_MS);
+        _drain_save_failures();
+        return;
+    }
+    // Snippets whose last save failed go through the writer now, to be tried again with the rest.
+    if (snippets_unsaved_) {
+        auto bytes = std::make_shared<const std::string>(snippets_to_bytes(_snippets));
+        auto aside = std::make_shared<std::atomic<bool>>(snippets_aside_pending_);
+        _submit_save(SaveFile::snippets, paths_.snippets_path(), [bytes] { return *bytes; }, aside);
+    }
+    // A file held by another program gets its retries; what still fails is written beside it,
+    // and the next start says where.
+    writer_.finish(SHUTDOWN_RETRY_WAIT_MS);
     _drain_save_failures();
 }
 
 void TrellyApp::_on_query_end_session() {
-    if (!closed_) _flush_saves();
+    if (!closed_) _flush_saves(false);
 }
 
 void TrellyApp::_on_end_session(bool ending) {

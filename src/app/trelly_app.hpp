@@ -239,8 +239,10 @@ private:
 
     // ===== saving, the end of the session and the worker queues =====
     void _drain_save_failures();
-    // Saves both files and waits until they are on disk (the session is ending).
-    void _flush_saves();
+    // Saves both files and waits until they are on disk (the session may end). `final` (closing):
+    // snippets whose save failed too, a held file waited for, and what cannot be written put
+    // beside its file.
+    void _flush_saves(bool final);
     void _poll_hotkey_events();
     void _poll_tray_events();
 
@@ -287,6 +289,9 @@ private:
     std::optional<danger::DangerFinding> _danger_finding_for(const std::string& text);
     // The question asked before a dangerous row: an undecided check names its pattern.
     std::string _danger_question_text(const danger::DangerFinding& finding, const std::string& text) const;
+    // True (with the reason on the status line, or ending a continuous send) when a user pattern
+    // file that a switched-on check needs could not be read: its file is tried again first.
+    bool _pattern_files_block_send();
     std::string _send_button_text() const;
     std::string _auto_enter_button_text() const;
     std::string _capture_button_text() const;
@@ -445,8 +450,13 @@ private:
 
     // ===== construction steps, each named after what it sets up; one whose feature is not built
     //       yet does nothing =====
-    void _read_snippets();
-    void _read_user_patterns();
+    // Each returns what the user must hear about its file (empty when all is well).
+    std::optional<std::string> _read_snippets();
+    std::vector<std::string> _read_user_patterns();
+    void _read_secret_patterns();
+    void _read_danger_patterns();
+    // Copies of a last change that could not be written at the previous exit.
+    std::vector<std::string> _unsaved_copy_notices() const;
     void _build_menus();
     void _rebuild_transform_menu();
     void _build_window_content();
@@ -551,6 +561,9 @@ private:
     Observable<std::string> paste_shortcut_var;
     std::optional<std::vector<std::string>> _custom_danger_patterns;
     std::optional<danger::CompiledDangerPatterns> _compiled_custom_danger_patterns;
+    // Why a user pattern file could not be read; while set, its check refuses every send.
+    std::optional<std::string> _secret_patterns_read_error;
+    std::optional<std::string> _danger_patterns_read_error;
     UndoHistory undo_history_{UNDO_HISTORY_LIMIT};
     SessionLogs session_logs_;
 
@@ -570,6 +583,12 @@ private:
     std::shared_ptr<std::atomic<bool>> settings_aside_pending_ = std::make_shared<std::atomic<bool>>(false);
     // The snippets file is written on the UI thread (it is small); the same rule as above.
     bool snippets_aside_pending_ = false;
+    // The last snippet save failed: closing writes the list again (or beside the file).
+    bool snippets_unsaved_ = false;
+    // The file could not be read at start: it is left exactly as it is (no start-up or closing
+    // save) until the user changes what it holds; then it is kept aside first.
+    bool state_unread_ = false;
+    bool settings_unread_ = false;
     std::optional<Scheduler::TimerId> hotkey_poll_id_;
     std::optional<Scheduler::TimerId> tray_poll_id_;
     std::optional<Scheduler::TimerId> clipboard_watch_id_;

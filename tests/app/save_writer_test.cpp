@@ -143,5 +143,60 @@ TEST(ThreadedSaveWriter, AFailureThatStaysEndsTheTriesAfterTheirNumber) {
     EXPECT_EQ(writer.take_failures().size(), 1u);
 }
 
+
+// Closing while another program holds the file: finish() waits for the retries (run as they come
+// due) and the last content lands once the hold ends; a hold that outlasts the wait puts the
+// content beside the file instead, and content given up on is tried once more first.
+TEST(ThreadedSaveWriter, FinishWaitsForRetriesAndPutsWhatStillFailsBesideTheFile) {
+    struct Case {
+        const char* what;
+        int held_tries;  // tries that find the file held
+        int retry_delay_ms;
+        int wait_ms;
+        bool written;
+        bool beside;
+    };
+    const Case cases[] = {
+        {"a brief hold", 3, 40, 5000, true, false},
+        // Tries at 0, 250 and 750 ms: the wait ends between two of them.
+        {"a hold past the wait", 1000, 1000, 400, false, true},
+        {"tries given up on, then free", ThreadedSaveWriter::RETRY_ATTEMPTS, 40, 5000, true, false},
+    };
+    for (const Case& c : cases) {
+        std::atomic<int> tries{0};
+        std::atomic<bool> written{false};
+        std::atomic<int> beside{0};
+        ThreadedSaveWriter writer({}, c.retry_delay_ms);
+        writer.submit_with_fallback(
+            SaveFile::state,
+            [&] {
+                if (++tries <= c.held_tries) throw files::FileError("The process cannot access the file (Relaydesk.dat)");
+                written = true;
+            },
+            [&] { ++beside; });
+        if (c.held_tries == ThreadedSaveWriter::RETRY_ATTEMPTS) {
+            ASSERT_TRUE(wait_until([&] { return tries.load() == c.held_tries; })) << c.what;
+        }
+        EXPECT_EQ(writer.finish(c.wait_ms), c.written) << c.what;
+        EXPECT_EQ(written.load(), c.written) << c.what;
+        EXPECT_EQ(beside.load(), c.beside ? 1 : 0) << c.what;
+        EXPECT_FALSE(writer.take_failures().empty()) << c.what;  // the first failure was said
+    }
+}
+
+TEST(InlineSaveWriter, FinishTriesAFailedFileOnceMoreThenPutsItBeside) {
+    for (const int held_tries : {1, 2}) {
+        int tries = 0;
+        int beside = 0;
+        InlineSaveWriter writer;
+        writer.submit_with_fallback(
+            SaveFile::snippets, [&] { if (++tries <= held_tries) throw files::FileError("held"); }, [&] { ++beside; });
+        EXPECT_EQ(writer.finish(0), held_tries == 1) << held_tries;
+        EXPECT_EQ(tries, 2) << held_tries;
+        EXPECT_EQ(beside, held_tries == 1 ? 0 : 1) << held_tries;
+        EXPECT_TRUE(writer.finish(0)) << "nothing left to write";
+    }
+}
+
 }  // namespace
 }  // namespace relaydesk

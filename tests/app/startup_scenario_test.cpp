@@ -4,6 +4,7 @@
 #include "core/i18n/translator.hpp"
 #include "core/state/state_file.hpp"
 #include "sim/app_fixture.hpp"
+#include "sim/file_fault_plan.hpp"
 
 namespace relaydesk::sim {
 namespace {
@@ -104,13 +105,27 @@ TEST_F(StartupScenario, FailedSaveReportsQuietlyKeepsTheDataAndTheNextSaveSuccee
     EXPECT_TRUE(ui.status().starts_with("Failed to save settings: ")) << ui.status();
 }
 
+// A state file that cannot be written, or a folder in its place (read as "could not read", so
+// the start-up save leaves it alone): said on the status line, and the program runs.
 TEST_F(StartupScenario, StartUpSaveFailureIsShownAndTheProgramRuns) {
+    {
+        FileFaultPlan plan;
+        plan.arm(files::FileOp::replace, 1, true, "Relaydesk.dat");
+        TrellyApp& a = start();
+        EXPECT_TRUE(ui.status().starts_with("Failed to save tabs/items: ")) << ui.status();
+        scheduler.advance(100);
+        EXPECT_TRUE(ui.visible);
+        EXPECT_FALSE(a.is_closed());
+    }
+    reset_world();
+    std::filesystem::remove(dir / "Relaydesk.dat");
     std::filesystem::create_directory(dir / "Relaydesk.dat");
     TrellyApp& a = start();
-    EXPECT_TRUE(ui.status().starts_with("Failed to save tabs/items: ")) << ui.status();
+    EXPECT_TRUE(ui.status().starts_with("The tabs file could not be read (")) << ui.status();
     scheduler.advance(100);
     EXPECT_TRUE(ui.visible);
     EXPECT_FALSE(a.is_closed());
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "Relaydesk.dat"));
 }
 
 TEST_F(StartupScenario, CloseSavesBothFilesAndDestroysTheWindow) {

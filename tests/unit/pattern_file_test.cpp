@@ -1,4 +1,5 @@
 #include "core/patterns/pattern_file.hpp"
+#include "core/files/file_io.hpp"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,22 @@ protected:
 TEST_F(PatternFileLoadTest, ReadsAFile) {
     const auto path = write("danger_patterns.txt", "# mine\r\n\r\ncurl\\s+x\r\n");
     EXPECT_EQ(load_pattern_lines(path), (std::vector<std::string>{"curl\\s+x"}));
-    EXPECT_EQ(load_custom_patterns(path), (std::vector<std::string>{"curl\\s+x"}));
+    EXPECT_EQ(load_custom_patterns(path).patterns, (std::vector<std::string>{"curl\\s+x"}));
+}
+
+// The built-in list may stand in only for a file that is missing or holds no pattern: one that
+// could not be read says so, or the user's own patterns would silently not apply.
+TEST_F(PatternFileLoadTest, OnlyAnUnreadableFileReportsAReadError) {
+    const LoadedPatterns missing = load_custom_patterns(dir_ / "missing.txt");
+    EXPECT_EQ(missing.patterns, std::nullopt);
+    EXPECT_EQ(missing.read_error, std::nullopt);
+    const LoadedPatterns empty = load_custom_patterns(write("empty.txt", "# nothing\n"));
+    EXPECT_EQ(empty.patterns, std::nullopt);
+    EXPECT_EQ(empty.read_error, std::nullopt);
+    const LoadedPatterns folder = load_custom_patterns(dir_);
+    EXPECT_EQ(folder.patterns, std::nullopt);
+    ASSERT_TRUE(folder.read_error);
+    EXPECT_NE(folder.read_error->find(files::path_to_utf8(dir_)), std::string::npos) << *folder.read_error;
 }
 
 TEST_F(PatternFileLoadTest, MissingOrUnreadableGivesAbsent) {

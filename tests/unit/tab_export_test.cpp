@@ -227,8 +227,8 @@ TEST(TabExport, FilesOnDisk) {
     EXPECT_EQ(files::read_file(dir / "one.txt"), std::optional<std::string>("one\r\ntwo"));
     EXPECT_EQ(read_tab_text_file(dir / "one.txt").text, "one\ntwo");
 
-    EXPECT_EQ(read_tab_export_file(dir / "missing.json").error.problem, files::ImportProblem::unreadable);
-    EXPECT_EQ(read_tab_text_file(dir / "missing.txt").error.problem, files::ImportProblem::unreadable);
+    EXPECT_EQ(read_tab_export_file(dir / "missing.json").error.problem, files::ImportProblem::absent);
+    EXPECT_EQ(read_tab_text_file(dir / "missing.txt").error.problem, files::ImportProblem::absent);
     EXPECT_EQ(read_tab_text_file(dir).error.problem, files::ImportProblem::unreadable);  // a folder
 
     // Too large: refused from its size, before it is read.

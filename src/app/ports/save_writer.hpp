@@ -10,8 +10,8 @@
 
 namespace relaydesk {
 
-enum class SaveFile : std::size_t { state = 0, settings = 1 };
-inline constexpr std::size_t SAVE_FILE_COUNT = 2;
+enum class SaveFile : std::size_t { state = 0, settings = 1, snippets = 2 };
+inline constexpr std::size_t SAVE_FILE_COUNT = 3;
 
 // A finished write that failed; `error` is the readable reason.
 struct SaveFailure {
@@ -31,6 +31,18 @@ public:
     virtual std::vector<SaveFailure> take_failures() = 0;
     // Waits until every job submitted so far has run; false when `timeout_ms` passed first.
     virtual bool wait_idle(int timeout_ms) = 0;
+
+    // As submit; `beside` writes the same content next to the file, for finish() to run when
+    // the file itself cannot be written before the program ends.
+    virtual void submit_with_fallback(SaveFile file, Job job, Job beside) {
+        (void)beside;
+        submit(file, std::move(job));
+    }
+    // At exit: waits up to `timeout_ms` for every queued write, failed writes' retries included
+    // (each run as soon as it is due). The newest content of a file that still could not be
+    // written goes beside it through its `beside` job, so no change is lost unseen. True when
+    // every file got its own newest content.
+    virtual bool finish(int timeout_ms) { return wait_idle(timeout_ms); }
 };
 
 }  // namespace relaydesk

@@ -23,19 +23,21 @@ ImportBytes read_import_file(const std::filesystem::path& path, std::uintmax_t m
     ImportBytes read;
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        read.error.problem = ImportProblem::unreadable;
-        return read;
-    }
-    if (size > max_bytes) {
+    if (!ec && size > max_bytes) {
         read.error = ImportError{ImportProblem::too_large, size, {}};
         return read;
     }
-    std::optional<std::string> bytes = read_file(path);
-    if (!bytes) {
-        read.error.problem = ImportProblem::unreadable;
+    // A size that could not be taken is left to the read, which tells absent from unreadable.
+    FileRead whole = read_file_retrying(path);
+    if (whole.absent()) {
+        read.error.problem = ImportProblem::absent;
         return read;
     }
+    if (whole.failed()) {
+        read.error = ImportError{ImportProblem::unreadable, 0, std::move(whole.error)};
+        return read;
+    }
+    std::optional<std::string> bytes = std::move(whole.bytes);
     // The file may have grown between the size check and the read.
     if (bytes->size() > max_bytes) {
         read.error = ImportError{ImportProblem::too_large, bytes->size(), {}};

@@ -14,7 +14,8 @@ inline constexpr std::uintmax_t MAX_IMPORT_FILE_BYTES = 64u * 1024u * 1024u;
 
 enum class ImportProblem {
     none,
-    unreadable,       // missing, a folder, locked, no permission
+    absent,           // no such file
+    unreadable,       // a folder, locked, no permission, cut short; `detail` holds the reason
     too_large,        // `position` holds the file's size
     utf16,            // UTF-16 (or UTF-32) text instead of UTF-8
     not_utf8,         // `position` holds the offset of the first bad byte

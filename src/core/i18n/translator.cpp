@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/files/file_io.hpp"
 #include "core/i18n/catalogue.hpp"
 
 namespace relaydesk {
@@ -38,7 +39,8 @@ LanguageList Translator::available_languages() const {
     return list;
 }
 
-void Translator::set_language(std::string_view code) {
+std::optional<std::string> Translator::set_language(std::string_view code) {
+    std::optional<std::string> read_error;
     auto next = std::make_shared<Language>(Language{std::string(DEFAULT_LANGUAGE), {}});
     if (code != DEFAULT_LANGUAGE) {
         const std::vector<LanguageFile> files = language_files();
@@ -46,7 +48,9 @@ void Translator::set_language(std::string_view code) {
                                        [&](const LanguageFile& f) { return f.code == code; });
         if (file != files.end()) {
             // Read again: the file may have changed since it was listed.
-            Translations translations = read_language_file(file->path);
+            files::FileRead read = files::read_file_retrying(file->path);
+            if (read.failed()) read_error = std::move(read.error);
+            Translations translations = read.ok() ? parse_language_file(read.bytes) : Translations{};
             if (!translations.empty()) *next = Language{file->code, std::move(translations)};
         }
     }
@@ -56,6 +60,7 @@ void Translator::set_language(std::string_view code) {
         old = std::exchange(current_, std::move(next));
     }
     // `old` is released here, outside the lock; a lookup that still holds it finishes with it.
+    return read_error;
 }
 
 std::shared_ptr<const Translator::Language> Translator::snapshot() const {
@@ -104,7 +109,7 @@ std::string tr(std::string_view key, std::initializer_list<TrArg> values) { retu
 
 std::string tr(std::string_view key, std::span<const TrArg> values) { return translator().tr(key, values); }
 
-void set_language(std::string_view code) { translator().set_language(code); }
+std::optional<std::string> set_language(std::string_view code) { return translator().set_language(code); }
 
 std::string current_language() { return translator().current_language(); }
 

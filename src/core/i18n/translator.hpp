@@ -34,7 +34,9 @@ public:
 
     // Switches to `code`; English when the code is "en", not available, or its file now reads as
     // empty. Never fails; current_language() tells what took effect.
-    void set_language(std::string_view code);
+    // Empty when the language is in force; else the reason its file could not be read (English
+    // is then in force).
+    std::optional<std::string> set_language(std::string_view code);
 
     std::string current_language() const;
 
@@ -71,7 +73,7 @@ Translator& translator();
 // Shorthands for the process-wide translator.
 std::string tr(std::string_view key, std::initializer_list<TrArg> values = {});
 std::string tr(std::string_view key, std::span<const TrArg> values);  // values built at run time
-void set_language(std::string_view code);
+std::optional<std::string> set_language(std::string_view code);
 std::string current_language();
 LanguageList available_languages();
 

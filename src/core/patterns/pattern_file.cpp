@@ -77,8 +77,14 @@ std::optional<std::vector<std::string>> load_pattern_lines(const std::filesystem
     }
 }
 
-std::optional<std::vector<std::string>> load_custom_patterns(const std::filesystem::path& path) {
-    return load_pattern_lines(path);
+LoadedPatterns load_custom_patterns(const std::filesystem::path& path) {
+    const files::FilePresence presence = files::probe_file(path);
+    if (presence.outcome == files::FilePresence::Outcome::absent) return {};
+    if (presence.outcome == files::FilePresence::Outcome::unknown) return LoadedPatterns{std::nullopt, presence.error};
+    files::FileRead read = files::read_file_retrying(path);
+    if (read.absent()) return {};
+    if (read.failed()) return LoadedPatterns{std::nullopt, std::move(read.error)};
+    return LoadedPatterns{parse_pattern_lines(read.bytes), std::nullopt};
 }
 
 }  // namespace relaydesk::patterns

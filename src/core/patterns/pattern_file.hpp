@@ -19,7 +19,17 @@ std::optional<std::vector<std::string>> parse_pattern_lines(std::string_view byt
 // no pattern (the caller then uses its built-in list). Never fails.
 std::optional<std::vector<std::string>> load_pattern_lines(const std::filesystem::path& path);
 
-// The loader both the danger check and secret masking use for their user files.
-std::optional<std::vector<std::string>> load_custom_patterns(const std::filesystem::path& path);
+// A user pattern file as the danger check and secret masking load it.
+struct LoadedPatterns {
+    // The user's patterns; absent when the file is missing, undecodable or holds none (the
+    // built-in list then applies).
+    std::optional<std::vector<std::string>> patterns;
+    // The system's reason when the file is there but could not be read (after a brief retry):
+    // the built-in list must then not stand in for what the user asked for.
+    std::optional<std::string> read_error;
+};
+
+// The loader both the danger check and secret masking use for their user files. Never fails.
+LoadedPatterns load_custom_patterns(const std::filesystem::path& path);
 
 }  // namespace relaydesk::patterns

@@ -215,8 +215,11 @@ std::string settings_to_bytes(const AppSettings& s) {
 
 LoadedSettings load_settings_file(const std::filesystem::path& path,
                                   const std::function<std::string()>& first_run_language) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec) && !ec) {
+    const files::FilePresence presence = files::probe_file(path);
+    if (presence.outcome == files::FilePresence::Outcome::unknown) return LoadedSettings{AppSettings{}, true, presence.error};
+    files::FileRead read;
+    if (presence.outcome == files::FilePresence::Outcome::present) read = files::read_file_retrying(path);
+    if (read.absent()) {
         LoadedSettings loaded;
         try {
             if (first_run_language) loaded.settings.language = first_run_language();
@@ -226,9 +229,8 @@ LoadedSettings load_settings_file(const std::filesystem::path& path,
         if (loaded.settings.language.empty()) loaded.settings.language = "en";
         return loaded;
     }
-    const std::optional<std::string> bytes = files::read_file(path);
-    if (!bytes) return LoadedSettings{AppSettings{}, true};
-    return settings_from_bytes(*bytes);
+    if (read.failed()) return LoadedSettings{AppSettings{}, true, std::move(read.error)};
+    return settings_from_bytes(read.bytes);
 }
 
 AppSettings load_settings(const std::filesystem::path& path, const std::function<std::string()>& first_run_language) {

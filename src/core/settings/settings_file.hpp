@@ -17,6 +17,7 @@ inline constexpr std::string_view SETTINGS_FILE_NAME = "Relaydesk.ini";
 struct LoadedSettings {
     AppSettings settings;
     bool unreadable = false;
+    std::string read_error;  // the system's reason when the file could not be read at all
 };
 LoadedSettings settings_from_bytes(std::string_view bytes);
 

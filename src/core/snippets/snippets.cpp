@@ -39,10 +39,13 @@ LoadedSnippets snippets_from_bytes(std::string_view bytes) {
 }
 
 LoadedSnippets load_snippets_file(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return {};
-    // Too large or unreadable: kept aside like a malformed file, never parsed into memory.
+    const files::FilePresence presence = files::probe_file(path);
+    if (presence.outcome == files::FilePresence::Outcome::absent) return {};
+    // Too large, unreadable or not known to be absent: kept aside like a malformed file, never
+    // parsed into memory and never replaced unseen.
+    if (presence.outcome == files::FilePresence::Outcome::unknown) return LoadedSnippets{{}, true};
     const files::ImportBytes file = files::read_import_file(path);
+    if (file.error.problem == files::ImportProblem::absent) return {};
     if (file.error) return LoadedSnippets{{}, true};
     return snippets_from_bytes(file.bytes);
 }

@@ -75,11 +75,15 @@ LoadedState state_from_bytes(std::string_view bytes) {
 }
 
 LoadedState load_state_file(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return {};
-    const std::optional<std::string> bytes = files::read_file(path);
-    if (!bytes) return LoadedState{AppState{}, true};
-    return state_from_bytes(*bytes);
+    // A check or a read that fails is not an absent file: the file is kept aside before the
+    // start-up save, never replaced unseen.
+    const files::FilePresence presence = files::probe_file(path);
+    if (presence.outcome == files::FilePresence::Outcome::absent) return {};
+    if (presence.outcome == files::FilePresence::Outcome::unknown) return LoadedState{AppState{}, true, presence.error};
+    files::FileRead read = files::read_file_retrying(path);
+    if (read.absent()) return {};
+    if (read.failed()) return LoadedState{AppState{}, true, std::move(read.error)};
+    return state_from_bytes(read.bytes);
 }
 
 AppState load_state(const std::filesystem::path& path) { return load_state_file(path).state; }

@@ -22,6 +22,9 @@ struct LoadedState {
     // True when a file existed but could not be used: the caller keeps it aside before the
     // next save replaces it.
     bool unreadable = false;
+    // The system's reason when the file could not be read at all (empty for one that was read
+    // but is not a state file).
+    std::string read_error;
 };
 
 // The state from the bytes of a state file; never fails. A leading UTF-8 byte-order mark is
