@@ -31,14 +31,10 @@ public:
         std::lock_guard lock(mutex_);
         plan_.reset();
     }
-    // Operations of each kind since the last reset.
+    // Operations of each kind since the plan was installed.
     std::array<int, files::FILE_OP_COUNT> counts() const {
         std::lock_guard lock(mutex_);
         return counts_;
-    }
-    void reset_counts() {
-        std::lock_guard lock(mutex_);
-        counts_.fill(0);
     }
     int fired() const {
         std::lock_guard lock(mutex_);
