@@ -393,5 +393,53 @@ TEST_F(FileFaults, AnUnreadableStateOrSettingsFileIsLeftAsItIsUntilAChange) {
     EXPECT_TRUE(kept("Relaydesk.dat", "alpha row"));
 }
 
+
+// A file still held when the program closes: the last change goes beside it under a name that
+// says so, and the next start (only that one) says where; the same for the snippets.
+TEST_F(FileFaults, ALastChangeThatCannotBeWrittenAtCloseIsPutBesideAndTheNextStartSaysWhere) {
+    for (const std::string name : {"Relaydesk.dat", "RelaydeskSnippets.json"}) {
+        reset_world();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        seed(user_files());
+        {
+            FileFaultPlan held;
+            held.arm(FileOp::replace, 1, true, name);
+            start();
+            ui.text_answers.push_back("last snippet");
+            app->_save_current_tab_as_snippet();
+            desktop.set_clipboard("last row");
+            app->insert_clipboard_at_cursor();
+            app->close();
+        }
+        const std::string change = name == "Relaydesk.dat" ? "last row" : "last snippet";
+        EXPECT_EQ(read(name).find(change), std::string::npos) << name << ": the hold did not keep it off";
+        std::vector<std::string> copies;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            if (files::path_to_utf8(entry.path().filename()).starts_with(name + ".unsaved-"))
+                copies.push_back(files::path_to_utf8(entry.path()));
+        ASSERT_EQ(copies.size(), 1u) << name;
+        EXPECT_NE(read(std::filesystem::path(copies[0]).filename().string()).find(change), std::string::npos) << name;
+
+        const auto told = [&] {
+            return std::any_of(ui.statuses.begin(), ui.statuses.end(), [&](const std::string& text) {
+                return text.find("could not be saved when the program closed") != std::string::npos &&
+                       text.find(copies[0]) != std::string::npos;
+            });
+        };
+        reset_world();
+        start();
+        EXPECT_TRUE(told()) << name << ": " << ui.status();
+        if (name == "RelaydeskSnippets.json") {
+            // Snippets are written only when they change: the copy stays newer until then.
+            ui.text_answers.push_back("another");
+            app->_save_current_tab_as_snippet();
+        }
+        reset_world();
+        start();
+        EXPECT_FALSE(told()) << name << ": said again after the file was saved";
+    }
+}
+
 }  // namespace
 }  // namespace relaydesk::sim

@@ -361,8 +361,13 @@ void keep_aside_before_replacing(const std::filesystem::path& path) {
 
 std::filesystem::path unsaved_copy_path(const std::filesystem::path& path) {
     if (auto free = free_name_beside(path, UNSAVED_TAG)) return *free;
+    std::string suffix = ".";
+    suffix += UNSAVED_TAG;
+    suffix += '-';
+    suffix += time_stamp();
+    suffix += "-last";
     std::filesystem::path fallback = path;
-    fallback += "." + std::string(UNSAVED_TAG) + "-" + time_stamp() + "-last";
+    fallback += suffix;
     return fallback;
 }
 

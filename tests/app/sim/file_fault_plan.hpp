@@ -21,24 +21,20 @@ public:
     FileFaultPlan& operator=(const FileFaultPlan&) = delete;
 
     // Fails the nth operation of `op` from now on (1: the next one); `sticky` fails every later
-    // one too; a `file_prefix` limits it to files whose name starts with it.
-    void arm(files::FileOp op, int nth, bool sticky = false, std::string file_prefix = {}) {
+    // one too; a `file` name limits it to that file and its temporary ("<file>.tmp").
+    void arm(files::FileOp op, int nth, bool sticky = false, std::string file = {}) {
         std::lock_guard lock(mutex_);
-        plan_ = Plan{op, nth, sticky, std::move(file_prefix), 0};
+        plan_ = Plan{op, nth, sticky, std::move(file), 0};
         fired_ = 0;
     }
     void disarm() {
         std::lock_guard lock(mutex_);
         plan_.reset();
     }
-    // Operations of each kind since the last reset.
+    // Operations of each kind since the plan was installed.
     std::array<int, files::FILE_OP_COUNT> counts() const {
         std::lock_guard lock(mutex_);
         return counts_;
-    }
-    void reset_counts() {
-        std::lock_guard lock(mutex_);
-        counts_.fill(0);
     }
     int fired() const {
         std::lock_guard lock(mutex_);
@@ -49,7 +45,8 @@ public:
         std::lock_guard lock(mutex_);
         ++counts_[static_cast<std::size_t>(op)];
         if (!plan_ || plan_->op != op) return std::nullopt;
-        if (!files::path_to_utf8(path.filename()).starts_with(plan_->file_prefix)) return std::nullopt;
+        const std::string name = files::path_to_utf8(path.filename());
+        if (!plan_->file.empty() && name != plan_->file && name != plan_->file + ".tmp") return std::nullopt;
         ++plan_->seen;
         if (plan_->seen != plan_->nth && !(plan_->sticky && plan_->seen > plan_->nth)) return std::nullopt;
         ++fired_;
@@ -62,7 +59,7 @@ private:
         files::FileOp op;
         int nth;
         bool sticky;
-        std::string file_prefix;
+        std::string file;
         int seen;
     };
     mutable std::mutex mutex_;
