@@ -146,8 +146,11 @@ TEST_F(Broadcast, SendToSelectedDeliversAndMarksTheRowTheDialogWasOpenedFor) {
         }
         EXPECT_EQ(saved.tabs[c.tab].sent_indices, c.marks);
         EXPECT_EQ(saved.tabs[c.tab].selected_index, c.selected);
-        for (std::size_t t = 0; t < saved.tabs.size(); ++t)
-            if (t != c.tab) EXPECT_TRUE(saved.tabs[t].sent_indices.empty()) << "tab " << t;
+        for (std::size_t t = 0; t < saved.tabs.size(); ++t) {
+            if (t != c.tab) {
+                EXPECT_TRUE(saved.tabs[t].sent_indices.empty()) << "tab " << t;
+            }
+        }
     }
 }
 
