@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::size_t units = 0;
     for (const auto& step : send::typing_steps(input, size % 2 == 0)) {
-        if (step.records.size() != (step.key_combo ? 4u : 2u)) std::abort();
-        ++units;
+        if (step.records.size() != (step.key_combo ? 4u : 2 * step.units)) std::abort();
+        units += step.units;
     }
     if (units != send::utf16_code_units(input).size()) std::abort();
     return 0;

@@ -46,6 +46,10 @@ bool TrellyApp::wait_for_clipboard_update(std::uint32_t previous_seq, int timeou
 std::optional<ParseResult> TrellyApp::_read_clipboard_lines_with_limits() {
     const ClipboardText read = _read_clipboard_text();
     if (read.failed()) return std::nullopt;
+    return _parse_clipboard_text(read.text);
+}
+
+ParseResult TrellyApp::_parse_clipboard_text(const std::string& text) {
     ParseOptions options;
     if (settings_.max_items > 0) options.max_items = static_cast<std::size_t>(settings_.max_items);
     if (settings_.max_line_chars > 0) options.max_line_chars = static_cast<std::size_t>(settings_.max_line_chars);
@@ -56,7 +60,7 @@ std::optional<ParseResult> TrellyApp::_read_clipboard_lines_with_limits() {
     options.strip_prompt_symbols = settings_.cleanup_prompt_symbols;
     options.fences_as_items = settings_.cleanup_fences_as_items;
     options.validate_json = settings_.cleanup_validate_json;
-    ParseResult result = parse_clipboard_lines_with_limits(read.text, options);
+    ParseResult result = parse_clipboard_lines_with_limits(text, options);
     if (settings_.secret_masking_enabled)
         for (std::string& row : result.lines) row = secret_masker_.unmask(row);
     return result;
@@ -97,6 +101,9 @@ void TrellyApp::capture_active_selection() {
         _wait_for_hotkey_modifiers_release();
         terminal = delivery_.send_copy_shortcut_to_window(source);
     } catch (const ElevatedTargetError& e) {
+        set_status(e.what());
+        return;
+    } catch (const ModifiersHeldError& e) {
         set_status(e.what());
         return;
     } catch (const SendError& e) {
@@ -169,9 +176,15 @@ void TrellyApp::_poll_clipboard_watch() {
 }
 
 bool TrellyApp::_auto_capture_from_clipboard() {
-    const std::optional<ParseResult> read = _read_clipboard_lines_with_limits();
-    if (!read) return false;
-    const ParseResult& result = *read;
+    // One brief attempt per poll: a clipboard another program holds is tried again at the next
+    // poll instead of holding up the window, and a huge text is refused before it is converted.
+    const ClipboardText read = desktop_.read_clipboard_briefly(CLIPBOARD_WATCH_OPEN_WAIT_MS, CLIPBOARD_WATCH_MAX_UNITS);
+    if (read.failed()) return false;
+    if (read.status == ClipboardText::Status::too_large) {
+        set_status(tr("status_clipboard_watch_too_large", {{"size", static_cast<long long>(CLIPBOARD_WATCH_MAX_UNITS >> 19)}}));
+        return true;
+    }
+    const ParseResult result = _parse_clipboard_text(read.text);
     if (result.lines.empty()) return true;
     const std::size_t at = _insert_index_after_selection();
     auto [rows, capped] = _cap_to_remaining_capacity(result.lines);

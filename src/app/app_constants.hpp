@@ -24,6 +24,11 @@ inline constexpr std::size_t SCROLL_LOOKAHEAD_ROWS = 2;
 // How long a hotkey command waits for the hotkey's modifiers to be let go before injecting.
 inline constexpr int HOTKEY_RELEASE_WAIT_MS = 1500;
 inline constexpr int HOTKEY_RELEASE_POLL_MS = 10;
+// The clipboard watch's read, once per poll: how long it waits for another program's hold on
+// the clipboard (then it tries at the next poll), and the most text it takes, measured before it
+// is converted (16 MiB as UTF-16).
+inline constexpr int CLIPBOARD_WATCH_OPEN_WAIT_MS = 30;
+inline constexpr std::size_t CLIPBOARD_WATCH_MAX_UNITS = std::size_t{8} << 20;
 // How long closing (or the end of the Windows session) waits for the last save to reach the disk.
 inline constexpr int SHUTDOWN_SAVE_WAIT_MS = 30000;
 // How long closing waits for a file another program holds (its save tried again as it comes due)

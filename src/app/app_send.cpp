@@ -13,6 +13,7 @@ namespace relaydesk {
 namespace {
 
 const std::uint16_t HOTKEY_MODIFIERS[] = {send::VK_CONTROL, send::VK_MENU, send::VK_SHIFT};
+const std::uint16_t CHORD_MODIFIERS[] = {send::VK_CONTROL, send::VK_MENU};
 
 }  // namespace
 
@@ -31,12 +32,14 @@ void TrellyApp::_wait_for_hotkey_modifiers_release() {
     if (!_handling_hotkey) return;
     // Keys injected while the user still holds the hotkey's modifiers would combine with them
     // (Ctrl+Alt+V instead of Ctrl+V). Wait until they are let go, pumping so the window stays
-    // alive; after the limit go on anyway.
+    // alive. After the limit a Shift still down does no harm to a paste or to typed units, but
+    // Ctrl or Alt would (and Ctrl+Alt is AltGr on many layouts): then nothing is sent.
     const std::int64_t deadline = scheduler_.now_ms() + HOTKEY_RELEASE_WAIT_MS;
     while (desktop_.any_key_down(HOTKEY_MODIFIERS) && scheduler_.now_ms() < deadline) {
         scheduler_.sleep_ms(HOTKEY_RELEASE_POLL_MS);
         scheduler_.pump_once();
     }
+    if (desktop_.any_key_down(CHORD_MODIFIERS)) throw ModifiersHeldError(tr("status_modifiers_still_held"));
 }
 
 void TrellyApp::_note_rows_about_to_change(const std::vector<std::size_t>& only_rows) {
@@ -154,6 +157,8 @@ bool TrellyApp::send_selected() {
         else stopped = true;
     } catch (const ElevatedTargetError& e) {
         failure_status = e.what();
+    } catch (const ModifiersHeldError& e) {
+        failure_status = e.what();
     } catch (const std::exception& e) {
         failure_status = tr("status_send_failed", {{"error", e.what()}});
     }
@@ -162,7 +167,8 @@ bool TrellyApp::send_selected() {
     _sending = false;
     ui_.set_widget_enabled(Widget::send, true);
     _resync_clipboard_watch_baseline();
-    if (copy_pending && settings_.auto_capture_watch) _clipboard_watch_owed = true;
+    // A copy made during the paste's wait was left in place: it is the user's too.
+    if ((copy_pending || delivery_.clipboard_taken_over()) && settings_.auto_capture_watch) _clipboard_watch_owed = true;
     if (stopped) {
         set_status(tr("status_continuous_send_stopped"));
         return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 #include "core/i18n/translator.hpp"
@@ -22,7 +23,43 @@ void raise_if_cancelled(const std::function<bool()>& should_cancel) {
 
 void DeliveryEngine::_send_inputs(std::span<const send::KeyboardRecord> inputs, std::string_view error_message) {
     const InjectResult r = desktop_.send_input(inputs);
-    if (r.injected != inputs.size()) throw SendError(send::send_input_error_text(r.last_error, error_message));
+    _note_injected(inputs.first(std::min(r.injected, inputs.size())));
+    if (r.injected != inputs.size()) {
+        // A key pressed by the part that went in would stay down for every program.
+        _release_pressed_keys();
+        throw SendError(send::send_input_error_text(r.last_error, error_message));
+    }
+}
+
+void DeliveryEngine::_note_injected(std::span<const send::KeyboardRecord> records) {
+    for (const send::KeyboardRecord& r : records) {
+        send::KeyboardRecord press = r;
+        press.key_up = false;
+        if (!r.key_up) {
+            pressed_.push_back(press);
+        } else if (const auto it = std::find(pressed_.rbegin(), pressed_.rend(), press); it != pressed_.rend()) {
+            pressed_.erase(std::next(it).base());
+        }
+    }
+}
+
+void DeliveryEngine::_release_pressed_keys() noexcept {
+    try {
+        // Two tries: the first may itself be cut short.
+        for (int attempt = 0; attempt < 2 && !pressed_.empty(); ++attempt) {
+            std::vector<send::KeyboardRecord> releases;
+            for (auto it = pressed_.rbegin(); it != pressed_.rend(); ++it) {
+                send::KeyboardRecord up = *it;
+                up.key_up = true;
+                releases.push_back(up);
+            }
+            const InjectResult r = desktop_.send_input(releases);
+            _note_injected(std::span<const send::KeyboardRecord>(releases).first(std::min(r.injected, releases.size())));
+        }
+    } catch (...) {
+        // Out of memory: nothing more can be done here.
+    }
+    pressed_.clear();
 }
 
 void DeliveryEngine::_require_reachable(WindowHandle hwnd) {
@@ -30,6 +67,7 @@ void DeliveryEngine::_require_reachable(WindowHandle hwnd) {
 }
 
 void DeliveryEngine::send_key_combo(std::span<const std::uint16_t> modifiers, std::uint16_t key) {
+    const ReleaseOnExit release{*this};
     _send_inputs(send::key_combo_inputs(modifiers, key), send::SEND_INPUT_KEY_COMBO_FAILED);
 }
 
@@ -37,7 +75,9 @@ void DeliveryEngine::_activate_window(WindowHandle hwnd) {
     // Already in front (the usual case for a hotkey pressed in the target): nothing has to
     // settle, so no time is lost before the first key.
     const bool in_front = desktop_.foreground_window() == hwnd;
-    desktop_.restore_window(hwnd);
+    // Only a minimised window is restored: SW_RESTORE would also take a maximised or snapped
+    // target back to its normal size.
+    if (desktop_.is_minimized(hwnd)) desktop_.restore_window(hwnd);
     if (in_front && desktop_.foreground_window() == hwnd) return;
     for (int attempt = 0; attempt < ACTIVATION_ATTEMPTS; ++attempt) {
         desktop_.set_foreground_window(hwnd);
@@ -63,6 +103,8 @@ void DeliveryEngine::_wait_with_progress(double duration_s, const std::function<
 }
 
 void DeliveryEngine::send_text_to_window(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options) {
+    const ReleaseOnExit release{*this};
+    clipboard_taken_over_ = false;
     if (hwnd == 0 || !desktop_.is_window(hwnd)) throw SendError(tr("err_target_window_not_found"));
     _require_reachable(hwnd);
     if (options.method == SendMethod::typing) {
@@ -83,6 +125,7 @@ void DeliveryEngine::_send_text_via_paste(WindowHandle hwnd, std::string_view te
         notice_ = tr("warning_clipboard_text_only", {{"size", static_cast<long long>(send::CLIPBOARD_SAVE_LIMIT_BYTES >> 20)}});
     }
     if (!desktop_.write_unlisted_clipboard_text(std::string(text))) throw SendError(tr("err_clipboard_write_failed"));
+    const std::uint32_t written_seq = desktop_.clipboard_sequence_number();
 
     std::exception_ptr failure;
     bool cancelled_after_delivery = false;
@@ -100,7 +143,10 @@ void DeliveryEngine::_send_text_via_paste(WindowHandle hwnd, std::string_view te
         failure = std::current_exception();
     }
 
-    const bool restored = desktop_.restore_unlisted_clipboard(saved.formats);
+    // Someone copied after our write (the user, or the target itself): that content is newer
+    // than what we would give back, so it stays. An unknown counter (0) cannot tell.
+    clipboard_taken_over_ = written_seq != 0 && desktop_.clipboard_sequence_number() != written_seq;
+    const bool restored = clipboard_taken_over_ || desktop_.restore_unlisted_clipboard(saved.formats);
     if (failure) std::rethrow_exception(failure);
     if (!restored) throw SendError(tr("err_clipboard_restore_failed"));
     if (cancelled_after_delivery) throw SendCancelledError(true);
@@ -124,6 +170,7 @@ void DeliveryEngine::_send_text_via_typing(WindowHandle hwnd, std::string_view t
 bool DeliveryEngine::send_copy_shortcut_to_window(WindowHandle hwnd) {
     if (hwnd == 0 || !desktop_.is_window(hwnd)) throw SendError(tr("err_source_window_not_found"));
     _require_reachable(hwnd);
+    const ReleaseOnExit release{*this};
     const bool terminal = send::is_terminal_window_class(desktop_.window_class_name(hwnd));
     _activate_window(hwnd);
     const std::uint16_t ctrl[] = {send::VK_CONTROL};
@@ -133,6 +180,7 @@ bool DeliveryEngine::send_copy_shortcut_to_window(WindowHandle hwnd) {
 
 void DeliveryEngine::send_post_send_key(WindowHandle hwnd, std::string_view key, int settle_delay_ms) {
     if (hwnd == 0 || !desktop_.is_window(hwnd)) throw SendError(tr("err_target_window_not_found"));
+    const ReleaseOnExit release{*this};
     if (settle_delay_ms > 0) scheduler_.sleep_ms(settle_delay_ms);
     _activate_window(hwnd);
     send_key_combo({}, key == "tab" ? send::VK_TAB : send::VK_RETURN);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/ports/desktop.hpp"
 #include "app/ports/scheduler.hpp"
@@ -26,6 +27,14 @@ public:
 // The target runs at a higher integrity level than we do: Windows would drop our keys without
 // an error. Nothing was sent; what() is the status text.
 class ElevatedTargetError : public SendError {
+public:
+    using SendError::SendError;
+};
+
+// Ctrl or Alt was still held down when the wait for the hotkey's keys ended: keys injected now
+// would combine with them (AltGr is Ctrl+Alt on many layouts). Nothing was sent; what() is the
+// status text.
+class ModifiersHeldError : public SendError {
 public:
     using SendError::SendError;
 };
@@ -68,8 +77,11 @@ public:
     // A note for the status line that a delivery left behind (the clipboard too large to give
     // back whole); each note is handed out once per run.
     std::optional<std::string> take_notice() { return std::exchange(notice_, std::nullopt); }
+    // The last paste found the clipboard changed by someone else after it put the row there (the
+    // user or the target copied something) and left that newer content in place.
+    bool clipboard_taken_over() const noexcept { return clipboard_taken_over_; }
 
-    // Restores the window and makes it the foreground window: three attempts 80 ms apart.
+    // Restores the window when minimised and makes it the foreground window: three attempts 80 ms apart.
     void _activate_window(WindowHandle hwnd);
     // Waits with the event loop pumped at least every 50 ms; a Stop request ends it.
     void _wait_with_progress(double duration_s, const std::function<void()>& on_progress,
@@ -80,12 +92,24 @@ private:
     void _send_text_via_typing(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options);
     // Throws ElevatedTargetError when our keys cannot reach the window.
     void _require_reachable(WindowHandle hwnd);
+    // One SendInput call. When the system takes only part of it, the keys that part pressed are
+    // released before the error is thrown.
     void _send_inputs(std::span<const send::KeyboardRecord> inputs, std::string_view error_message);
+    void _note_injected(std::span<const send::KeyboardRecord> records);
+    // Releases every key our injections pressed and did not release (best effort, never throws).
+    void _release_pressed_keys() noexcept;
+    // Whatever ends a delivery, no key of ours stays down.
+    struct ReleaseOnExit {
+        DeliveryEngine& engine;
+        ~ReleaseOnExit() { engine._release_pressed_keys(); }
+    };
 
     Desktop& desktop_;
     Scheduler& scheduler_;
     std::optional<std::string> notice_;
     bool large_clipboard_noted_ = false;
+    bool clipboard_taken_over_ = false;
+    std::vector<send::KeyboardRecord> pressed_;  // key-downs injected and not yet released
 };
 
 }  // namespace relaydesk

@@ -31,7 +31,9 @@ public:
     // The entries of the next menu; safe while the menu thread runs.
     void set_labels(std::string restore_label, std::string exit_label);
 
-    bool running() const noexcept { return thread_ != nullptr && !error_; }
+    // The icon is really there now (see TrayThread::icon_shown): what a hide to the notification
+    // area needs, or the window would have no way back.
+    bool running() const noexcept { return thread_ != nullptr && !error_ && thread_->icon_shown(); }
     const std::optional<std::string>& error() const noexcept { return error_; }
 
 private:

@@ -302,6 +302,7 @@ private:
                                                   std::string_view hint_key = "dialog_add_paste_shortcut_hint");
     // Absent when the clipboard could not be read (not the same as no text).
     std::optional<ParseResult> _read_clipboard_lines_with_limits();
+    ParseResult _parse_clipboard_text(const std::string& text);
     std::string _append_capture_warnings(std::string status_text, const ParseResult& result, std::size_t capped_count);
     void _capture_result(const ParseResult& result);
     void _poll_clipboard_watch();

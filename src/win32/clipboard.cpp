@@ -54,9 +54,9 @@ HWND owner_window() noexcept {
 // every path after a successful open.
 class ClipboardSession {
 public:
-    ClipboardSession() noexcept {
+    explicit ClipboardSession(unsigned retry_ms = CLIPBOARD_OPEN_RETRY_MS) noexcept {
         const HWND owner = owner_window();
-        const ULONGLONG deadline = GetTickCount64() + CLIPBOARD_OPEN_RETRY_MS;
+        const ULONGLONG deadline = GetTickCount64() + retry_ms;
         for (;;) {
             if (OpenClipboard(owner) != FALSE) {
                 open_ = true;
@@ -119,9 +119,9 @@ std::string registered_format_name(UINT format) {
 
 }  // namespace
 
-ClipboardText read_unicode_clipboard() noexcept {
+ClipboardText read_unicode_clipboard(unsigned open_wait_ms, std::size_t max_units) noexcept {
     try {
-        const ClipboardSession session;
+        const ClipboardSession session(open_wait_ms);
         if (!session) return failed();
         if (IsClipboardFormatAvailable(CF_UNICODETEXT) == FALSE) return ClipboardText{ClipboardText::Status::no_text, {}};
         // Offered but not handed out (the owner failed to render it): the text is unknown.
@@ -132,8 +132,11 @@ ClipboardText read_unicode_clipboard() noexcept {
         // A block without a terminating NUL ends where the block ends.
         const std::size_t capacity = GlobalSize(data) / sizeof(wchar_t);
         const auto* units = static_cast<const wchar_t*>(lock.get());
+        // Measured before anything is converted, and only as far as the limit.
+        const std::size_t scan = max_units < capacity ? max_units + 1 : capacity;
         std::size_t length = 0;
-        while (length < capacity && units[length] != L'\0') ++length;
+        while (length < scan && units[length] != L'\0') ++length;
+        if (length > max_units) return ClipboardText{ClipboardText::Status::too_large, {}};
         return ClipboardText{ClipboardText::Status::text, to_utf8(std::wstring_view(units, length))};
     } catch (...) {
         return failed();

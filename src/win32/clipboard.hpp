@@ -19,7 +19,10 @@ inline constexpr unsigned CLIPBOARD_OPEN_RETRY_STEP_MS = 5;
 
 // The clipboard's text up to its first NUL; `no_text` when it offers no Unicode text, `failed`
 // when it stayed held by another program or its text could not be read.
-ClipboardText read_unicode_clipboard() noexcept;
+// With limits: opening waits at most `open_wait_ms`, and a text over `max_units` code units is
+// reported `too_large` before it is converted.
+ClipboardText read_unicode_clipboard(unsigned open_wait_ms = CLIPBOARD_OPEN_RETRY_MS,
+                                     std::size_t max_units = SIZE_MAX) noexcept;
 
 // Every copyable format of the clipboard in its order (registered formats with their names);
 // over `max_total_bytes` in all, only CF_UNICODETEXT. `failed` when the clipboard stayed held or

@@ -21,7 +21,6 @@ namespace relaydesk::win32 {
 namespace {
 
 constexpr UINT WM_TRAY = WM_USER + 20;
-constexpr UINT WM_TRAY_QUIT = WM_USER + 21;
 constexpr UINT ICON_ID = 1;
 constexpr UINT CMD_RESTORE = 1001;
 constexpr UINT CMD_EXIT = 1002;
@@ -29,8 +28,8 @@ constexpr DWORD ERROR_CLASS_EXISTS = 1410;
 constexpr auto READY_WAIT = std::chrono::milliseconds(2000);
 constexpr auto WINDOW_WAIT = std::chrono::milliseconds(1000);
 constexpr auto END_WAIT = std::chrono::milliseconds(1000);
-// The leading members up to szTip: the layout every version of the shell accepts.
-constexpr DWORD NOTIFY_DATA_SIZE = offsetof(NOTIFYICONDATAW, szTip) + sizeof(NOTIFYICONDATAW::szTip);
+// The whole structure: NIM_SETVERSION reads uVersion, which lies past szTip.
+constexpr DWORD NOTIFY_DATA_SIZE = sizeof(NOTIFYICONDATAW);
 
 std::string coded_error(DWORD code, const char* what) { return "[Errno " + std::to_string(code) + "] " + what; }
 
@@ -40,10 +39,16 @@ struct TrayShared : ThreadHandshake {
     TrayOptions options;  // labels guarded by `mutex`; the rest fixed
     HWND window = nullptr;
     std::optional<std::string> error;
-    // Used on the tray thread only.
+    // The stop request. An unnamed event only we hold: no other program can end the icon, as
+    // it could with a message posted to the window (or a WM_QUIT posted to the thread).
+    UniqueKernelHandle quit_event{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    // The icon: added by the tray thread, checked and added again by the UI thread.
+    std::mutex icon_mutex;
     HICON icon = nullptr;
     bool owns_icon = false;
     bool icon_added = false;
+    bool version_4 = false;  // the shell speaks NOTIFYICON_VERSION_4 to us
+    // Used on the tray thread only.
     UINT taskbar_created = 0;
 
     std::pair<std::wstring, std::wstring> labels() {
@@ -82,6 +87,7 @@ NOTIFYICONDATAW notify_data(HWND window) {
     return data;
 }
 
+// With `icon_mutex` held. The last error is the add's when it fails.
 bool add_icon(TrayShared& s, HWND window) {
     NOTIFYICONDATAW data = notify_data(window);
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
@@ -90,10 +96,27 @@ bool add_icon(TrayShared& s, HWND window) {
     wcsncpy(data.szTip, L"Relaydesk", std::size(data.szTip) - 1);
     SetLastError(0);
     s.icon_added = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
-    return s.icon_added;
+    if (!s.icon_added) return false;
+    const DWORD add_error = GetLastError();
+    // Version 4 names the icon in every callback and reports a selection, not raw clicks; an
+    // older shell keeps the first form, which the window procedure also reads.
+    NOTIFYICONDATAW version = notify_data(window);
+    version.uVersion = NOTIFYICON_VERSION_4;
+    s.version_4 = Shell_NotifyIconW(NIM_SETVERSION, &version) != FALSE;
+    SetLastError(add_error);
+    return true;
+}
+
+// With `icon_mutex` held: whether the shell still holds our icon (modifying a missing icon fails).
+bool icon_in_shell(HWND window) {
+    NOTIFYICONDATAW data = notify_data(window);
+    data.uFlags = NIF_TIP;
+    wcsncpy(data.szTip, L"Relaydesk", std::size(data.szTip) - 1);
+    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
 void delete_icon(TrayShared& s, HWND window) {
+    std::lock_guard lock(s.icon_mutex);
     if (s.icon_added) {
         NOTIFYICONDATAW data = notify_data(window);
         Shell_NotifyIconW(NIM_DELETE, &data);
@@ -104,7 +127,8 @@ void delete_icon(TrayShared& s, HWND window) {
     s.owns_icon = false;
 }
 
-UINT show_menu(TrayShared& s, HWND window) {
+// `at`: where the shell anchors the menu (version 4), else the pointer.
+UINT show_menu(TrayShared& s, HWND window, std::optional<POINT> anchor) {
     const auto [restore, exit] = s.labels();
     HMENU menu = CreatePopupMenu();
     if (menu == nullptr) return 0;
@@ -112,7 +136,8 @@ UINT show_menu(TrayShared& s, HWND window) {
     if (AppendMenuW(menu, MF_STRING, CMD_RESTORE, restore.c_str()) &&
         AppendMenuW(menu, MF_STRING, CMD_EXIT, exit.c_str())) {
         POINT at{};
-        GetCursorPos(&at);
+        if (anchor) at = *anchor;
+        else GetCursorPos(&at);
         // In front, or the menu would not close when the user clicks elsewhere.
         SetForegroundWindow(window);
         chosen = static_cast<UINT>(
@@ -132,6 +157,37 @@ void call(const std::function<void()>& callback) {
     }
 }
 
+enum class TrayAction { none, restore, menu };
+
+// What a callback of our icon asks for; anything else, or another icon's id, asks for nothing.
+// Version 4: the event in the low word of lParam, the icon id in the high word, the anchor
+// point in wParam. The first form: the mouse message in lParam, the icon id in wParam.
+TrayAction tray_action(bool version_4, WPARAM wp, LPARAM lp, std::optional<POINT>& anchor) {
+    if (version_4) {
+        if (HIWORD(lp) != ICON_ID) return TrayAction::none;
+        switch (LOWORD(lp)) {
+            case NIN_SELECT:
+            case NIN_KEYSELECT:
+                return TrayAction::restore;
+            case WM_CONTEXTMENU:
+                anchor = POINT{static_cast<short>(LOWORD(wp)), static_cast<short>(HIWORD(wp))};
+                return TrayAction::menu;
+            default:
+                return TrayAction::none;
+        }
+    }
+    if (wp != ICON_ID) return TrayAction::none;
+    switch (static_cast<UINT>(lp)) {
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+            return TrayAction::restore;
+        case WM_RBUTTONUP:
+            return TrayAction::menu;
+        default:
+            return TrayAction::none;
+    }
+}
+
 LRESULT CALLBACK tray_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA,
@@ -142,33 +198,35 @@ LRESULT CALLBACK tray_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (s == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
     try {
         if (msg == WM_TRAY) {
-            switch (static_cast<UINT>(lp)) {
-                case WM_LBUTTONUP:
-                case WM_LBUTTONDBLCLK:
+            bool version_4 = false;
+            {
+                std::lock_guard lock(s->icon_mutex);
+                version_4 = s->version_4;
+            }
+            std::optional<POINT> anchor;
+            switch (tray_action(version_4, wp, lp, anchor)) {
+                case TrayAction::restore:
                     call(s->options.on_restore);
-                    return 0;
-                case WM_RBUTTONUP:
-                    switch (show_menu(*s, hwnd)) {
+                    break;
+                case TrayAction::menu:
+                    switch (show_menu(*s, hwnd, anchor)) {
                         case CMD_RESTORE: call(s->options.on_restore); break;
                         case CMD_EXIT: call(s->options.on_exit); break;
                         default: break;
                     }
-                    return 0;
-                default:
-                    return DefWindowProcW(hwnd, msg, wp, lp);
+                    break;
+                case TrayAction::none:
+                    break;
             }
-        }
-        if (msg == WM_TRAY_QUIT) {
-            delete_icon(*s, hwnd);
-            DestroyWindow(hwnd);
             return 0;
         }
-        if (msg == WM_DESTROY) {
-            PostQuitMessage(0);
-            return 0;
-        }
+        // The window lives as long as the icon: only the stop request ends it, never a close
+        // message from outside (DefWindowProc would destroy the window).
+        if (msg == WM_CLOSE) return 0;
         if (s->taskbar_created != 0 && msg == s->taskbar_created) {
-            // Explorer restarted: its notification area is new and empty.
+            // Explorer restarted: its notification area is new and empty. A failed add leaves
+            // `icon_added` false, which the UI thread sees before it hides the window.
+            std::lock_guard lock(s->icon_mutex);
             s->icon_added = false;
             add_icon(*s, hwnd);
             return 0;
@@ -177,6 +235,25 @@ LRESULT CALLBACK tray_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         // No exception crosses into the system's message dispatch.
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// Until the stop request: every message is dispatched; a WM_QUIT (which any program can post to
+// a thread) is not ours and changes nothing. Throws when waiting itself fails.
+void run_message_loop(TrayShared& s, HWND window) {
+    const HANDLE quit = s.quit_event.get();
+    for (;;) {
+        const DWORD woke = MsgWaitForMultipleObjectsEx(1, &quit, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (woke == WAIT_OBJECT_0) return;
+        if (woke != WAIT_OBJECT_0 + 1)
+            throw std::runtime_error(coded_error(GetLastError(), "MsgWaitForMultipleObjectsEx failed"));
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (!IsWindow(window)) throw std::runtime_error("The notification-area window was destroyed");
+    }
 }
 
 void run(const std::shared_ptr<TrayShared>& state) {
@@ -193,28 +270,31 @@ void run(const std::shared_ptr<TrayShared>& state) {
         if (RegisterClassW(&wc) == 0 && GetLastError() != ERROR_CLASS_EXISTS)
             throw std::runtime_error(coded_error(GetLastError(), "RegisterClassW failed"));
         s.taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
+        if (!s.quit_event) throw std::runtime_error(coded_error(GetLastError(), "CreateEventW failed"));
         // A top-level window, never shown: a message-only window would miss "TaskbarCreated".
         window = CreateWindowExW(0, TRAY_WINDOW_CLASS, TRAY_WINDOW_CLASS, 0, 0, 0, 0, 0, nullptr, nullptr, instance,
                                  &s);
         if (window == nullptr) throw std::runtime_error(coded_error(GetLastError(), "CreateWindowExW failed"));
-        load_icon(s);
-        if (!add_icon(s, window)) {
-            const DWORD code = GetLastError();
+        bool added = false;
+        DWORD add_error = 0;
+        {
+            std::lock_guard lock(s.icon_mutex);
+            load_icon(s);
+            added = add_icon(s, window);
+            add_error = GetLastError();
+        }
+        if (!added) {
             delete_icon(s, window);
             DestroyWindow(window);
             window = nullptr;
-            throw std::runtime_error(coded_error(code, "Shell_NotifyIconW add failed"));
+            throw std::runtime_error(coded_error(add_error, "Shell_NotifyIconW add failed"));
         }
         {
             std::lock_guard lock(s.mutex);
             s.window = window;
         }
         s.signal_ready();
-        MSG msg;
-        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {  // 0 on WM_QUIT, -1 on failure
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        run_message_loop(s, window);
     } catch (const std::exception& e) {
         std::lock_guard lock(s.mutex);
         s.error = e.what();
@@ -222,14 +302,13 @@ void run(const std::shared_ptr<TrayShared>& state) {
         std::lock_guard lock(s.mutex);
         s.error = "Unexpected failure in the tray thread";
     }
-    // A loop that ended without the quit request (GetMessage failed) still removes the icon.
-    if (window != nullptr && IsWindow(window)) {
-        delete_icon(s, window);
-        DestroyWindow(window);
-    }
     {
         std::lock_guard lock(s.mutex);
         s.window = nullptr;
+    }
+    if (window != nullptr) {
+        delete_icon(s, window);
+        if (IsWindow(window)) DestroyWindow(window);
     }
     s.signal_ended();
 }
@@ -255,22 +334,38 @@ public:
     std::optional<std::string> stop() override {
         if (!thread_.joinable()) return std::nullopt;
         std::optional<std::string> failure;
-        HWND window = nullptr;
         {
             std::unique_lock lock(shared_->mutex);
             // Still starting: give the window its second to appear, so the icon is removed.
             if (!shared_->ready) shared_->changed.wait_for(lock, WINDOW_WAIT, [this] { return shared_->ready; });
-            window = shared_->window;
         }
-        if (window != nullptr) {
-            SetLastError(0);
-            if (!PostMessageW(window, WM_TRAY_QUIT, 0, 0))
-                failure = "PostMessageW failed: " + std::to_string(GetLastError());
-        }
+        if (shared_->quit_event && SetEvent(shared_->quit_event.get()) == FALSE)
+            failure = "SetEvent failed: " + std::to_string(GetLastError());
         // A thread that does not end in time is left to finish on its own rather than block the
         // exit; it keeps its shared state alive.
         join_or_detach(thread_, shared_->wait_ended(END_WAIT));
         return failure;
+    }
+
+    bool icon_shown() noexcept override {
+        try {
+            HWND window = nullptr;
+            {
+                std::lock_guard lock(shared_->mutex);
+                if (shared_->ended) return false;
+                window = shared_->window;
+            }
+            if (window == nullptr) return false;
+            std::lock_guard lock(shared_->icon_mutex);
+            if (shared_->icon == nullptr) return false;  // being removed
+            if (shared_->icon_added && icon_in_shell(window)) return true;
+            // Gone behind our back (a failed add after Explorer restarted, another program): one
+            // more add, so the window has a way back when it hides.
+            shared_->icon_added = false;
+            return add_icon(*shared_, window);
+        } catch (...) {
+            return false;
+        }
     }
 
 private:

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "win32/background_thread.hpp"
 #include "win32/browser.hpp"
 #include "win32/clipboard.hpp"
@@ -18,6 +20,9 @@ namespace relaydesk::win32 {
 
 std::uint32_t Win32Desktop::clipboard_sequence_number() { return win32::clipboard_sequence_number(); }
 ClipboardText Win32Desktop::read_clipboard() { return read_unicode_clipboard(); }
+ClipboardText Win32Desktop::read_clipboard_briefly(int open_wait_ms, std::size_t max_units) {
+    return read_unicode_clipboard(static_cast<unsigned>(std::max(0, open_wait_ms)), max_units);
+}
 bool Win32Desktop::clipboard_has_text() { return clipboard_has_unicode_text(); }
 SavedClipboard Win32Desktop::save_clipboard(std::size_t max_total_bytes) { return save_clipboard_formats(max_total_bytes); }
 bool Win32Desktop::write_unlisted_clipboard_text(const std::string& text) { return win32::write_unlisted_clipboard_text(text); }
@@ -36,6 +41,7 @@ bool Win32Desktop::is_window(WindowHandle window) { return win32::is_window(wind
 WindowHandle Win32Desktop::foreground_window() { return win32::foreground_window(); }
 bool Win32Desktop::set_foreground_window(WindowHandle window) { return win32::set_foreground_window(window); }
 void Win32Desktop::restore_window(WindowHandle window) { win32::restore_window(window); }
+bool Win32Desktop::is_minimized(WindowHandle window) { return win32::is_minimized(window); }
 std::string Win32Desktop::window_title(WindowHandle window) { return get_window_title(window); }
 std::uint32_t Win32Desktop::window_process_id(WindowHandle window) { return get_window_process_id(window); }
 std::uint32_t Win32Desktop::own_process_id() { return current_process_id(); }

@@ -9,6 +9,7 @@ class Win32Desktop : public Desktop {
 public:
     std::uint32_t clipboard_sequence_number() override;
     ClipboardText read_clipboard() override;
+    ClipboardText read_clipboard_briefly(int open_wait_ms, std::size_t max_units) override;
     bool clipboard_has_text() override;
     SavedClipboard save_clipboard(std::size_t max_total_bytes) override;
     bool write_unlisted_clipboard_text(const std::string& text) override;
@@ -21,6 +22,7 @@ public:
     WindowHandle foreground_window() override;
     bool set_foreground_window(WindowHandle window) override;
     void restore_window(WindowHandle window) override;
+    bool is_minimized(WindowHandle window) override;
     std::string window_title(WindowHandle window) override;
     std::uint32_t window_process_id(WindowHandle window) override;
     std::uint32_t own_process_id() override;

@@ -22,6 +22,8 @@ void restore_window(WindowHandle window) noexcept {
     if (window != 0) ShowWindow(as_hwnd(window), SW_RESTORE);
 }
 
+bool is_minimized(WindowHandle window) noexcept { return window != 0 && IsIconic(as_hwnd(window)) != FALSE; }
+
 std::string get_window_title(WindowHandle window) noexcept {
     if (window == 0) return {};
     try {

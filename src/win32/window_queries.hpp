@@ -14,6 +14,8 @@ WindowHandle foreground_window() noexcept;
 bool set_foreground_window(WindowHandle window) noexcept;
 // ShowWindow(SW_RESTORE), also for a window that is not minimised.
 void restore_window(WindowHandle window) noexcept;
+// IsIconic.
+bool is_minimized(WindowHandle window) noexcept;
 // The title up to its terminating zero; empty when there is none or no such window.
 std::string get_window_title(WindowHandle window) noexcept;
 // The owning process's id; 0 when unknown.

@@ -41,13 +41,33 @@ TEST_F(ClipboardHold, TheWatchTakesAHeldCopyOnceTheClipboardIsFree) {
     a.settings_for_testing().auto_capture_watch = true;
     desktop.user_copies("later");
     desktop.clipboard_held = true;
+    const int reads_before = desktop.clipboard_reads;
     scheduler.advance(2100);
     EXPECT_EQ(saved_state().tabs[0].items, (Rows{"r0"}));
+    // Each poll makes one brief attempt and leaves the rest to the next: the window never waits
+    // out the long retry of a command.
+    EXPECT_EQ(desktop.clipboard_reads - reads_before, 3);
+    ASSERT_EQ(desktop.brief_read_waits.size(), 3u);
+    for (const int wait : desktop.brief_read_waits) EXPECT_LE(wait, 50);
     desktop.clipboard_held = false;
     scheduler.advance(700);
     EXPECT_EQ(saved_state().tabs[0].items, (Rows{"r0", "later"}));
     scheduler.advance(2100);
     EXPECT_EQ(saved_state().tabs[0].items, (Rows{"r0", "later"}));
+}
+
+TEST_F(ClipboardHold, TheWatchLeavesAHugeClipboardAloneAndTakesTheNextCopy) {
+    TrellyApp& a = start_with_rows({"r0"});
+    a.settings_for_testing().auto_capture_watch = true;
+    desktop.user_copies(std::string(CLIPBOARD_WATCH_MAX_UNITS + 1, 'x'));
+    scheduler.advance(700);
+    EXPECT_EQ(ui.status(), "The clipboard holds more than 16 MiB of text, so the clipboard watch left it alone.");
+    EXPECT_EQ(saved_state().tabs[0].items, (Rows{"r0"}));
+    // Just within the limit is taken; so is the next copy.
+    desktop.user_copies(std::string(CLIPBOARD_WATCH_MAX_UNITS - 2, 'y') + "\nz");
+    scheduler.advance(700);
+    EXPECT_EQ(a.state().current_tab().items.size(), 3u);
+    EXPECT_EQ(a.state().current_tab().items.back(), "z");
 }
 
 TEST_F(ClipboardHold, APasteSendNeverGivesBackAnEmptyClipboardForOneItCouldNotRead) {

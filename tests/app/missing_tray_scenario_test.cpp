@@ -46,5 +46,37 @@ TEST_F(MissingTray, HidePathsMinimizeOrCloseInstead) {
     }
 }
 
+// The icon can go after a good start: Explorer restarts and the add fails, or another program
+// removes it. Each hide asks again, adds the icon back when it can, and otherwise minimises.
+TEST_F(MissingTray, AnIconLostAfterStartIsAddedAgainOrTheWindowIsMinimized) {
+    for (const bool add_fails : {false, true}) {
+        SCOPED_TRACE(add_fails ? "adding it again fails" : "added again");
+        reset_world();
+        TrellyApp& a = start_with_rows({"a"}, {}, 0, "[behavior]\nminimize_to_tray = true\n");
+        scheduler.advance(200);
+        ASSERT_TRUE(a._tray_available());
+        desktop.tray_add_fails = add_fails;
+        for (const bool by_minimize : {false, true}) {
+            SCOPED_TRACE(by_minimize ? "minimise with minimize-to-tray" : "Minimize to tray entry");
+            desktop.tray_shown = false;
+            ui.minimized = false;
+            ui.withdrawn = false;
+            if (by_minimize) {
+                ui.minimized = true;
+                a._on_unmap();
+            } else {
+                a.hide_to_tray();
+            }
+            scheduler.advance(500);
+            EXPECT_EQ(ui.withdrawn, !add_fails);
+            EXPECT_EQ(desktop.tray_shown, !add_fails);
+            if (add_fails) {
+                EXPECT_TRUE(ui.minimized);
+                EXPECT_EQ(ui.status(), MINIMIZED_INSTEAD);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace relaydesk::sim

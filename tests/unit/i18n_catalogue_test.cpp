@@ -389,6 +389,8 @@ const std::vector<ExpectedKey> EXPECTED_KEYS = {
     {"err_clipboard_save_failed", {}},
     {"status_tray_unavailable_minimized", {}},
     {"status_target_elevated", {}},
+    {"status_modifiers_still_held", {}},
+    {"status_clipboard_watch_too_large", {"size"}},
     {"warning_broadcast_elevated", {"count"}},
     {"warning_clipboard_text_only", {"size"}},
     {"status_capture_terminal_nothing_copied", {}},

@@ -114,15 +114,45 @@ TEST(InputRecords, TypingWithAndWithoutChatMode) {
     EXPECT_TRUE(crlf[1].key_combo);
 }
 
-TEST(InputRecords, TypingOutsideBasicPlaneUsesTwoUnits) {
-    const auto steps = typing_steps("\U0001F600", false);
-    ASSERT_EQ(steps.size(), 2u);
-    EXPECT_EQ(steps[0].unit, 0xD83D);
-    EXPECT_EQ(steps[1].unit, 0xDE00);
-    EXPECT_EQ(flatten(steps), (std::vector<KeyboardRecord>{
-                                  unicode_input(0xD83D, false), unicode_input(0xD83D, true),
-                                  unicode_input(0xDE00, false), unicode_input(0xDE00, true)}));
+TEST(InputRecords, TypingNeverSplitsACharacterOverTwoCalls) {
+    const auto emoji = typing_steps("\U0001F600", false);
+    ASSERT_EQ(emoji.size(), 1u);
+    EXPECT_EQ(emoji[0].units, 2u);
+    EXPECT_EQ(emoji[0].records, (std::vector<KeyboardRecord>{
+                                    unicode_input(0xD83D, false), unicode_input(0xD83D, true),
+                                    unicode_input(0xDE00, false), unicode_input(0xDE00, true)}));
     EXPECT_TRUE(typing_steps("", true).empty());
+
+    // Units per step: a base with its combining marks is one call; a mark at the start, after a
+    // chat-mode line break, or past the limit starts its own.
+    const std::string many_marks = "a" + [] {
+        std::string m;
+        for (std::size_t i = 0; i < MAX_MARKS_PER_STEP + 2; ++i) m += "\u0301";
+        return m;
+    }();
+    const struct {
+        const char* text;
+        bool chat;
+        std::vector<std::size_t> units;
+    } cases[] = {
+        {"e\u0301x", false, {2, 1}},                       // é as e + combining acute, then x
+        {"\u0915\u094D\u0937", false, {2, 1}},           // Devanagari: virama joins its consonant
+        {"\u0301a", false, {1, 1}},                        // nothing to join
+        {"a\n\u0301", true, {1, 1, 1}},                   // not joined to Shift+Enter
+        {"a\n\u0301", false, {1, 2}},                     // a typed line feed is a base
+        {"\xED\xA0\xBDz", false, {1, 1}},                // a lone high surrogate stays alone
+        {many_marks.c_str(), false, {1 + MAX_MARKS_PER_STEP, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto steps = typing_steps(c.text, c.chat);
+        std::vector<std::size_t> units;
+        for (const auto& s : steps) {
+            units.push_back(s.units);
+            if (!s.key_combo) EXPECT_EQ(s.records.size(), 2 * s.units);
+        }
+        EXPECT_EQ(units, c.units);
+    }
 }
 
 TEST(InputRecords, SendInputErrorText) {

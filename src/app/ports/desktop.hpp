@@ -51,8 +51,13 @@ public:
     // Any thread: the entries of the next menu the icon opens.
     virtual void set_labels(const std::string& restore_label, const std::string& exit_label) = 0;
     // Removes the icon and ends the thread, waiting at most about a second for the window and
-    // as long again for the thread. The text says why the quit request could not be posted.
+    // as long again for the thread. The text says why the stop request could not be made. Only
+    // this call ends the icon: no message from another program does.
     virtual std::optional<std::string> stop() = 0;
+    // Whether the icon is in the notification area now, asked of the shell: the thread may have
+    // ended, or the icon been lost (Explorer restarted and the add failed, another program
+    // removed it). A lost icon is added again once before the answer.
+    virtual bool icon_shown() noexcept = 0;
 };
 
 struct TrayOptions {
@@ -103,8 +108,9 @@ struct HttpsResponse {
 // What a clipboard read found. `failed` means the clipboard could not be opened or read (another
 // program held it longer than the bounded retry): its content is unknown, which is not the same
 // as a clipboard without text.
+// `too_large`: a bounded read found more text than it may take (nothing was converted).
 struct ClipboardText {
-    enum class Status { text, no_text, failed };
+    enum class Status { text, no_text, failed, too_large };
     Status status = Status::no_text;
     std::string text;  // up to the first NUL; empty unless status is `text`
 
@@ -126,6 +132,10 @@ public:
     // The clipboard's Unicode text up to its first NUL. Opening retries for a bounded time while
     // another program holds the clipboard; only then the read reports `failed`.
     virtual ClipboardText read_clipboard() = 0;
+    // A read for a poll, which must not hold up the window: opening waits at most
+    // `open_wait_ms` for another program's hold (then `failed`), and a text longer than
+    // `max_units` UTF-16 units is measured in place and reported `too_large` unconverted.
+    virtual ClipboardText read_clipboard_briefly(int open_wait_ms, std::size_t max_units) = 0;
     // True when the clipboard offers Unicode text (does not open the clipboard).
     virtual bool clipboard_has_text() = 0;
     // Every copyable format of the clipboard in its order (see SavedClipboard); over
@@ -149,8 +159,11 @@ public:
     virtual bool is_window(WindowHandle window) = 0;
     virtual WindowHandle foreground_window() = 0;
     virtual bool set_foreground_window(WindowHandle window) = 0;
-    // ShowWindow(SW_RESTORE).
+    // ShowWindow(SW_RESTORE): a minimised window comes back as it was (maximised stays
+    // maximised), but a maximised or snapped one that is not minimised gets its normal size.
     virtual void restore_window(WindowHandle window) = 0;
+    // IsIconic: the window is minimised.
+    virtual bool is_minimized(WindowHandle window) = 0;
     // Empty when the window has no title or does not exist.
     virtual std::string window_title(WindowHandle window) = 0;
     // 0 when unknown.

@@ -379,6 +379,8 @@ constexpr std::array<CatalogueEntry, STRING_COUNT> STRINGS{{
     {"err_clipboard_save_failed", "Another program is holding the clipboard, so your clipboard contents could not be saved and nothing was sent."},
     {"status_tray_unavailable_minimized", "The notification-area icon is not available, so the window was minimized to the taskbar instead."},
     {"status_target_elevated", "The target window runs as administrator, so nothing was done. Start Relaydesk as administrator too."},
+    {"status_modifiers_still_held", "Ctrl or Alt is still held down, so nothing was done (the keys would have combined with it). Release the keys, then try again."},
+    {"status_clipboard_watch_too_large", "The clipboard holds more than {size} MiB of text, so the clipboard watch left it alone."},
     {"warning_broadcast_elevated", "{count} of them run as administrator; start Relaydesk as administrator to reach them."},
     {"warning_clipboard_text_only", "The clipboard held over {size} MiB, so only its text was given back."},
     {"status_capture_terminal_nothing_copied", "Nothing was copied from the terminal. Select the text there first, then capture again."},

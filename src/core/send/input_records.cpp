@@ -1,5 +1,6 @@
 #include "core/send/input_records.hpp"
 
+#include "core/text/unicode.hpp"
 #include "core/text/utf8.hpp"
 
 namespace relaydesk::send {
@@ -61,14 +62,45 @@ std::vector<std::uint16_t> utf16_code_units(std::string_view text) {
 TypingStep typing_step(std::uint16_t unit, bool chat_mode) {
     if (chat_mode && unit == LINE_FEED) {
         const std::uint16_t shift[] = {VK_SHIFT};
-        return TypingStep{unit, true, key_combo_inputs(shift, VK_RETURN)};
+        return TypingStep{1, true, key_combo_inputs(shift, VK_RETURN)};
     }
-    return TypingStep{unit, false, code_unit_inputs(unit)};
+    return TypingStep{1, false, code_unit_inputs(unit)};
 }
 
 std::vector<TypingStep> typing_steps(std::string_view text, bool chat_mode) {
+    const std::vector<std::uint16_t> units = utf16_code_units(text);
     std::vector<TypingStep> steps;
-    for (const std::uint16_t unit : utf16_code_units(text)) steps.push_back(typing_step(unit, chat_mode));
+    std::size_t marks = 0;  // combining marks in the last step
+    for (std::size_t i = 0; i < units.size();) {
+        // One character: a surrogate pair, or one unit (a lone surrogate stays alone).
+        std::size_t length = 1;
+        char32_t cp = units[i];
+        if (units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            length = 2;
+            cp = 0x10000 + ((static_cast<char32_t>(units[i]) - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+        }
+        const bool mark = text::general_category(cp).starts_with('M');
+        TypingStep* last = steps.empty() ? nullptr : &steps.back();
+        if (mark && last != nullptr && !last->key_combo && marks < MAX_MARKS_PER_STEP) {
+            ++marks;
+        } else {
+            if (chat_mode && units[i] == LINE_FEED) {
+                steps.push_back(typing_step(units[i], true));
+                ++i;
+                continue;
+            }
+            steps.push_back(TypingStep{});
+            last = &steps.back();
+            marks = 0;
+        }
+        for (std::size_t k = 0; k < length; ++k) {
+            const std::vector<KeyboardRecord> unit_records = code_unit_inputs(units[i + k]);
+            last->records.insert(last->records.end(), unit_records.begin(), unit_records.end());
+        }
+        last->units += length;
+        i += length;
+    }
     return steps;
 }
 

@@ -55,7 +55,7 @@ std::vector<std::uint16_t> utf16_code_units(std::string_view text);
 
 // One SendInput call of a typing run.
 struct TypingStep {
-    std::uint16_t unit = 0;          // the code unit this step types
+    std::size_t units = 0;           // how many UTF-16 code units of the text this step types
     bool key_combo = false;          // Shift+Enter in chat mode: fails as a key combination
     std::vector<KeyboardRecord> records;
 
@@ -64,12 +64,19 @@ struct TypingStep {
     }
 };
 
+// The most combining marks typed in one call with their base character (the stream-safe limit
+// of Unicode normalisation); further marks start a call of their own.
+inline constexpr std::size_t MAX_MARKS_PER_STEP = 30;
+
 // The step that types one code unit: in chat mode a line feed becomes Shift+Enter (so a chat
 // box breaks the line instead of sending); every other unit, carriage return included, is a
 // Unicode press and release.
 TypingStep typing_step(std::uint16_t unit, bool chat_mode);
 
-// All steps for `text`, one per UTF-16 code unit.
+// All steps for `text`. A character is never split over two calls: a surrogate pair, and a
+// base character with the combining marks that follow it, go in one step (each unit pressed
+// and released in turn), so a cancellation or a lost target between two calls cannot leave
+// half a character in the target.
 std::vector<TypingStep> typing_steps(std::string_view text, bool chat_mode);
 
 // The display text of a failed SendInput: "[Errno 5] SendInput failed".

@@ -31,6 +31,7 @@ struct SimWindow {
     std::string selection;               // what Ctrl+C copies
     bool refuses_foreground = false;     // SetForegroundWindow never works for it
     int restores = 0;                    // ShowWindow(SW_RESTORE) calls
+    bool minimized = false, maximized = false;
     bool visible = true;
     bool has_owner = false;
     std::string class_name = "SimEdit";
@@ -112,6 +113,14 @@ public:
         if (!clipboard) return {ClipboardText::Status::no_text, {}};
         return {ClipboardText::Status::text, clipboard_text()};
     }
+    ClipboardText read_clipboard_briefly(int open_wait_ms, std::size_t max_units) override {
+        brief_read_waits.push_back(open_wait_ms);
+        if (!clipboard_held && clipboard && send::utf16_code_units(clipboard_text()).size() > max_units) {
+            ++clipboard_reads;
+            return {ClipboardText::Status::too_large, {}};
+        }
+        return read_clipboard();
+    }
     // The text a program reading the clipboard gets: up to the first NUL.
     std::string clipboard_text() const {
         if (!clipboard) return {};
@@ -145,8 +154,12 @@ public:
     InjectResult send_input(std::span<const send::KeyboardRecord> records) override {
         ++send_input_calls;
         if (send_input_fails) return InjectResult{0, 5};
-        for (const auto& r : records) apply(r);
-        injected.insert(injected.end(), records.begin(), records.end());
+        // The system may stop part-way through a batch (another program's input, a desktop switch).
+        const std::size_t taken = std::min(records.size(), take_only.value_or(records.size()));
+        take_only.reset();
+        for (const auto& r : records.first(taken)) apply(r);
+        injected.insert(injected.end(), records.begin(), records.begin() + static_cast<std::ptrdiff_t>(taken));
+        if (taken < records.size()) return InjectResult{taken, 5};
         if (on_input) on_input();
         return InjectResult{records.size(), 0};
     }
@@ -166,9 +179,15 @@ public:
         foreground = h;
         return true;
     }
+    // SW_RESTORE: a minimised window comes back as it was; any other gets its normal size.
     void restore_window(WindowHandle h) override {
-        if (windows.count(h)) ++windows[h].restores;
+        if (!windows.count(h)) return;
+        SimWindow& w = windows[h];
+        ++w.restores;
+        if (w.minimized) w.minimized = false;
+        else w.maximized = false;
     }
+    bool is_minimized(WindowHandle h) override { return windows.count(h) && windows[h].minimized; }
     std::string window_title(WindowHandle h) override {
         if (h == own_window) return "Relaydesk";
         auto it = windows.find(h);
@@ -299,6 +318,10 @@ public:
         for (auto& [name, fn] : work) fn();
     }
 
+    // Keys our injections left down: virtual keys and Unicode units.
+    std::set<std::uint16_t> keys_down() const { return held_; }
+    std::set<std::uint16_t> units_down() const { return units_down_; }
+
     // --- state ---
     std::uint32_t clipboard_seq = 1;
     std::optional<std::string> clipboard;              // the Unicode text, as UTF-8
@@ -310,6 +333,7 @@ public:
     bool clipboard_held = false;  // another program keeps it open
     std::optional<int> fail_clipboard_writes_after;
     int clipboard_writes = 0, clipboard_reads = 0;
+    std::vector<int> brief_read_waits;  // the open wait each bounded read was given
     std::optional<std::string> locale = "en-US";
     std::map<WindowHandle, SimWindow> windows;
     WindowHandle foreground = 0;
@@ -319,6 +343,7 @@ public:
     std::vector<bool> pasted_unlisted;  // per Ctrl+V: whether the pasted content was marked
     int send_input_calls = 0;
     bool send_input_fails = false;
+    std::optional<std::size_t> take_only;  // the next SendInput takes only this many records
     std::function<void()> on_input;  // after each SendInput (e.g. the user switches windows)
     std::set<std::uint16_t> physically_held;
     std::map<int, HotkeyRegistration> registered;
@@ -336,7 +361,8 @@ public:
     TrayOptions tray;
     bool tray_shown = false;
     std::optional<std::string> tray_start_error;  // the next start fails with it
-    std::optional<std::string> tray_stop_error;   // the quit request cannot be posted
+    std::optional<std::string> tray_stop_error;   // the stop request cannot be made
+    bool tray_add_fails = false;                  // adding the icon again fails (with tray_shown false)
     int tray_starts = 0, tray_stops = 0;
 
 private:
@@ -370,6 +396,11 @@ private:
             d_.tray_shown = false;
             return d_.tray_stop_error;
         }
+        bool icon_shown() noexcept override {
+            if (stopped_) return false;
+            if (!d_.tray_shown && !d_.tray_add_fails) d_.tray_shown = true;  // added again
+            return d_.tray_shown;
+        }
 
     private:
         SimDesktop& d_;
@@ -378,7 +409,11 @@ private:
 
     void apply(const send::KeyboardRecord& r) {
         if (r.unicode) {
-            if (r.key_up) return;
+            if (r.key_up) {
+                units_down_.erase(r.scan);
+                return;
+            }
+            units_down_.insert(r.scan);
             std::string& text = focused_text();
             pending_units_.push_back(r.scan);
             // Surrogate pairs arrive as two records; decode once the pair is complete.
@@ -419,6 +454,7 @@ private:
 
     WindowHandle next_handle_ = 0x2000;
     std::set<std::uint16_t> held_;
+    std::set<std::uint16_t> units_down_;
     std::vector<std::uint16_t> pending_units_;
 };
 
