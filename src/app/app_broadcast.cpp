@@ -69,27 +69,7 @@ void TrellyApp::_broadcast_to_targets(const std::vector<BroadcastWindow>& target
     // followed the same way as for a send.
     _delivery = HeldDelivery{{tab, *row_now, std::nullopt}, _tab_display_name(tab)};
     if (const std::optional<danger::DangerFinding> danger = _danger_finding_for(text)) {
-        bool confirmed = false;
-        try {
-            const BusyState::Hold busy = _busy.hold();
-            confirmed = ui_.ask_yes_no(tr("dialog_danger_confirm_title"), _danger_question_text(*danger, text));
-        } catch (...) {
-            _delivery.reset();
-            throw;
-        }
-        const std::optional<std::size_t> after_question = _held_row_now(*_delivery);
-        if (!confirmed || closed_) {
-            _delivery.reset();
-            if (!closed_) set_status(tr("status_send_danger_cancelled"));
-            return;
-        }
-        if (!after_question) {
-            _delivery.reset();
-            set_status(tr("status_row_gone_after_dialog"));
-            return;
-        }
-        _delivery->index = *after_question;
-        _delivery->rows_before_edit.reset();
+        if (!_confirm_danger_for_delivery(*danger, text)) return;
     }
 
     _sending = true;

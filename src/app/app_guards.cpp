@@ -74,9 +74,33 @@ std::optional<danger::DangerFinding> TrellyApp::_danger_finding_for(const std::s
                                                                        : danger::default_compiled_danger_patterns());
 }
 
-std::string TrellyApp::_danger_question_text(const danger::DangerFinding& finding, const std::string& text) const {
-    if (finding.undecided) return tr("dialog_danger_undecided_message", {{"pattern", finding.pattern}, {"text", text}});
-    return tr("dialog_danger_confirm_message", {{"text", text}});
+bool TrellyApp::_confirm_danger_for_delivery(const danger::DangerFinding& finding, const std::string& text) {
+    // An undecided check names its pattern, so the user knows why a harmless row is asked about.
+    const std::string question = finding.undecided
+                                     ? tr("dialog_danger_undecided_message", {{"pattern", finding.pattern}, {"text", text}})
+                                     : tr("dialog_danger_confirm_message", {{"text", text}});
+    bool confirmed = false;
+    try {
+        const BusyState::Hold busy = _busy.hold();
+        confirmed = ui_.ask_yes_no(tr("dialog_danger_confirm_title"), question);
+    } catch (...) {
+        _delivery.reset();
+        throw;
+    }
+    const std::optional<std::size_t> row_now = _held_row_now(*_delivery);
+    if (!confirmed || closed_) {
+        _delivery.reset();
+        if (!closed_) set_status(tr("status_send_danger_cancelled"));
+        return false;
+    }
+    if (!row_now) {
+        _delivery.reset();
+        set_status(tr("status_row_gone_after_dialog"));
+        return false;
+    }
+    _delivery->index = *row_now;
+    _delivery->rows_before_edit.reset();
+    return true;
 }
 
 }  // namespace relaydesk

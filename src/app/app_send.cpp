@@ -111,27 +111,7 @@ bool TrellyApp::send_selected() {
         // The question pumps messages: hotkeys, the watch and edits may run while it is open.
         // The row is held from here, so it can be found again (or found gone) afterwards.
         _delivery = HeldDelivery{{state_.active_tab, index, std::nullopt}, _tab_display_name(state_.active_tab)};
-        bool confirmed = false;
-        try {
-            const BusyState::Hold busy = _busy.hold();
-            confirmed = ui_.ask_yes_no(tr("dialog_danger_confirm_title"), _danger_question_text(*danger, text));
-        } catch (...) {
-            _delivery.reset();
-            throw;
-        }
-        const std::optional<std::size_t> row_now = _held_row_now(*_delivery);
-        if (!confirmed || closed_) {
-            _delivery.reset();
-            if (!closed_) set_status(tr("status_send_danger_cancelled"));
-            return false;
-        }
-        if (!row_now) {
-            _delivery.reset();
-            set_status(tr("status_row_gone_after_dialog"));
-            return false;
-        }
-        _delivery->index = *row_now;
-        _delivery->rows_before_edit.reset();
+        if (!_confirm_danger_for_delivery(*danger, text)) return false;
     } else {
         _delivery = HeldDelivery{{state_.active_tab, index, std::nullopt}, _tab_display_name(state_.active_tab)};
     }

@@ -287,8 +287,10 @@ private:
     // The danger pattern the text matches, or one that could not decide on it (which counts as
     // dangerous); absent when none does or the check is off.
     std::optional<danger::DangerFinding> _danger_finding_for(const std::string& text);
-    // The question asked before a dangerous row: an undecided check names its pattern.
-    std::string _danger_question_text(const danger::DangerFinding& finding, const std::string& text) const;
+    // Asks before the dangerous row held in `_delivery` (the question pumps messages) and finds
+    // the row again. True when the user said yes and the row is still there (`_delivery` then
+    // points at it); otherwise `_delivery` is dropped and the status says why.
+    bool _confirm_danger_for_delivery(const danger::DangerFinding& finding, const std::string& text);
     // True (with the reason on the status line, or ending a continuous send) when a user pattern
     // file that a switched-on check needs could not be read: its file is tried again first.
     bool _pattern_files_block_send();
