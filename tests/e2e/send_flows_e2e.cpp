@@ -87,25 +87,7 @@ TEST_F(SendFlowsE2E, ABroadcastFromTheRowMenuReachesTwoPrograms) {
         ASSERT_TRUE(bring_to_foreground(app.main_window()));
     }
     ASSERT_TRUE(dialog);
-    HWND box = find_child(dialog, L"ListBox");
-    ASSERT_TRUE(box);
-    for (const wchar_t* title : {L"Target one", L"Target two"}) {
-        const auto at = SendMessageW(box, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(title));
-        ASSERT_GE(at, 0);
-        SendMessageW(box, LB_SETSEL, TRUE, at);
-    }
-    HWND send = find_child(dialog, L"Button", IDOK);
-    ASSERT_TRUE(send);
-    ASSERT_TRUE(wait_for_settled(dialog, 5s));
-    // Under Wine a click on a window that has just appeared is now and then lost. The dialog closes
-    // before it delivers anything, so while it is still open no send has started and a second click
-    // cannot deliver twice.
-    bool closed = false;
-    for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
-        ASSERT_TRUE(click_window(send).ok());
-        closed = wait_for_window_gone(dialog, 3s);
-    }
-    ASSERT_TRUE(closed);
+    ASSERT_EQ(send_broadcast_to(dialog, {L"Target one", L"Target two"}), "");
     std::string last;
     EXPECT_TRUE(target.wait_for_text("hello both", 10s, &last)) << last;
     EXPECT_TRUE(second.wait_for_text("hello both", 10s, &last)) << last;

@@ -62,20 +62,35 @@ TEST_F(SendSafetyE2E, ABroadcastAfterATabSwitchMarksItsRowInItsOwnTab) {
     std::string tabs = R"({"items": ["alpha", "beta"], "sent_indices": [], "selected_index": 0},)"
                        R"({"items": ["gamma", "delta"], "sent_indices": [], "selected_index": 0})";
     for (int t = 3; t <= 10; ++t) tabs += R"(,{"items": [], "sent_indices": [], "selected_index": 0})";
-    ASSERT_TRUE(start(R"({"tabs": [)" + tabs + R"(], "active_tab": 0})")) << app.error();
+    const std::string state = R"({"tabs": [)" + tabs + R"(], "active_tab": 0})";
+    ASSERT_TRUE(start(state)) << app.error();
     ASSERT_TRUE(bring_to_foreground(app.main_window()));
     HWND list = find_child(app.main_window(), WC_LISTVIEWW, kRowListId);
     HWND tab_strip = find_child(app.main_window(), WC_TABCONTROLW, kTabsId);
     ASSERT_TRUE(list && tab_strip);
-    // Under Wine a key into a menu that has just opened is now and then lost: the menu is opened
-    // again. A Send it chose instead would show on the target, which the checks below catch.
+    // Under Wine a key into a menu that has just opened is now and then lost, and Enter then picks
+    // Send or nothing. The menu is opened again; a Send it chose has marked a row, so the program
+    // is started again on the same state and the target's text cleared.
     HWND dialog = nullptr;
     for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
         ASSERT_TRUE(open_context_menu(app.pid(), list, POINT{40, 8}));
         ASSERT_TRUE(press_menu_keys(app.pid(), {"Down", "Down", "Enter"}));  // Send, Broadcast Send...
         dialog = wait_for_window(WindowQuery{app.pid(), L"RelaydeskBroadcastDialog", std::string("Broadcast Send")}, 5s);
-        if (!dialog)
-            for (int i = 0; i < 3 && open_popup_menus(app.pid()) > 0; ++i) press_chord("Escape");
+        if (dialog) break;
+        for (int i = 0; i < 3 && open_popup_menus(app.pid()) > 0; ++i) press_chord("Escape");
+        if (target.text().value_or("").empty()) continue;
+        std::string last;
+        ASSERT_TRUE(wait_status("Sent: alpha", &last)) << last;
+        ASSERT_EQ(app.close(), 0u);
+        ASSERT_TRUE(target.set_text(""));
+        ASSERT_TRUE(app.write_data_file("Relaydesk.dat", state));
+        ASSERT_TRUE(app.start());
+        status = wait_for_child(app.main_window(), L"Static", kStatusId, 5s);
+        ASSERT_TRUE(status && target.focus() && wait_for_target(app.main_window(), "Target one"));
+        ASSERT_TRUE(bring_to_foreground(app.main_window()));
+        list = find_child(app.main_window(), WC_LISTVIEWW, kRowListId);
+        tab_strip = find_child(app.main_window(), WC_TABCONTROLW, kTabsId);
+        ASSERT_TRUE(list && tab_strip);
     }
     ASSERT_TRUE(dialog);
     ASSERT_EQ(target.text(), std::optional<std::string>(""));
@@ -100,22 +115,7 @@ TEST_F(SendSafetyE2E, ABroadcastAfterATabSwitchMarksItsRowInItsOwnTab) {
     ASSERT_TRUE(wait_until([&] { return active_tab(state_now()) == 1; }, 5s)) << state_now();
     ASSERT_TRUE(is_visible(dialog)) << "the dialog stays open";
 
-    HWND box = find_child(dialog, L"ListBox");
-    ASSERT_TRUE(box);
-    const auto at = SendMessageW(box, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"Target one"));
-    ASSERT_GE(at, 0);
-    SendMessageW(box, LB_SETSEL, TRUE, at);
-    HWND send = find_child(dialog, L"Button", IDOK);
-    ASSERT_TRUE(send);
-    ASSERT_TRUE(wait_for_settled(dialog, 5s));
-    // A click on a window that has just come forward is now and then lost under Wine; the dialog
-    // closes before it delivers, so a second click cannot deliver twice.
-    bool closed = false;
-    for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
-        ASSERT_TRUE(click_window(send).ok());
-        closed = wait_for_window_gone(dialog, 3s);
-    }
-    ASSERT_TRUE(closed);
+    ASSERT_EQ(send_broadcast_to(dialog, {L"Target one"}), "");
     std::string last;
     EXPECT_TRUE(target.wait_for_text("alpha", 10s, &last)) << last;
     EXPECT_TRUE(wait_status("Broadcast sent to 1 window(s).", &last)) << last;

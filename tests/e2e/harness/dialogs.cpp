@@ -1,5 +1,6 @@
 #include "harness/dialogs.hpp"
 
+#include "harness/input.hpp"
 #include "harness/windows.hpp"
 
 namespace relaydesk::e2e {
@@ -36,6 +37,27 @@ bool click_dialog_button(HWND dialog, int button_id) {
 bool dismiss_dialog(HWND dialog, int button_id, Millis timeout) {
     if (!click_dialog_button(dialog, button_id)) return false;
     return wait_for_window_gone(dialog, timeout);
+}
+
+std::string send_broadcast_to(HWND dialog, const std::vector<std::wstring>& titles) {
+    HWND box = find_child(dialog, L"ListBox");
+    if (!box) return "the broadcast dialog has no window list";
+    for (const std::wstring& title : titles) {
+        const auto at = SendMessageW(box, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(title.c_str()));
+        if (at < 0) return "a window is missing from the broadcast list";
+        SendMessageW(box, LB_SETSEL, TRUE, at);
+    }
+    HWND send = find_child(dialog, L"Button", IDOK);
+    if (!send) return "the broadcast dialog has no send button";
+    if (!wait_for_settled(dialog, 5s)) return "the broadcast dialog did not settle";
+    // Under Wine a click on a window that has just come forward is now and then lost. The dialog
+    // closes before it delivers anything, so while it is still open no send has started and a
+    // second click cannot deliver twice.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!click_window(send).ok()) return "the click on the send button was not injected";
+        if (wait_for_window_gone(dialog, 3s)) return {};
+    }
+    return "the broadcast dialog stayed open";
 }
 
 }  // namespace relaydesk::e2e

@@ -30,4 +30,8 @@ bool click_dialog_button(HWND dialog, int button_id);
 // Clicks the button and waits until the dialog has closed.
 bool dismiss_dialog(HWND dialog, int button_id, Millis timeout = 5s);
 
+// In the broadcast dialog: selects the windows with these titles in its list and clicks "Send to
+// Selected" until the dialog has closed. Empty when done, else what went wrong.
+std::string send_broadcast_to(HWND dialog, const std::vector<std::wstring>& titles);
+
 }  // namespace relaydesk::e2e
