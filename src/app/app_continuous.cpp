@@ -62,17 +62,13 @@ void TrellyApp::_start_continuous_send() {
                                        {{"count", too_long},
                                         {"limit", limit},
                                         {"max_length", longest_too_long}});
-        {
-            const BusyState::Hold busy = _busy.hold();
-            ui_.show_error(tr("dialog_continuous_line_too_long_title"), message);
-        }
+        modal_.show_error(tr("dialog_continuous_line_too_long_title"), message);
         set_status(message);
         return;
     }
     if (long_rows > 0) {
         const auto seconds = static_cast<long long>(std::ceil(_estimate_continuous_send_seconds(considered) - 1e-9));
-        const BusyState::Hold busy = _busy.hold();
-        if (!ui_.ask_yes_no(tr("dialog_continuous_long_lines_title"),
+        if (!modal_.ask_yes_no(tr("dialog_continuous_long_lines_title"),
                             tr("dialog_continuous_long_lines_message", {{"count", long_rows},
                                                                         {"max_length", longest},
                                                                         {"seconds", seconds}}))) {

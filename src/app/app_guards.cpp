@@ -81,8 +81,7 @@ bool TrellyApp::_confirm_danger_for_delivery(const danger::DangerFinding& findin
                                      : tr("dialog_danger_confirm_message", {{"text", text}});
     bool confirmed = false;
     try {
-        const BusyState::Hold busy = _busy.hold();
-        confirmed = ui_.ask_yes_no(tr("dialog_danger_confirm_title"), question);
+        confirmed = modal_.ask_yes_no(tr("dialog_danger_confirm_title"), question);
     } catch (...) {
         _delivery.reset();
         throw;

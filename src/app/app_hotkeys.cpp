@@ -48,7 +48,7 @@ void TrellyApp::_drain_hotkey_events() {
 std::optional<std::string> TrellyApp::_capture_key_combo(std::string_view title_key, std::string_view prompt_key,
                                                          std::string_view hint_key) {
     const KeyComboDialogTexts texts{tr(title_key), tr(prompt_key), tr(hint_key), tr("dialog_ok"), tr("dialog_cancel")};
-    return ui_.capture_key_combo(texts, [](const std::string& combo) -> std::optional<std::string> {
+    return modal_.capture_key_combo(texts, [](const std::string& combo) -> std::optional<std::string> {
         if (send::parse_key_combo(combo).ok()) return std::nullopt;
         return tr("status_paste_shortcut_invalid", {{"value", combo}});
     });
@@ -56,7 +56,6 @@ std::optional<std::string> TrellyApp::_capture_key_combo(std::string_view title_
 
 void TrellyApp::_change_hotkey(const std::string& which) {
     const std::string other = which == "capture" ? "send" : "capture";
-    const BusyState::Hold busy = _busy.hold();
     const auto combo =
         _capture_key_combo("dialog_change_hotkey_title", "dialog_change_hotkey_prompt", "dialog_add_paste_shortcut_hint");
     if (!combo) return;

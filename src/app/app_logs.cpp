@@ -7,11 +7,7 @@
 namespace relaydesk {
 
 bool TrellyApp::_export_log_text(const std::string& text, const SaveFileRequest& request) {
-    std::optional<std::filesystem::path> path;
-    {
-        const BusyState::Hold busy = _busy.hold();
-        path = ui_.ask_save_path(request);
-    }
+    const std::optional<std::filesystem::path> path = modal_.ask_save_path(request);
     if (!path || closed_) return false;
     try {
         files::write_file_atomic(*path, logs::export_file_bytes(text));

@@ -19,7 +19,6 @@ void TrellyApp::_set_current_paste_shortcut(const std::string& text) {
 }
 
 void TrellyApp::_add_paste_shortcut() {
-    const BusyState::Hold busy = _busy.hold();
     const auto combo = _capture_key_combo();
     if (!combo) return;
     auto& presets = settings_.paste_shortcut_presets;
@@ -36,7 +35,6 @@ void TrellyApp::_add_paste_shortcut() {
 
 void TrellyApp::_edit_paste_shortcut(const std::string& old_text) {
     if (is_builtin_paste_shortcut(old_text)) return;
-    const BusyState::Hold busy = _busy.hold();
     const auto combo = _capture_key_combo("dialog_edit_paste_shortcut_title");
     if (!combo) return;
     auto& presets = settings_.paste_shortcut_presets;
@@ -66,8 +64,7 @@ void TrellyApp::_delete_paste_shortcut(const std::string& text) {
 }
 
 void TrellyApp::_manage_paste_shortcuts() {
-    const BusyState::Hold busy = _busy.hold();
-    ui_.manage_paste_shortcuts(
+    modal_.manage_paste_shortcuts(
         ManagePresetsTexts{tr("dialog_manage_paste_shortcuts_title"), tr("dialog_manage_paste_shortcuts_default_tag"),
                            tr("dialog_manage_paste_shortcuts_edit"), tr("dialog_manage_paste_shortcuts_delete"),
                            tr("dialog_manage_paste_shortcuts_close")},

@@ -136,10 +136,7 @@ void TrellyApp::_remove_rows_where(const std::function<bool(const std::string&)>
 
 void TrellyApp::clear_items() {
     if (state_.items().empty()) return;
-    {
-        const BusyState::Hold busy = _busy.hold();
-        if (!ui_.ask_yes_no(tr("confirm_clear_all_title"), tr("confirm_clear_all_message"))) return;
-    }
+    if (!modal_.ask_yes_no(tr("confirm_clear_all_title"), tr("confirm_clear_all_message"))) return;
     if (closed_) return;
     _push_undo_snapshot();
     state_.items().clear();
@@ -161,8 +158,7 @@ void TrellyApp::edit_selected() {
     _asked_row = HeldRow{state_.active_tab, *index, std::nullopt};
     std::optional<std::string> answer;
     try {
-        const BusyState::Hold busy = _busy.hold();
-        answer = ui_.ask_wide_text(tr("dialog_edit_item_title"), tr("dialog_edit_item_prompt"), state_.items().at(*index));
+        answer = modal_.ask_wide_text(tr("dialog_edit_item_title"), tr("dialog_edit_item_prompt"), state_.items().at(*index));
     } catch (...) {
         _asked_row.reset();
         throw;

@@ -44,7 +44,7 @@ void TrellyApp::_wait_for_hotkey_modifiers_release() {
 
 void TrellyApp::_note_rows_about_to_change(const std::vector<std::size_t>& only_rows) {
     // A drag shows the rows as they are now; once they change its positions mean nothing.
-    _cancel_row_drag();
+    row_drag_.cancel();
     // The state file keeps each tab's serialised rows until they change.
     if (only_rows.empty()) state_file_cache_.rows_changed(state_.active_tab);
     for (const std::size_t row : only_rows) state_file_cache_.row_changed(state_.active_tab, row);
@@ -238,8 +238,7 @@ void TrellyApp::_jump_to_previous_sendable() { _jump_to_sendable(false); }
 
 void TrellyApp::_change_skip_line_prefix() {
     const long long max = static_cast<long long>(MAX_SKIP_LINE_PREFIX_LENGTH);
-    const BusyState::Hold busy = _busy.hold();
-    const auto answer = ui_.ask_wide_text(tr("dialog_skip_line_prefix_title"),
+    const auto answer = modal_.ask_wide_text(tr("dialog_skip_line_prefix_title"),
                                           tr("dialog_skip_line_prefix_prompt", {{"max", max}}), settings_.skip_line_prefix);
     if (!answer) return;
     const auto prefix = normalize_skip_line_prefix(*answer);

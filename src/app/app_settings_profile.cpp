@@ -27,7 +27,7 @@ void TrellyApp::_save_settings_to_file() {
     request.file_types = profile_file_types();
     request.initial_name = std::string(PROFILE_INITIAL_NAME);
     request.initial_dir = paths_.data_dir;
-    const auto path = ui_.ask_save_path(request);
+    const auto path = modal_.ask_save_path(request);
     if (!path) return;
     try {
         save_settings(settings_, *path);
@@ -39,7 +39,7 @@ void TrellyApp::_save_settings_to_file() {
 }
 
 void TrellyApp::_load_settings_from_file() {
-    const auto path = ui_.ask_open_path(OpenFileRequest{profile_file_types(), paths_.data_dir});
+    const auto path = modal_.ask_open_path(OpenFileRequest{profile_file_types(), paths_.data_dir});
     if (!path) return;
     const std::string shown = files::path_to_utf8(*path);
     std::error_code ec;

@@ -15,7 +15,7 @@ void TrellyApp::_rename_tab(std::size_t index) {
     _renaming_tab = index;
     std::optional<std::string> answer;
     try {
-        answer = ui_.ask_wide_text(tr("dialog_rename_tab_title"), tr("dialog_rename_tab_prompt"),
+        answer = modal_.ask_wide_text(tr("dialog_rename_tab_title"), tr("dialog_rename_tab_prompt"),
                                    _tab_display_name(index));
     } catch (...) {
         _renaming_tab.reset();
@@ -76,76 +76,21 @@ void TrellyApp::_reorder_tab_history(std::size_t source, std::size_t destination
     continuous_.follow_tab_move(source, destination);
 }
 
-// --- dragging a tab ---
+// --- dragging a tab (TabDrag) ---
 
-void TrellyApp::_on_notebook_tab_drag_press(std::optional<std::size_t> tab, ScreenPoint at) {
-    _stop_tab_drag_floating();
-    if (!tab || *tab >= state_.tabs.size()) {
-        _tab_drag.source_index.reset();
-        _tab_drag.origin_root_xy.reset();
-        return;
-    }
-    _tab_drag.source_index = *tab;
-    _tab_drag.origin_root_xy = at;
-}
-
-void TrellyApp::_on_notebook_tab_drag_motion(ScreenPoint at) {
-    if (!_tab_drag.source_index || !_tab_drag.origin_root_xy) return;
-    _tab_drag.pointer_root_xy = at;
-    if (!_tab_drag.floating_shown) {
-        if (!tab_drag_has_started(*_tab_drag.origin_root_xy, at)) return;
-        _start_tab_drag_floating(*_tab_drag.source_index);
-    }
-    _position_tab_drag_floating();
-}
-
-void TrellyApp::_on_notebook_tab_drag_release(std::optional<std::size_t> tab_under_pointer) {
-    const std::optional<std::size_t> source = _tab_drag.source_index;
-    _tab_drag.source_index.reset();
-    _tab_drag.origin_root_xy.reset();
-    _stop_tab_drag_floating();
-    // Only where the pointer is at release counts, not whether the label was ever shown.
-    if (!source || !tab_under_pointer || *tab_under_pointer == *source) return;
-    _reorder_tab(static_cast<std::ptrdiff_t>(*source), static_cast<std::ptrdiff_t>(*tab_under_pointer));
+TabDragHooks TrellyApp::_tab_drag_hooks() {
+    return TabDragHooks{
+        .tab_count = [this] { return state_.tabs.size(); },
+        .tab_name = [this](std::size_t tab) { return _tab_display_name(tab); },
+        .move_tab =
+            [this](std::size_t source, std::size_t destination) {
+                _reorder_tab(static_cast<std::ptrdiff_t>(source), static_cast<std::ptrdiff_t>(destination));
+            },
+    };
 }
 
 void TrellyApp::_on_notebook_double_click(std::optional<std::size_t> tab) {
     if (tab) _rename_tab(*tab);
-}
-
-void TrellyApp::_start_tab_drag_floating(std::size_t source) {
-    if (_tab_drag.floating_shown) return;
-    ui_.show_tab_drag_label(_tab_display_name(source));
-    _tab_drag.floating_shown = true;
-    _tab_drag.animation_progress = 0.0;
-    _position_tab_drag_floating();
-    _animate_tab_drag_floating();
-}
-
-void TrellyApp::_animate_tab_drag_floating() {
-    _tab_drag.animation_after_id.reset();
-    if (!_tab_drag.floating_shown) return;
-    _tab_drag.animation_progress = next_tab_drag_float_progress(_tab_drag.animation_progress);
-    _position_tab_drag_floating();
-    if (_tab_drag.animation_progress < 1.0)
-        _tab_drag.animation_after_id =
-            scheduler_.after(TAB_DRAG_FLOAT_ANIMATION_MS, [this] { _animate_tab_drag_floating(); });
-}
-
-void TrellyApp::_position_tab_drag_floating() {
-    if (!_tab_drag.floating_shown || !_tab_drag.pointer_root_xy) return;
-    const double progress = _tab_drag.animation_progress;
-    ui_.place_tab_drag_label(tab_drag_float_position(*_tab_drag.pointer_root_xy, progress),
-                             tab_drag_float_opacity(progress));
-}
-
-void TrellyApp::_stop_tab_drag_floating() {
-    if (_tab_drag.animation_after_id) scheduler_.cancel(*_tab_drag.animation_after_id);
-    _tab_drag.animation_after_id.reset();
-    if (_tab_drag.floating_shown) ui_.hide_tab_drag_label();
-    _tab_drag.floating_shown = false;
-    _tab_drag.animation_progress = 0.0;
-    _tab_drag.pointer_root_xy.reset();
 }
 
 }  // namespace relaydesk

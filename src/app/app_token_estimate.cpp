@@ -14,7 +14,7 @@ void TrellyApp::show_token_estimate() {
         message = tr("dialog_token_estimate_selected",
                      {{"tokens", static_cast<long long>(tokens::estimate_tokens(rows[*index]))}}) +
                   "\n" + message;
-    ui_.show_info(tr("dialog_token_estimate_title"), message);
+    modal_.show_info(tr("dialog_token_estimate_title"), message);
 }
 
 }  // namespace relaydesk

@@ -29,16 +29,15 @@ UiHandlers TrellyApp::_ui_handlers() {
             },
         .tab_context_menu =
             [this](std::size_t tab, int x, int y) { _run_guarded([this, tab, x, y] { _show_tab_context_menu(tab, x, y); }); },
-        .row_press = [this](int y) { _run_guarded([this, y] { _on_listbox_button1_press(y); }); },
-        .row_drag_motion = [this](int y) { _run_guarded([this, y] { _on_listbox_drag_motion(y); }); },
-        .row_drag_release = [this] { _run_guarded([this] { _on_root_button1_release(); }); },
+        .row_press = [this](int y) { _run_guarded([this, y] { row_drag_.press(y); }); },
+        .row_drag_motion = [this](int y) { _run_guarded([this, y] { row_drag_.motion(y); }); },
+        .row_drag_release = [this] { _run_guarded([this] { row_drag_.release(); }); },
         .tab_press =
             [this](std::optional<std::size_t> tab, ScreenPoint at) {
-                _run_guarded([this, tab, at] { _on_notebook_tab_drag_press(tab, at); });
+                _run_guarded([this, tab, at] { tab_drag_.press(tab, at); });
             },
-        .tab_drag_motion = [this](ScreenPoint at) { _run_guarded([this, at] { _on_notebook_tab_drag_motion(at); }); },
-        .tab_release =
-            [this](std::optional<std::size_t> tab) { _run_guarded([this, tab] { _on_notebook_tab_drag_release(tab); }); },
+        .tab_drag_motion = [this](ScreenPoint at) { _run_guarded([this, at] { tab_drag_.motion(at); }); },
+        .tab_release = [this](std::optional<std::size_t> tab) { _run_guarded([this, tab] { tab_drag_.release(tab); }); },
         .tab_double_click =
             [this](std::optional<std::size_t> tab) { _run_guarded([this, tab] { _on_notebook_double_click(tab); }); },
     };
@@ -90,7 +89,7 @@ std::size_t TrellyApp::row_count() const { return state_.current_tab().items.siz
 std::string_view TrellyApp::row_text(std::size_t index) const {
     const TabState& tab = state_.current_tab();
     if (index >= tab.items.size()) return {};
-    const auto& preview = _row_drag.preview;
+    const auto& preview = row_drag_.preview();
     if (preview && preview->size() == tab.items.size()) {
         if (preview->is_dragged_at(index)) return {};
         index = preview->old_position(index);
@@ -101,7 +100,7 @@ std::string_view TrellyApp::row_text(std::size_t index) const {
 RowStyle TrellyApp::row_style(std::size_t index) const {
     const TabState& tab = state_.current_tab();
     if (index >= tab.items.size()) return {};
-    const auto& preview = _row_drag.preview;
+    const auto& preview = row_drag_.preview();
     const bool previewing = preview && preview->size() == tab.items.size();
     if (previewing) {
         if (preview->is_dragged_at(index)) return RowStyle{.preview = true};
@@ -159,7 +158,7 @@ void TrellyApp::_on_select() {
 }
 
 void TrellyApp::_on_tab_changed(std::size_t index) {
-    _cancel_row_drag();
+    row_drag_.cancel();
     state_.active_tab = std::min(index, TAB_COUNT - 1);
     _load_items_into_listbox(true);
     _save_state_quietly();

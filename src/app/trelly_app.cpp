@@ -66,7 +66,7 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endp
     target_lock_text_.set(tr("lock_button_unlocked"));
 
     // Snippets, before the menus that list them.
-    if (std::optional<std::string> notice = _read_snippets()) notices.push_back(std::move(*notice));
+    if (std::optional<std::string> notice = snippet_library_.read()) notices.push_back(std::move(*notice));
 
     // The preferences the menus' check entries bind to.
     switches_.chat_mode.set(settings_.chat_mode);
@@ -200,9 +200,9 @@ void TrellyApp::_flush_saves(bool final) {
         return;
     }
     // Snippets whose last save failed go through the writer now, to be tried again with the rest.
-    if (snippets_unsaved_) {
-        auto bytes = std::make_shared<const std::string>(snippets_to_bytes(_snippets));
-        auto aside = std::make_shared<std::atomic<bool>>(snippets_aside_pending_);
+    if (snippet_library_.unsaved()) {
+        auto bytes = std::make_shared<const std::string>(snippet_library_.bytes());
+        auto aside = std::make_shared<std::atomic<bool>>(snippet_library_.aside_pending());
         _submit_save(SaveFile::snippets, paths_.snippets_path(), [bytes] { return *bytes; }, aside);
     }
     // A file held by another program gets its retries; what still fails is written beside it,

@@ -22,12 +22,21 @@
 #include "app/drag_state.hpp"
 #include "app/edge_dock.hpp"
 #include "app/event_queue.hpp"
+#include "app/find_replace_dialogs.hpp"
 #include "app/held_row.hpp"
 #include "app/hotkey_manager.hpp"
 #include "app/menu_model.hpp"
 #include "app/menu_set.hpp"
+#include "app/modal_gate.hpp"
 #include "app/observable.hpp"
+#include "app/row_drag.hpp"
 #include "app/session_logs.hpp"
+#include "app/snippet_library.hpp"
+#include "app/tab_drag.hpp"
+#include "app/tab_editor.hpp"
+#include "app/tab_files.hpp"
+#include "app/tab_rows.hpp"
+#include "app/template_filler.hpp"
 #include "app/tray_icon.hpp"
 #include "app/undo_history.hpp"
 #include "app/update_check.hpp"
@@ -43,7 +52,7 @@
 
 namespace relaydesk {
 
-class TrellyApp : private RowSource {
+class TrellyApp : private RowSource, private TabRows {
 public:
     TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endpoints = {});
     TrellyApp(const TrellyApp&) = delete;
@@ -71,16 +80,16 @@ public:
     // The rows the last Cut took, for Paste.
     const std::vector<std::string>& row_clipboard() const noexcept { return _row_clipboard; }
     // The row the last Find stopped at.
-    std::optional<std::size_t> find_last_index() const noexcept { return _find_last_index; }
+    std::optional<std::size_t> find_last_index() const noexcept { return find_replace_.last_hit(); }
     // The clipboard sequence number the watch compares against.
     std::uint32_t clipboard_watch_baseline_seq() const noexcept { return _clipboard_watch_baseline_seq; }
     const masking::SecretMasker& secret_masker() const noexcept { return secret_masker_; }
-    const std::vector<Snippet>& snippets() const noexcept { return _snippets; }
+    const std::vector<Snippet>& snippets() const noexcept { return snippet_library_.snippets(); }
     const SessionLogs& session_logs() const noexcept { return session_logs_; }
     SessionLogs& session_logs() noexcept { return session_logs_; }
-    const RowDragState& row_drag_state() const noexcept { return _row_drag; }
-    const TabDragState& tab_drag_state() const noexcept { return _tab_drag; }
-    bool _row_drag_active() const noexcept { return _row_drag.indices.has_value(); }
+    const RowDragState& row_drag_state() const noexcept { return row_drag_.state(); }
+    const TabDragState& tab_drag_state() const noexcept { return tab_drag_.state(); }
+    bool _row_drag_active() const noexcept { return row_drag_.active(); }
     WindowTracker& window_tracker() noexcept { return window_tracker_; }
     // Absent until the window content is built.
     EdgeDockController* edge_dock() noexcept { return edge_dock_.get(); }
@@ -96,7 +105,7 @@ public:
     AppState& state_for_testing() noexcept { return state_; }
     AppSettings& settings_for_testing() noexcept { return settings_; }
     AppSwitches& switches_for_testing() noexcept { return switches_; }
-    std::vector<Snippet>& snippets_for_testing() noexcept { return _snippets; }
+    std::vector<Snippet>& snippets_for_testing() noexcept { return snippet_library_.snippets_for_testing(); }
     masking::SecretMasker& secret_masker_for_testing() noexcept { return secret_masker_; }
     void set_sending_for_testing(bool sending) noexcept { _sending = sending; }
 
@@ -201,7 +210,7 @@ public:
     void _set_current_paste_shortcut(const std::string& text);
 
     // ===== find and replace, template variables, token estimate, tab text editor
-    //       (app_find_replace.cpp, app_templates.cpp, app_token_estimate.cpp, app_tab_editor.cpp) =====
+    //       (FindReplaceDialogs, TemplateFiller, TabEditor through app_tab_rows.cpp; app_token_estimate.cpp) =====
     void open_find_dialog();
     void open_replace_dialog();
     void open_fill_template_dialog();
@@ -338,52 +347,30 @@ private:
     void _edit_paste_shortcut(const std::string& old_text);
     void _delete_paste_shortcut(const std::string& text);
 
-    // ===== dragging rows, tab names and tab order (app_row_drag.cpp, app_tabs.cpp) =====
-    // Pointer events of the row list; a release anywhere in the main window ends a row drag.
-    void _on_listbox_button1_press(int y);
-    void _on_listbox_drag_motion(int y);
-    void _on_listbox_drag_release();
-    void _on_root_button1_release();
+    // ===== dragging rows, tab names and tab order (app_row_drag.cpp, app_tabs.cpp; the drags
+    //       themselves are RowDrag and TabDrag) =====
+    RowDragHooks _row_drag_hooks();
+    TabDragHooks _tab_drag_hooks();
     // Moves the rows at `dragged` to insertion slot `slot` as one undoable change; false when the
     // order stays as it was.
     bool _reorder_items(const std::vector<std::size_t>& dragged, std::size_t slot);
-    // Ends a row drag without moving anything (the rows it showed are about to change).
-    void _cancel_row_drag();
     void _rename_tab(std::size_t index);
     bool _move_tab(std::size_t position, int delta);
     bool _can_move_tab(std::size_t position, int delta) const;
     bool _reorder_tab(std::ptrdiff_t source, std::ptrdiff_t destination);
     void _reorder_tab_history(std::size_t source, std::size_t destination);
-    void _on_notebook_tab_drag_press(std::optional<std::size_t> tab, ScreenPoint at);
-    void _on_notebook_tab_drag_motion(ScreenPoint at);
-    void _on_notebook_tab_drag_release(std::optional<std::size_t> tab_under_pointer);
     void _on_notebook_double_click(std::optional<std::size_t> tab);
-    // The drag feedback: preview, floating labels, autoscroll and the mouse capture.
-    std::size_t _drop_target_for_y(int y);
-    void _update_drag_target(bool force);
-    void _render_drag_preview(std::size_t slot);
-    void _start_drag_floating_label();
-    void _position_drag_floating_label();
-    void _maybe_start_drag_autoscroll();
-    void _drag_autoscroll_tick();
-    void _stop_drag_autoscroll();
-    void _capture_drag_mouse();
-    void _release_drag_mouse_capture();
-    bool _left_mouse_button_is_down();
-    void _start_tab_drag_floating(std::size_t source);
-    void _position_tab_drag_floating();
-    void _animate_tab_drag_floating();
-    void _stop_tab_drag_floating();
 
-    // ===== find and replace, template variables, token estimate, tab text editor =====
-    void _find_next(const std::string& query, bool use_regex);
-    void _replace_all(const std::string& query, const std::string& replacement, bool use_regex);
-    // The fields' texts, in the order of the names the dialog was opened with.
-    void _apply_template_variables(const std::vector<std::string>& values);
-    // True when the tab changed.
-    bool _apply_tab_editor_text(const std::string& text);
-    void _on_tab_editor_apply(const std::string& text, bool close);
-    void _reload_tab_editor();
+    // ===== the active tab's rows as the editing dialogs, snippets and tab files see them
+    //       (TabRows; app_tab_rows.cpp) =====
+    const std::vector<TabState>& tabs() const override { return state_.tabs; }
+    std::size_t active_tab() const override { return state_.active_tab; }
+    std::string tab_name(std::size_t tab) const override { return _tab_display_name(tab); }
+    RowLimits row_limits() const override;
+    void show_status(const std::string& text) override { set_status(text); }
+    void select_row(std::size_t index) override;
+    void replace_active_rows(std::vector<std::string> rows, std::optional<std::vector<std::size_t>> sent) override;
+    InsertedRows insert_after_selection(const std::vector<std::string>& rows) override;
 
     // ===== menus, language switching and About =====
     // Menu bar, context menus and the entries other features reach again (relabel, enable, refill).
@@ -432,29 +419,17 @@ private:
     void _maybe_check_for_update();
     std::string _update_available_menu_label() const;
 
-    // ===== tab files and snippets =====
-    // After an import or reset replaced every tab: first tab active, histories gone, all redrawn.
-    void _start_over_with_new_tabs();
-    // (Re)builds the Snippets submenu from `_snippets`.
+    // ===== tab files and snippets (TabFiles, SnippetLibrary) =====
+    TabFilesHooks _tab_files_hooks();
+    // After an import or reset: every tab replaced (a continuous send stops first), the first
+    // tab active, histories gone, all redrawn.
+    void _replace_all_tabs(std::vector<TabState> tabs);
+    // (Re)builds the Snippets submenu from the library's list.
     void _build_snippets_menu();
-    void _insert_snippet(const Snippet& snippet);
-    // The manager's buttons, by the position of the selected line.
-    void _manager_insert_snippet(std::size_t index);
-    void _manager_rename_snippet(std::size_t index);
-    void _manager_move_snippet(std::size_t index, int delta);
-    void _manager_delete_snippet(std::size_t index);
-    std::vector<std::string> _snippet_manager_lines() const;
-    void _refill_snippet_manager(std::optional<std::size_t> selected);
-    // The snippet a question was about, after the question pumped messages: where it was, else
-    // by name; absent when it is gone.
-    std::optional<std::size_t> _find_snippet_again(std::size_t index, const std::string& name) const;
-    // Writes `_snippets`; a failure is reported and the list in memory kept.
-    bool _write_snippets();
 
     // ===== construction steps, each named after what it sets up; one whose feature is not built
     //       yet does nothing =====
     // Each returns what the user must hear about its file (empty when all is well).
-    std::optional<std::string> _read_snippets();
     std::vector<std::string> _read_user_patterns();
     void _read_secret_patterns();
     void _read_danger_patterns();
@@ -523,7 +498,6 @@ private:
 
     // ===== members, in the order construction creates them =====
     MenuSet menus_;
-    std::vector<Snippet> _snippets;
     AppState state_;
     AppSettings settings_;
     std::filesystem::path icon_path_;
@@ -538,7 +512,6 @@ private:
     bool _clipboard_watch_owed = false;
     std::size_t _context_insert_index = 0;
     std::vector<std::string> _row_clipboard;
-    std::optional<std::size_t> _find_last_index;
     EventQueue hotkey_events_;
     EventQueue tray_events_;
     AppSwitches switches_;
@@ -546,16 +519,8 @@ private:
     std::uint32_t _clipboard_watch_baseline_seq = 0;
     masking::SecretMasker secret_masker_;
     std::unique_ptr<EdgeDockController> edge_dock_;
-    RowDragState _row_drag;
-    TabDragState _tab_drag;
     // The tab a rename dialog is asking about; follows its tab if tabs move meanwhile.
     std::optional<std::size_t> _renaming_tab;
-    // The template variables' dialog: the names it was opened with, for the tab it belongs to.
-    std::vector<std::string> _template_names;
-    std::size_t _template_dialog_tab_index = 0;
-    // The position of the tab the open editor belongs to.
-    std::optional<std::size_t> _tab_editor_tab;
-    bool _snippet_manager_busy = false;
     // The locked window with the process and class it had when locked (handles are reused).
     WindowIdentity locked_target_;
     std::string locked_target_title;
@@ -571,9 +536,19 @@ private:
     SessionLogs session_logs_;
 
     Ui& ui_;
+    // Every question that waits for an answer goes through here (it holds `_busy`).
+    ModalGate modal_{ui_, _busy};
     Desktop& desktop_;
     Scheduler& scheduler_;
     AppPaths paths_;
+    // The owners of the editing dialogs, the tab files, the snippets and the drags.
+    FindReplaceDialogs find_replace_{ui_, *this};
+    TemplateFiller template_filler_{ui_, *this};
+    TabEditor tab_editor_{ui_, *this};
+    TabFiles tab_files_{modal_, *this, _tab_files_hooks()};
+    SnippetLibrary snippet_library_{ui_, modal_, *this, paths_.snippets_path(), [this] { _build_snippets_menu(); }};
+    RowDrag row_drag_{ui_, scheduler_, _row_drag_hooks()};
+    TabDrag tab_drag_{ui_, scheduler_, _tab_drag_hooks()};
     bool closed_ = false;
     bool tray_polling_ = true;
     // Saves: the writer (ours, or the one passed in), the state's serialised pieces, and for each
@@ -584,10 +559,6 @@ private:
     StateFileCache state_file_cache_;
     std::shared_ptr<std::atomic<bool>> state_aside_pending_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> settings_aside_pending_ = std::make_shared<std::atomic<bool>>(false);
-    // The snippets file is written on the UI thread (it is small); the same rule as above.
-    bool snippets_aside_pending_ = false;
-    // The last snippet save failed: closing writes the list again (or beside the file).
-    bool snippets_unsaved_ = false;
     // The file could not be read at start: it is left exactly as it is (no start-up or closing
     // save) until the user changes what it holds; then it is kept aside first.
     bool state_unread_ = false;

@@ -24,7 +24,7 @@ std::optional<IconPhoto> load_icon_photo(const std::filesystem::path& path, int 
 
 class AboutDialog final : public DialogWindow {
 public:
-    AboutDialog() = default;
+    AboutDialog() noexcept : DialogWindow(DialogKind::about) {}
 
     // Opens the dialog over the host's owner (an open one is closed first) and returns at once;
     // the program takes no other input until it closes.

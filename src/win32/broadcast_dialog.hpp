@@ -17,7 +17,7 @@ class BroadcastDialog final : public DialogWindow {
 public:
     using OnSend = std::function<void(std::vector<std::size_t>)>;
 
-    BroadcastDialog() = default;
+    BroadcastDialog() noexcept : DialogWindow(DialogKind::broadcast) {}
 
     // Opens over the host's owner (an open one is destroyed first) and returns at once. Enter
     // means the focused button, and "Send to Selected" everywhere else.

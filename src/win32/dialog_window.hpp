@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/dialog_rules.hpp"
 #include "win32/handles.hpp"
 #include "win32/modal.hpp"
 #include "win32/window_base.hpp"
@@ -43,7 +44,7 @@ public:
     bool translate_message(MSG& msg, const std::function<bool(const MSG&)>& shortcuts);
 
 protected:
-    DialogWindow() = default;
+    explicit DialogWindow(DialogKind kind) noexcept : kind_(kind) {}
     ~DialogWindow() override;
 
     // Creates the dialog window, hidden; controls are added by the caller, then show_*.
@@ -55,7 +56,8 @@ protected:
     // Shown without blocking anything (a tool window).
     void show_modeless(HWND focus);
 
-    virtual bool wants_application_shortcuts() const { return false; }
+    // Whether the application's shortcuts work inside: the dialog kind's rule says.
+    bool wants_application_shortcuts() const noexcept { return dialog_rule(kind_).application_shortcuts; }
     // A key message for the dialog before anything else sees it; true when used.
     virtual bool on_key(const MSG&) { return false; }
     virtual void on_ok() { close(); }
@@ -82,6 +84,7 @@ private:
     void show(HWND focus);
     void apply_dpi_change(UINT new_dpi, const RECT& suggested);
 
+    DialogKind kind_;
     HWND owner_ = nullptr;
     UINT dpi_ = 96;
     // Fonts made for a new DPI, each with the font it replaces; they live as long as the dialog

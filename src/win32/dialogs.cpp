@@ -17,6 +17,7 @@ constexpr int ID_ENTRY = 100;
 // A one-line entry over OK and Cancel; resizable in width only, never narrower than 500 pixels.
 class WidePrompt final : public DialogWindow {
 public:
+    WidePrompt() noexcept : DialogWindow(DialogKind::text_prompt) {}
     std::optional<std::string> ask(const DialogHost& host, const std::string& title, const std::string& prompt,
                                    const std::string& initial, const std::string& ok_text,
                                    const std::string& cancel_text) {

@@ -36,7 +36,8 @@ struct FormSpec {
 
 class FormDialog final : public DialogWindow {
 public:
-    FormDialog() = default;
+    // Find, Replace or the template variables.
+    explicit FormDialog(DialogKind kind) noexcept : DialogWindow(kind) {}
 
     // Opens over the host's owner (an open one is closed first) and returns at once.
     void show(const DialogHost& host, FormSpec desc);
@@ -45,8 +46,7 @@ public:
     void set_message(const std::string& text);
 
 private:
-    // Ctrl+E, Ctrl+F and Ctrl+H work here too; Ctrl+Z and Ctrl+Y stay with the entry (on_key).
-    bool wants_application_shortcuts() const override { return true; }
+    // Ctrl+Z and Ctrl+Y stay with the entry.
     bool on_key(const MSG& msg) override;
     void on_ok() override { run(); }
     void on_destroyed() override;

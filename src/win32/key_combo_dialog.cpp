@@ -119,7 +119,7 @@ class KeyComboDialog final : public DialogWindow {
 public:
     KeyComboDialog(const KeyComboDialogTexts& texts,
                    const std::function<std::optional<std::string>(const std::string&)>& check)
-        : capture_(texts.hint, check) {}
+        : DialogWindow(DialogKind::key_combo), capture_(texts.hint, check) {}
 
     std::optional<std::string> ask(const DialogHost& host, const KeyComboDialogTexts& texts) {
         const std::wstring prompt = to_wide(texts.prompt);

@@ -195,9 +195,9 @@ private:
     MenuBar menus_;
     AboutDialog about_;
     BroadcastDialog broadcast_;
-    FormDialog find_;
-    FormDialog replace_;
-    FormDialog template_;
+    FormDialog find_{DialogKind::find};
+    FormDialog replace_{DialogKind::replace};
+    FormDialog template_{DialogKind::template_variables};
     TabEditorWindow tab_editor_;
     FormDialog* form_dialog(EditDialog which);
     SnippetManagerDialog snippet_manager_;

@@ -34,7 +34,8 @@ public:
                   const std::function<std::vector<PresetRow>()>& rows,
                   const std::function<void(const std::string&)>& on_edit,
                   const std::function<void(const std::string&)>& on_delete)
-        : host_(host),
+        : DialogWindow(DialogKind::paste_shortcut_manager),
+          host_(host),
           default_tag_(to_wide(texts.default_tag)),
           edit_(to_wide(texts.edit)),
           remove_(to_wide(texts.remove)),

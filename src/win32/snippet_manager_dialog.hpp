@@ -15,7 +15,7 @@ namespace relaydesk::win32 {
 
 class SnippetManagerDialog final : public DialogWindow {
 public:
-    SnippetManagerDialog() = default;
+    SnippetManagerDialog() noexcept : DialogWindow(DialogKind::snippet_manager) {}
 
     // Opens over the host's owner and returns at once.
     void show(const DialogHost& host, const SnippetManagerTexts& texts, const std::vector<std::string>& lines,

@@ -24,7 +24,7 @@ inline constexpr int IDC_EDITOR_RELOAD = 3207;
 
 class TabEditorWindow final : public DialogWindow {
 public:
-    TabEditorWindow() = default;
+    TabEditorWindow() noexcept : DialogWindow(DialogKind::tab_editor) {}
 
     // Opens over the host's owner (an open one is closed first) with `text` loaded and returns
     // at once.
@@ -37,7 +37,6 @@ public:
     void set_count(const std::string& label);
 
 private:
-    bool wants_application_shortcuts() const override { return true; }
     bool on_key(const MSG& msg) override;
     void on_ok() override {}  // Enter belongs to the text area and the focused button
     bool on_command(int id, int code, HWND control) override;

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <gtest/gtest-spi.h>
+
+#include "app/modal_gate.hpp"
 #include "sim/app_fixture.hpp"
 
 namespace relaydesk::sim {
@@ -92,6 +95,30 @@ TEST_F(ModalReentry, EveryDialogHoldsOffHotkeysAndTheWatchCatchesUpAfterwards) {
              a.settings_for_testing().continuous_send_max_chars = 1000;
              a._start_continuous_send();
          }},
+        {"rename tab prompt", plain,
+         [](TrellyApp&, FakeUi& u) {
+             u.text_answers.push_back("Renamed");
+             u.double_click_tab(0);
+         }},
+        {"save snippet prompt", plain,
+         [](TrellyApp& a, FakeUi& u) {
+             u.text_answers.push_back("Kept");
+             a._save_current_tab_as_snippet();
+         }},
+        {"delete snippet question", plain,
+         [](TrellyApp& a, FakeUi& u) {
+             a.snippets_for_testing().push_back(Snippet{"Old", {"o"}});
+             a._open_manage_snippets_dialog();
+             u.snippet_manager_press(0, &SnippetManagerHandlers::remove);
+         }},
+        {"settings profile save dialog", plain, [](TrellyApp& a, FakeUi&) { a._save_settings_to_file(); }},
+        {"settings profile open dialog", plain, [](TrellyApp& a, FakeUi&) { a._load_settings_from_file(); }},
+        {"tab export dialog", plain, [](TrellyApp& a, FakeUi&) { a.export_current_tab(); }},
+        {"tab import dialog", plain, [](TrellyApp& a, FakeUi&) { a.import_into_current_tab(); }},
+        {"all tabs export dialog", plain, [](TrellyApp& a, FakeUi&) { a.export_all_tabs(); }},
+        {"all tabs import dialog", plain, [](TrellyApp& a, FakeUi&) { a.import_all_tabs(); }},
+        {"reset question", plain, [](TrellyApp& a, FakeUi&) { a.reset_all_tabs(); }},
+        {"token estimate box", plain, [](TrellyApp& a, FakeUi&) { a.show_token_estimate(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,6 +149,28 @@ TEST_F(ModalReentry, EveryDialogHoldsOffHotkeysAndTheWatchCatchesUpAfterwards) {
         EXPECT_EQ(std::count(rows.begin(), rows.end(), "copied during the dialog"), 1) << testing::PrintToString(rows);
         EXPECT_EQ(std::count(rows.begin(), rows.end(), "captured"), 0);
     }
+}
+
+// The port's questions cannot be reached except through the gate, which holds the busy state.
+template <class Port>
+concept asks_directly = requires(Port& port, const std::string& text, const SaveFileRequest& request) {
+    port.ask_yes_no(text, text);
+    port.ask_save_path(request);
+};
+static_assert(!asks_directly<Ui>);
+static_assert(!asks_directly<DialogUi>);
+static_assert(asks_directly<ModalGate>);
+
+TEST(ModalGateCheck, TheFakeFailsAScenarioThatAsksWhileTheApplicationIsNotBusy) {
+    FakeUi ui;
+    bool busy = false;
+    ui.app_busy = [&busy] { return busy; };
+    ui.fail = [](const std::string& why) { ADD_FAILURE() << why; };
+    EXPECT_NONFATAL_FAILURE(ui.ask_yes_no("Title", "Question?"), "not busy");
+    EXPECT_NONFATAL_FAILURE(ui.ask_open_path({}), "not busy");
+    busy = true;
+    ui.ask_yes_no("Title", "Question?");  // no failure
+    EXPECT_EQ(ui.modal_calls, 3);
 }
 
 // The edit prompt writes to the row it asked about, wherever that row is after the dialog.

@@ -165,6 +165,7 @@ TEST_F(StartupScenario, MinimiseToTrayWithdrawsOnlyWhenOnAndMinimised) {
     for (const Case c : {Case{"true", true, true}, Case{"false", true, false}, Case{"true", false, false}}) {
         SCOPED_TRACE(std::string(c.setting) + (c.minimized ? " minimised" : " normal"));
         ui = FakeUi{};
+        watch_busy();
         write("Relaydesk.ini", std::string("[behavior]\nminimize_to_tray = ") + c.setting + "\n");
         TrellyApp& a = start();
         scheduler.advance(100);

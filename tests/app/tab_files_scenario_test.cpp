@@ -246,17 +246,33 @@ TEST_F(TabFiles, ResetAllTabsAsksThenEmptiesEveryTabAndHistory) {
     EXPECT_EQ(read("RelaydeskSnippets.json"), R"({"snippets": [{"name": "Keep", "items": ["k"]}]})");
 }
 
-TEST_F(TabFiles, ResetStopsAContinuousSendBeforeErasing) {
-    TrellyApp& a = start_with_target({"a", "b", "c"});
-    ui.press(Command::continuous_send);
-    ASSERT_TRUE(a.continuous_sending());
-    ui.yes_no_answer = true;
-    a.reset_all_tabs();
-    EXPECT_FALSE(a.continuous_sending());
-    EXPECT_NE(std::find(ui.statuses.begin(), ui.statuses.end(), "Continuous send stopped."), ui.statuses.end());
-    EXPECT_EQ(ui.status(), "All tabs were reset.");
-    scheduler.advance(5000);
-    EXPECT_EQ(typed(), "a");
+// Replacing every tab under a running continuous send stops it first: it would otherwise go on
+// sending rows the user never chose.
+TEST_F(TabFiles, ResetAndImportAllStopAContinuousSendBeforeReplacing) {
+    const struct {
+        const char* name;
+        void (TrellyApp::*replace)();
+        const char* status;
+    } cases[] = {
+        {"reset", &TrellyApp::reset_all_tabs, "All tabs were reset."},
+        {"import", &TrellyApp::import_all_tabs, "Imported 10 tab(s)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_world();
+        write("next.json", R"({"tabs": [{"name": "Next", "items": ["x", "y", "z"]}]})");
+        TrellyApp& a = start_with_target({"a", "b", "c"});
+        ui.press(Command::continuous_send);
+        ASSERT_TRUE(a.continuous_sending());
+        ui.yes_no_answer = true;
+        ui.open_answer = dir / "next.json";
+        (a.*c.replace)();
+        EXPECT_FALSE(a.continuous_sending());
+        EXPECT_NE(std::find(ui.statuses.begin(), ui.statuses.end(), "Continuous send stopped."), ui.statuses.end());
+        EXPECT_EQ(ui.status(), c.status);
+        scheduler.advance(5000);
+        EXPECT_EQ(typed(), "a");
+    }
 }
 
 TEST_F(TabFiles, TheFileMenuReachesEveryCommand) {

@@ -88,14 +88,21 @@ TEST_F(Tabs, RenameFromTheTabMenuCancelAndDoubleClickBesideTheTabs) {
     EXPECT_EQ(ui.prompts.size(), 2u) << "a double click beside the tabs asks nothing";
 }
 
-TEST_F(Tabs, RenameGoesToItsTabWhenTabsMoveWhileThePromptIsOpen) {
+// The rename prompt holds the busy state: a tab move pressed inside it waits, and the name goes
+// to the tab that was asked about.
+TEST_F(Tabs, ATabMovePressedWhileTheRenamePromptIsOpenWaitsForTheAnswer) {
     TrellyApp& a = start_with_tabs(2);
     ui.text_answers.push_back("Three");
-    ui.during_prompt = [&] { ui.press(Command::move_tab_right); };  // Ctrl+Alt+Right inside the prompt
+    ui.during_prompt = [&] {
+        EXPECT_TRUE(a.busy());
+        ui.press(Command::move_tab_right);  // Ctrl+Alt+Right inside the prompt
+        EXPECT_EQ(ui.status(), "Please answer the open dialog first.");
+    };
     ui.double_click_tab(2);
-    EXPECT_EQ(a.state().tabs[3].name, "Three");
-    EXPECT_EQ(a.state().tabs[2].name, "TAB_4");
-    EXPECT_EQ(ui.tab_labels[3], "Three");
+    EXPECT_EQ(a.state().active_tab, 2u);
+    EXPECT_EQ(a.state().tabs[2].name, "Three");
+    EXPECT_EQ(a.state().tabs[3].name, "");
+    EXPECT_EQ(ui.tab_labels[2], "Three");
 }
 
 TEST_F(Tabs, MovingTheFirstTabRightSwapsLabelsWhichBecomeStoredNames) {

@@ -1,6 +1,7 @@
 #pragma once
-// The dialogs and questions the main window owns: modal questions, file dialogs, the
-// broadcast dialog, the managers and the editing dialogs over the active tab.
+// The dialogs and questions the main window owns: modal questions and file dialogs (reached
+// through the modal gate only), the broadcast dialog, the managers and the editing dialogs over
+// the active tab.
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -89,31 +90,54 @@ struct SnippetManagerHandlers {
     std::function<void(std::size_t)> remove;
 };
 
-class DialogUi {
+// The questions that wait for the user's answer. They pump messages while open, so they are
+// private here: the application reaches them only through its `ModalGate`
+// (app/modal_gate.hpp), which holds the busy state around each one.
+class ModalDialogUi {
 public:
-    virtual ~DialogUi() = default;
+    virtual ~ModalDialogUi() = default;
 
-    // --- questions (modal, owned by the main window) ---
+private:
+    friend class ModalGate;
+
+    // Owned by the main window.
     virtual bool ask_yes_no(const std::string& title, const std::string& message) = 0;
     // An error message with an OK button.
     virtual void show_error(const std::string& title, const std::string& message) = 0;
+    // An information box with an OK button.
+    virtual void show_info(const std::string& title, const std::string& message) = 0;
     // The wide one-line prompt; absent on Cancel.
     virtual std::optional<std::string> ask_wide_text(const std::string& title, const std::string& prompt,
                                                      const std::string& initial) = 0;
+    // Absent on Cancel.
+    virtual std::optional<std::filesystem::path> ask_save_path(const SaveFileRequest& request) = 0;
+    // The file must exist. Absent on Cancel.
+    virtual std::optional<std::filesystem::path> ask_open_path(const OpenFileRequest& request) = 0;
+    // The key-combination capture dialog: the user presses a combination, OK returns it.
+    // `check` gets each candidate text and returns the hint to show when it is not a valid
+    // combination (OK stays as it was), or nothing when it is valid. Absent on Cancel or Escape.
+    virtual std::optional<std::string> capture_key_combo(
+        const KeyComboDialogTexts& texts, const std::function<std::optional<std::string>(const std::string&)>& check) = 0;
+    // The paste-shortcut manager. `rows` is asked again after every edit or delete.
+    virtual void manage_paste_shortcuts(const ManagePresetsTexts& texts, const std::function<std::vector<PresetRow>()>& rows,
+                                        const std::function<void(const std::string&)>& on_edit,
+                                        const std::function<void(const std::string&)>& on_delete) = 0;
+    // A yes/no question owned by the snippet manager (the main window when it is closed).
+    virtual bool ask_yes_no_over_snippet_manager(const std::string& title, const std::string& message) = 0;
+};
+
+// The windows that do not wait: they return at once and report through their handlers.
+class DialogUi : public ModalDialogUi {
+public:
+    ~DialogUi() override = default;
+
+
     // The broadcast dialog: owned by the main window, not modal; showing it again replaces the
     // open one. A click toggles an entry. "Send to Selected" with entries chosen closes the dialog
     // and calls `on_send` with their positions in ascending order; with none chosen it does nothing.
     virtual void show_broadcast_dialog(const BroadcastDialogTexts& texts, const std::vector<std::string>& titles,
                                        std::function<void(std::vector<std::size_t>)> on_send) = 0;
     virtual bool broadcast_dialog_open() = 0;
-    // The paste-shortcut manager: modal. `rows` is asked again after every edit or delete.
-    virtual void manage_paste_shortcuts(const ManagePresetsTexts& texts, const std::function<std::vector<PresetRow>()>& rows,
-                                        const std::function<void(const std::string&)>& on_edit,
-                                        const std::function<void(const std::string&)>& on_delete) = 0;
-    // Absent on Cancel.
-    virtual std::optional<std::filesystem::path> ask_save_path(const SaveFileRequest& request) = 0;
-    // The file must exist. Absent on Cancel.
-    virtual std::optional<std::filesystem::path> ask_open_path(const OpenFileRequest& request) = 0;
     // The snippet manager: owned by the main window, not modal, one at a time (the caller raises
     // an open one instead). Its list is filled only through `set_snippet_manager_lines`.
     virtual void show_snippet_manager(const SnippetManagerTexts& texts, const std::vector<std::string>& lines,
@@ -123,13 +147,6 @@ public:
     // Refills the list, with `selected` selected (nothing when absent).
     virtual void set_snippet_manager_lines(const std::vector<std::string>& lines,
                                            std::optional<std::size_t> selected) = 0;
-    // A yes/no question owned by the snippet manager (the main window when it is closed).
-    virtual bool ask_yes_no_over_snippet_manager(const std::string& title, const std::string& message) = 0;
-    // The key-combination capture dialog: modal; the user presses a combination, OK returns it.
-    // `check` gets each candidate text and returns the hint to show when it is not a valid
-    // combination (OK stays as it was), or nothing when it is valid. Absent on Cancel or Escape.
-    virtual std::optional<std::string> capture_key_combo(
-        const KeyComboDialogTexts& texts, const std::function<std::optional<std::string>(const std::string&)>& check) = 0;
     // Opens the About dialog: modal to the program, returns at once; it lives on until closed.
     virtual void show_about_dialog(const AboutDialogTexts& texts) = 0;
 
@@ -152,8 +169,6 @@ public:
     // Forgets the editor's undo history and modified state (after an Apply that changed the tab).
     virtual void reset_tab_editor_history() = 0;
     virtual void set_tab_editor_count(const std::string& label) = 0;
-    // An information box with an OK button (modal, owned by the main window).
-    virtual void show_info(const std::string& title, const std::string& message) = 0;
 };
 
 }  // namespace relaydesk

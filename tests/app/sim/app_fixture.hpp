@@ -22,6 +22,7 @@ protected:
         std::random_device rd;
         dir = std::filesystem::temp_directory_path() / ("relaydesk-app-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(dir);
+        watch_busy();
     }
     void TearDown() override {
         app.reset();
@@ -29,6 +30,11 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
 
+    // Every dialog that waits must find the application busy (FakeUi::app_busy).
+    void watch_busy() {
+        ui.app_busy = [this] { return app != nullptr && app->busy(); };
+        ui.fail = [](const std::string& why) { ADD_FAILURE() << why; };
+    }
     AppPaths paths() const { return AppPaths{dir / "Relaydesk.exe", dir}; }
     TrellyApp& start() {
         app = std::make_unique<TrellyApp>(AppPorts{ui, desktop, scheduler}, paths());
@@ -52,6 +58,7 @@ protected:
         scheduler.clear();
         desktop = SimDesktop{};
         ui = FakeUi{};
+        watch_busy();
     }
     // Another program's window comes to the front and the tracker sees it.
     WindowHandle focus_new_window(const std::string& title) {

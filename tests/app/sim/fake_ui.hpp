@@ -391,8 +391,11 @@ public:
 
     // A modal dialog pumps messages: timers, hotkeys and clipboard changes run while it is open.
     // `during_modal` runs inside every modal call (a copy, so it may replace itself).
+    // A dialog that waits for an answer must be opened through the application's modal gate,
+    // which holds its busy state; one opened without it fails the scenario.
     void while_modal_open() {
         ++modal_calls;
+        if (app_busy && !app_busy() && fail) fail("a dialog was opened while the application was not busy");
         if (!during_modal) return;
         const std::function<void()> hook = during_modal;
         hook();
@@ -507,6 +510,9 @@ public:
     };
     std::vector<TabLabelPlacement> tab_drag_placements;
     std::function<void()> during_modal;
+    // Whether the application holds its busy state, and how a scenario fails; set by the fixture.
+    std::function<bool()> app_busy;
+    std::function<void(const std::string&)> fail;
     int modal_calls = 0;
 
 private:

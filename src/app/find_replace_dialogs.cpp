@@ -1,7 +1,7 @@
-// Find and Find & Replace over the active tab's rows, and their two modeless dialogs.
+#include "app/find_replace_dialogs.hpp"
+
 #include <chrono>
 
-#include "app/trelly_app.hpp"
 #include "core/find/find_replace.hpp"
 #include "core/i18n/translator.hpp"
 
@@ -19,7 +19,7 @@ std::string search_stopped_text() {
 }
 }  // namespace
 
-void TrellyApp::open_find_dialog() {
+void FindReplaceDialogs::open_find() {
     if (ui_.edit_dialog_open(EditDialog::find)) {
         ui_.raise_edit_dialog(EditDialog::find);
         return;
@@ -27,10 +27,10 @@ void TrellyApp::open_find_dialog() {
     ui_.show_find_dialog(
         FindDialogTexts{tr("dialog_find_title"), tr("dialog_find_prompt"), tr("dialog_regex_checkbox"),
                         tr("dialog_find_next"), tr("dialog_close")},
-        [this](const std::string& query, bool use_regex) { _find_next(query, use_regex); });
+        [this](const std::string& query, bool use_regex) { find_next(query, use_regex); });
 }
 
-void TrellyApp::open_replace_dialog() {
+void FindReplaceDialogs::open_replace() {
     if (ui_.edit_dialog_open(EditDialog::replace)) {
         ui_.raise_edit_dialog(EditDialog::replace);
         return;
@@ -40,61 +40,60 @@ void TrellyApp::open_replace_dialog() {
                            tr("dialog_replace_with_label"), tr("dialog_regex_checkbox"), tr("dialog_replace_all"),
                            tr("dialog_close")},
         [this](const std::string& query, const std::string& replacement, bool use_regex) {
-            _replace_all(query, replacement, use_regex);
+            replace_all(query, replacement, use_regex);
         });
 }
 
-void TrellyApp::_find_next(const std::string& query, bool use_regex) {
+void FindReplaceDialogs::find_next(const std::string& query, bool use_regex) {
     if (query.empty()) return;
     ui_.set_edit_dialog_message(EditDialog::find, {});
-    const std::vector<std::string>& items = state_.items();
+    const std::vector<std::string>& items = rows_.tabs().at(rows_.active_tab()).items;
     if (items.empty()) {
-        set_status(tr("status_find_not_found", {{"query", query}}));
+        rows_.show_status(tr("status_find_not_found", {{"query", query}}));
         return;
     }
-    const std::size_t start = _find_last_index ? *_find_last_index + 1 : 0;
+    const std::size_t start = last_hit_ ? *last_hit_ + 1 : 0;
     const find::FindResult found = find::find_next_index(items, query, start, use_regex, search_deadline());
     if (found.error || found.timed_out) {
         // The last hit stays, so a corrected expression continues from there.
         const std::string text =
             found.error ? tr("status_regex_error", {{"error", *found.error}}) : search_stopped_text();
         ui_.set_edit_dialog_message(EditDialog::find, text);
-        set_status(text);
+        rows_.show_status(text);
         return;
     }
     if (!found.index) {
-        _find_last_index.reset();
-        set_status(tr("status_find_not_found", {{"query", query}}));
+        last_hit_.reset();
+        rows_.show_status(tr("status_find_not_found", {{"query", query}}));
         return;
     }
-    _find_last_index = *found.index;
-    _select_index(static_cast<std::ptrdiff_t>(*found.index));
-    set_status(tr("status_find_found", {{"index", static_cast<long long>(*found.index + 1)},
-                                        {"count", static_cast<long long>(items.size())}}));
+    last_hit_ = *found.index;
+    const std::size_t count = items.size();
+    rows_.select_row(*found.index);
+    rows_.show_status(tr("status_find_found", {{"index", static_cast<long long>(*found.index + 1)},
+                                               {"count", static_cast<long long>(count)}}));
 }
 
-void TrellyApp::_replace_all(const std::string& query, const std::string& replacement, bool use_regex) {
+void FindReplaceDialogs::replace_all(const std::string& query, const std::string& replacement, bool use_regex) {
     if (query.empty()) return;
     ui_.set_edit_dialog_message(EditDialog::replace, {});
-    find::ReplaceAllResult result = find::replace_all(state_.items(), query, replacement, use_regex, search_deadline());
+    find::ReplaceAllResult result = find::replace_all(rows_.tabs().at(rows_.active_tab()).items, query, replacement,
+                                                      use_regex, search_deadline());
     if (result.error || result.timed_out) {
         const std::string text =
             result.error ? tr("status_regex_error", {{"error", *result.error}}) : search_stopped_text();
         ui_.set_edit_dialog_message(EditDialog::replace, text);
-        set_status(text);
+        rows_.show_status(text);
         return;
     }
     if (result.changed_count == 0) {
-        set_status(tr("status_find_not_found", {{"query", query}}));
+        rows_.show_status(tr("status_find_not_found", {{"query", query}}));
         return;
     }
-    _push_undo_snapshot();
     // Same number of rows: the sent marks stay on their positions.
-    state_.items() = std::move(result.items);
-    _load_items_into_listbox();
-    _save_state_quietly();
-    set_status(tr("status_replace_success", {{"occurrences", static_cast<long long>(result.occurrence_count)},
-                                             {"count", static_cast<long long>(result.changed_count)}}));
+    rows_.replace_active_rows(std::move(result.items), std::nullopt);
+    rows_.show_status(tr("status_replace_success", {{"occurrences", static_cast<long long>(result.occurrence_count)},
+                                                    {"count", static_cast<long long>(result.changed_count)}}));
 }
 
 }  // namespace relaydesk
