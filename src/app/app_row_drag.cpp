@@ -190,7 +190,7 @@ void TrellyApp::_release_drag_mouse_capture() {
 bool TrellyApp::_left_mouse_button_is_down() {
     using namespace send;  // <windows.h> may define the name as a macro
     const std::uint16_t left[] = {VK_LBUTTON};
-    return desktop_.any_key_down(left);
+    return desktop_.keyboard.any_key_down(left);
 }
 
 }  // namespace relaydesk

@@ -28,6 +28,7 @@
 #include "app/menu_set.hpp"
 #include "app/observable.hpp"
 #include "app/session_logs.hpp"
+#include "app/target_lock.hpp"
 #include "app/tray_icon.hpp"
 #include "app/undo_history.hpp"
 #include "app/update_check.hpp"
@@ -59,9 +60,9 @@ public:
     const AppSwitches& switches() const noexcept { return switches_; }
     const std::filesystem::path& icon_path() const noexcept { return icon_path_; }
     // The target label and the lock button's caption.
-    const Observable<std::string>& target() const noexcept { return target_; }
-    const Observable<std::string>& target_lock_text() const noexcept { return target_lock_text_; }
-    bool target_locked() const noexcept { return target_locked_; }
+    const Observable<std::string>& target() const noexcept { return target_lock_.label(); }
+    const Observable<std::string>& target_lock_text() const noexcept { return target_lock_.lock_text(); }
+    bool target_locked() const noexcept { return target_lock_.locked(); }
     bool sending() const noexcept { return _sending; }
     // True while a command waits for a dialog's answer.
     bool busy() const noexcept { return _busy.active(); }
@@ -313,7 +314,6 @@ private:
     void _record_pair_log_response(const std::vector<std::string>& rows);
     // Runs every hotkey event queued so far (the poll, and the wake-up the hotkey thread rings).
     void _drain_hotkey_events();
-    void _update_target_label_once();
     // Hotkey menu labels, the Capture and Send captions and the second toolbar row.
     void _refresh_hotkey_widgets();
 
@@ -512,7 +512,6 @@ private:
     void _step_history(bool back);
     void _note_rows_about_to_change(const std::vector<std::size_t>& only_rows = {});  // empty: any row
     void _wait_for_hotkey_modifiers_release();
-    void _refresh_target_label();
     void _insert_rows_at(std::size_t at, const std::vector<std::string>& rows);
     // Where the held row is now; absent when it was removed or replaced meanwhile.
     std::optional<std::size_t> _held_row_now(const HeldRow& row) const;
@@ -528,9 +527,6 @@ private:
     AppSettings settings_;
     std::filesystem::path icon_path_;
     Observable<std::string> status_;
-    Observable<std::string> target_;
-    Observable<std::string> target_lock_text_;
-    bool target_locked_ = false;
     bool _sending = false;
     // Held while a command waits for a dialog's answer (see busy_state.hpp).
     BusyState _busy;
@@ -556,9 +552,6 @@ private:
     // The position of the tab the open editor belongs to.
     std::optional<std::size_t> _tab_editor_tab;
     bool _snippet_manager_busy = false;
-    // The locked window with the process and class it had when locked (handles are reused).
-    WindowIdentity locked_target_;
-    std::string locked_target_title;
     std::string _update_page_url;
     // The chosen paste shortcut, shared by the Sending menu's radios and the toolbar's combo box.
     Observable<std::string> paste_shortcut_var;
@@ -571,7 +564,7 @@ private:
     SessionLogs session_logs_;
 
     Ui& ui_;
-    Desktop& desktop_;
+    DesktopPorts desktop_;
     Scheduler& scheduler_;
     AppPaths paths_;
     bool closed_ = false;
@@ -595,10 +588,10 @@ private:
     std::optional<Scheduler::TimerId> hotkey_poll_id_;
     std::optional<Scheduler::TimerId> tray_poll_id_;
     std::optional<Scheduler::TimerId> clipboard_watch_id_;
-    std::optional<Scheduler::TimerId> target_label_id_;
     DeliveryEngine delivery_;
     ContinuousSendRun continuous_{scheduler_};
     WindowTracker window_tracker_;
+    TargetLock target_lock_{window_tracker_, scheduler_};
     std::unique_ptr<HotkeyManager> hotkeys_;
     std::unique_ptr<TrayIcon> tray_icon_;
     // Set while a command started by a hotkey runs: injection then waits for its modifiers.
