@@ -54,7 +54,7 @@ void BM_MoveOneRow(benchmark::State& st) {
         sim::SimDesktop desktop;
         sim::VirtualScheduler scheduler;
         DroppingWriter writer;
-        TrellyApp app(AppPorts{ui, desktop, scheduler, &writer}, AppPaths{dir / "Relaydesk.exe", dir});
+        TrellyApp app(AppPorts{ui, desktop.ports(), scheduler, &writer}, AppPaths{dir / "Relaydesk.exe", dir});
         bool down = true;
         for (auto _ : st) {
             if (down) app.move_selected_down();

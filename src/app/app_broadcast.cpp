@@ -22,7 +22,7 @@ void TrellyApp::_open_broadcast_dialog() {
         _skip_line(index, row);
         return;
     }
-    auto windows = list_broadcastable_windows(desktop_, desktop_.own_process_id());
+    auto windows = list_broadcastable_windows(desktop_.windows, desktop_.windows.own_process_id());
     if (windows.empty()) {
         set_status(tr("status_broadcast_none_found"));
         return;
@@ -96,7 +96,7 @@ void TrellyApp::_broadcast_to_targets(const std::vector<BroadcastWindow>& target
                                   false);
         if (settings_.auto_enter) {
             try {
-                if (is_same_window(desktop_, target.identity))
+                if (is_same_window(desktop_.windows, target.identity))
                     delivery_.send_post_send_key(hwnd, settings_.post_send_key, settings_.post_send_key_delay_ms);
             } catch (const std::exception&) {
                 // A failed AUTO ENTER of one window is neither counted nor shown.

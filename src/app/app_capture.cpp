@@ -24,10 +24,10 @@ std::string_view delimiter_for(const std::string& name) {
 }  // namespace
 
 ClipboardText TrellyApp::_read_clipboard_text() {
-    ClipboardText read = desktop_.read_clipboard();
+    ClipboardText read = desktop_.clipboard.read_clipboard();
     // An empty answer may still be a moment's hold by another program: one more attempt.
     if (read.failed() || read.text.empty()) {
-        ClipboardText again = desktop_.read_clipboard();
+        ClipboardText again = desktop_.clipboard.read_clipboard();
         if (!again.failed() || read.failed()) read = std::move(again);
     }
     return read;
@@ -37,7 +37,7 @@ bool TrellyApp::wait_for_clipboard_update(std::uint32_t previous_seq, int timeou
     if (timeout_ms <= 0) return false;
     const std::int64_t deadline = scheduler_.now_ms() + timeout_ms;
     while (scheduler_.now_ms() < deadline) {
-        if (desktop_.clipboard_sequence_number() != previous_seq) return true;
+        if (desktop_.clipboard.clipboard_sequence_number() != previous_seq) return true;
         scheduler_.sleep_ms(COPY_CONFIRM_POLL_MS);
     }
     return false;
@@ -95,7 +95,7 @@ void TrellyApp::capture_active_selection() {
         set_status(tr("status_capture_source_not_found"));
         return;
     }
-    const std::uint32_t before = desktop_.clipboard_sequence_number();
+    const std::uint32_t before = desktop_.clipboard.clipboard_sequence_number();
     bool terminal = false;
     try {
         _wait_for_hotkey_modifiers_release();
@@ -158,7 +158,7 @@ void TrellyApp::_poll_clipboard_watch() {
     try {
         // While a command is busy the baseline stays, so a copy made meanwhile is taken afterwards.
         if (settings_.auto_capture_watch && !_sending && !_busy.active()) {
-            const std::uint32_t seq = desktop_.clipboard_sequence_number();
+            const std::uint32_t seq = desktop_.clipboard.clipboard_sequence_number();
             if (seq != _clipboard_watch_baseline_seq || _clipboard_watch_owed) {
                 _clipboard_watch_baseline_seq = seq;
                 _clipboard_watch_owed = false;
@@ -178,7 +178,7 @@ void TrellyApp::_poll_clipboard_watch() {
 bool TrellyApp::_auto_capture_from_clipboard() {
     // One brief attempt per poll: a clipboard another program holds is tried again at the next
     // poll instead of holding up the window, and a huge text is refused before it is converted.
-    const ClipboardText read = desktop_.read_clipboard_briefly(CLIPBOARD_WATCH_OPEN_WAIT_MS, CLIPBOARD_WATCH_MAX_UNITS);
+    const ClipboardText read = desktop_.clipboard.read_clipboard_briefly(CLIPBOARD_WATCH_OPEN_WAIT_MS, CLIPBOARD_WATCH_MAX_UNITS);
     if (read.failed()) return false;
     if (read.status == ClipboardText::Status::too_large) {
         set_status(tr("status_clipboard_watch_too_large", {{"size", static_cast<long long>(CLIPBOARD_WATCH_MAX_UNITS >> 19)}}));
@@ -202,7 +202,7 @@ bool TrellyApp::_auto_capture_from_clipboard() {
 }
 
 void TrellyApp::_resync_clipboard_watch_baseline() {
-    _clipboard_watch_baseline_seq = desktop_.clipboard_sequence_number();
+    _clipboard_watch_baseline_seq = desktop_.clipboard.clipboard_sequence_number();
 }
 
 void TrellyApp::insert_clipboard_at_cursor() { _insert_clipboard_lines_at(_context_insert_index); }

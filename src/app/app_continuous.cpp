@@ -170,7 +170,7 @@ void TrellyApp::_update_continuous_wait_status() {
 }
 
 void TrellyApp::_schedule_continuous_clipboard_wait() {
-    continuous_.begin_clipboard_wait(desktop_.clipboard_sequence_number());
+    continuous_.begin_clipboard_wait(desktop_.clipboard.clipboard_sequence_number());
     set_status(tr("status_wait_for_clipboard"));
     continuous_.schedule(CONTINUOUS_CLIPBOARD_WAIT_POLL_MS, [this] { _continuous_clipboard_wait_tick(); });
 }
@@ -181,7 +181,7 @@ void TrellyApp::_continuous_clipboard_wait_tick() {
         _stop_continuous_send();
         return;
     }
-    if (continuous_.clipboard_changed(desktop_.clipboard_sequence_number())) {
+    if (continuous_.clipboard_changed(desktop_.clipboard.clipboard_sequence_number())) {
         continuous_.end_clipboard_wait();
         _continuous_send_tick();
         return;

@@ -16,7 +16,7 @@ void TrellyApp::_stop_hotkeys() {
 std::vector<std::string> TrellyApp::_restart_hotkey_manager() {
     _stop_hotkeys();
     hotkeys_ = std::make_unique<HotkeyManager>(
-        desktop_, std::vector<HotkeyManager::Binding>{
+        desktop_.hotkeys, std::vector<HotkeyManager::Binding>{
                       {_hotkey_text("capture"), [this] { hotkey_events_.put("capture"); }},
                       {_hotkey_text("send"), [this] { hotkey_events_.put("send"); }},
                   });

@@ -36,8 +36,7 @@ void TrellyApp::_apply_language() {
     _build_snippets_menu();
     _rebuild_transform_menu();
     _apply_tray_menu_labels();
-    target_lock_text_.set(tr(target_locked_ ? "lock_button_locked" : "lock_button_unlocked"));
-    _update_target_label_once();
+    target_lock_.retranslate();
 }
 
 void TrellyApp::_show_about_dialog() {

@@ -9,7 +9,7 @@ namespace relaydesk {
 
 struct AppPorts {
     Ui& ui;
-    Desktop& desktop;
+    DesktopPorts desktop;
     Scheduler& scheduler;
     // The background writer for the state and settings files; none: saves are written at once.
     SaveWriter* writer = nullptr;

@@ -33,7 +33,7 @@ RowDragHooks TrellyApp::_row_drag_hooks() {
             [this] {
                 using namespace send;  // <windows.h> may define the name as a macro
                 const std::uint16_t left[] = {VK_LBUTTON};
-                return desktop_.any_key_down(left);
+                return desktop_.keyboard.any_key_down(left);
             },
     };
 }

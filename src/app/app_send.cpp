@@ -35,11 +35,11 @@ void TrellyApp::_wait_for_hotkey_modifiers_release() {
     // alive. After the limit a Shift still down does no harm to a paste or to typed units, but
     // Ctrl or Alt would (and Ctrl+Alt is AltGr on many layouts): then nothing is sent.
     const std::int64_t deadline = scheduler_.now_ms() + HOTKEY_RELEASE_WAIT_MS;
-    while (desktop_.any_key_down(HOTKEY_MODIFIERS) && scheduler_.now_ms() < deadline) {
+    while (desktop_.keyboard.any_key_down(HOTKEY_MODIFIERS) && scheduler_.now_ms() < deadline) {
         scheduler_.sleep_ms(HOTKEY_RELEASE_POLL_MS);
         scheduler_.pump_once();
     }
-    if (desktop_.any_key_down(CHORD_MODIFIERS)) throw ModifiersHeldError(tr("status_modifiers_still_held"));
+    if (desktop_.keyboard.any_key_down(CHORD_MODIFIERS)) throw ModifiersHeldError(tr("status_modifiers_still_held"));
 }
 
 void TrellyApp::_note_rows_about_to_change(const std::vector<std::size_t>& only_rows) {
@@ -120,7 +120,7 @@ bool TrellyApp::send_selected() {
     ui_.set_widget_enabled(Widget::send, false);
     // A copy made while the question was open (or during the delivery) is the user's, and the
     // paste gives it back: the watch must still take it after the delivery's own clipboard use.
-    const bool copy_pending = desktop_.clipboard_sequence_number() != _clipboard_watch_baseline_seq;
+    const bool copy_pending = desktop_.clipboard.clipboard_sequence_number() != _clipboard_watch_baseline_seq;
     bool cancelled_after_delivery = false;
     std::optional<std::string> failure_status;
     bool stopped = false;
@@ -170,7 +170,7 @@ bool TrellyApp::send_selected() {
     std::optional<std::string> auto_enter_failure;
     if (settings_.auto_enter && !cancelled_after_delivery) {
         try {
-            if (!is_same_window(desktop_, *target)) throw SendError(tr("err_target_window_not_found"));
+            if (!is_same_window(desktop_.windows, *target)) throw SendError(tr("err_target_window_not_found"));
             delivery_.send_post_send_key(target_hwnd, settings_.post_send_key, settings_.post_send_key_delay_ms);
         } catch (const std::exception& e) {
             auto_enter_failure = e.what();

@@ -6,12 +6,12 @@
 
 namespace relaydesk {
 
-bool TrellyApp::_is_startup_registered() { return is_startup_enabled(desktop_, startup_command(paths_.exe_path)); }
+bool TrellyApp::_is_startup_registered() { return is_startup_enabled(desktop_.startup, startup_command(paths_.exe_path)); }
 
 void TrellyApp::_toggle_startup() {
     const std::string command = startup_command(paths_.exe_path);
-    const bool was_enabled = is_startup_enabled(desktop_, command);
-    const RegistryResult result = was_enabled ? disable_startup(desktop_) : enable_startup(desktop_, command);
+    const bool was_enabled = is_startup_enabled(desktop_.startup, command);
+    const RegistryResult result = was_enabled ? disable_startup(desktop_.startup) : enable_startup(desktop_.startup, command);
     if (!result.ok)
         set_status(tr("status_startup_failed", {{"error", result.error}}));
     else

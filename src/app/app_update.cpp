@@ -23,11 +23,11 @@ void TrellyApp::_maybe_check_for_update() {
 
     // The worker gets copies and the two thread-safe services only.
     auto post = scheduler_.ui_thread_poster();
-    Desktop& desktop = desktop_;
+    Network& network = desktop_.network;
     const UpdateEndpoints endpoints = update_endpoints_;
     std::weak_ptr<int> alive = life_token_;
-    desktop_.run_in_background(std::string(UPDATE_CHECK_THREAD_NAME), [this, post, &desktop, endpoints, alive] {
-        auto latest = check_for_update(desktop, endpoints, APP_VERSION);
+    network.run_in_background(std::string(UPDATE_CHECK_THREAD_NAME), [this, post, &network, endpoints, alive] {
+        auto latest = check_for_update(network, endpoints, APP_VERSION);
         post([this, alive, latest = std::move(latest)] {
             if (alive.lock()) _on_update_check_result(latest);
         });
@@ -59,7 +59,7 @@ void TrellyApp::_open_update_page() {
         set_status(tr("status_update_page_refused"));
         return;
     }
-    if (!desktop_.open_url(_update_page_url))
+    if (!desktop_.network.open_url(_update_page_url))
         set_status(tr("status_update_page_open_failed", {{"url", _update_page_url}}));
 }
 

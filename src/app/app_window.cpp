@@ -52,10 +52,10 @@ void TrellyApp::_build_window_content() {
         ui_.set_widget_text(Widget::auto_enter, _auto_enter_button_text());
     });
     ui_.set_widget_pressed(Widget::auto_enter, switches_.auto_enter.get());
-    target_.subscribe([this](const std::string& text) { ui_.set_widget_text(Widget::target, text); });
-    target_lock_text_.subscribe([this](const std::string& text) { ui_.set_widget_text(Widget::lock, text); });
-    ui_.set_widget_text(Widget::target, target_.get());
-    ui_.set_widget_text(Widget::lock, target_lock_text_.get());
+    target_lock_.label().subscribe([this](const std::string& text) { ui_.set_widget_text(Widget::target, text); });
+    target_lock_.lock_text().subscribe([this](const std::string& text) { ui_.set_widget_text(Widget::lock, text); });
+    ui_.set_widget_text(Widget::target, target_lock_.label().get());
+    ui_.set_widget_text(Widget::lock, target_lock_.lock_text().get());
     _refresh_tab_labels();
     ui_.select_tab(state_.active_tab);
 }

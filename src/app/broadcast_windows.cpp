@@ -10,11 +10,11 @@ bool is_broadcastable_window(bool is_visible, bool has_owner, std::string_view t
     return pid != exclude_pid;
 }
 
-std::vector<BroadcastWindow> list_broadcastable_windows(Desktop& desktop, std::uint32_t exclude_pid) {
+std::vector<BroadcastWindow> list_broadcastable_windows(DesktopWindows& windows, std::uint32_t exclude_pid) {
     std::vector<BroadcastWindow> out;
-    for (TopLevelWindow& w : desktop.top_level_windows())
+    for (TopLevelWindow& w : windows.top_level_windows())
         if (is_broadcastable_window(w.visible, w.has_owner, w.title, w.process_id, exclude_pid))
-            out.push_back({{w.handle, w.process_id, desktop.window_class_name(w.handle), desktop.process_start_time(w.process_id)},
+            out.push_back({{w.handle, w.process_id, windows.window_class_name(w.handle), windows.process_start_time(w.process_id)},
                            std::move(w.title)});
     return out;
 }

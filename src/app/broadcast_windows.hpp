@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ports/desktop.hpp"
+#include "app/ports/desktop_windows.hpp"
 #include "app/window_identity.hpp"
 
 namespace relaydesk {
@@ -21,6 +21,6 @@ struct BroadcastWindow {
 };
 
 // The broadcastable windows in enumeration order.
-std::vector<BroadcastWindow> list_broadcastable_windows(Desktop& desktop, std::uint32_t exclude_pid);
+std::vector<BroadcastWindow> list_broadcastable_windows(DesktopWindows& windows, std::uint32_t exclude_pid);
 
 }  // namespace relaydesk

@@ -22,7 +22,7 @@ void raise_if_cancelled(const std::function<bool()>& should_cancel) {
 }  // namespace
 
 void DeliveryEngine::_send_inputs(std::span<const send::KeyboardRecord> inputs, std::string_view error_message) {
-    const InjectResult r = desktop_.send_input(inputs);
+    const InjectResult r = keyboard_.send_input(inputs);
     _note_injected(inputs.first(std::min(r.injected, inputs.size())));
     if (r.injected != inputs.size()) {
         // A key pressed by the part that went in would stay down for every program.
@@ -53,7 +53,7 @@ void DeliveryEngine::_release_pressed_keys() noexcept {
                 up.key_up = true;
                 releases.push_back(up);
             }
-            const InjectResult r = desktop_.send_input(releases);
+            const InjectResult r = keyboard_.send_input(releases);
             _note_injected(std::span<const send::KeyboardRecord>(releases).first(std::min(r.injected, releases.size())));
         }
     } catch (...) {
@@ -63,7 +63,7 @@ void DeliveryEngine::_release_pressed_keys() noexcept {
 }
 
 void DeliveryEngine::_require_reachable(WindowHandle hwnd) {
-    if (desktop_.window_above_our_integrity(hwnd)) throw ElevatedTargetError(tr("status_target_elevated"));
+    if (windows_.window_above_our_integrity(hwnd)) throw ElevatedTargetError(tr("status_target_elevated"));
 }
 
 void DeliveryEngine::send_key_combo(std::span<const std::uint16_t> modifiers, std::uint16_t key) {
@@ -74,15 +74,15 @@ void DeliveryEngine::send_key_combo(std::span<const std::uint16_t> modifiers, st
 void DeliveryEngine::_activate_window(WindowHandle hwnd) {
     // Already in front (the usual case for a hotkey pressed in the target): nothing has to
     // settle, so no time is lost before the first key.
-    const bool in_front = desktop_.foreground_window() == hwnd;
+    const bool in_front = windows_.foreground_window() == hwnd;
     // Only a minimised window is restored: SW_RESTORE would also take a maximised or snapped
     // target back to its normal size.
-    if (desktop_.is_minimized(hwnd)) desktop_.restore_window(hwnd);
-    if (in_front && desktop_.foreground_window() == hwnd) return;
+    if (windows_.is_minimized(hwnd)) windows_.restore_window(hwnd);
+    if (in_front && windows_.foreground_window() == hwnd) return;
     for (int attempt = 0; attempt < ACTIVATION_ATTEMPTS; ++attempt) {
-        desktop_.set_foreground_window(hwnd);
+        windows_.set_foreground_window(hwnd);
         scheduler_.sleep_ms(ACTIVATION_SETTLE_MS);
-        if (desktop_.foreground_window() == hwnd) return;
+        if (windows_.foreground_window() == hwnd) return;
     }
     throw SendError(tr("err_foreground_activate_failed"));
 }
@@ -105,7 +105,7 @@ void DeliveryEngine::_wait_with_progress(double duration_s, const std::function<
 void DeliveryEngine::send_text_to_window(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options) {
     const ReleaseOnExit release{*this};
     clipboard_taken_over_ = false;
-    if (hwnd == 0 || !desktop_.is_window(hwnd)) throw SendError(tr("err_target_window_not_found"));
+    if (hwnd == 0 || !windows_.is_window(hwnd)) throw SendError(tr("err_target_window_not_found"));
     _require_reachable(hwnd);
     if (options.method == SendMethod::typing) {
         _activate_window(hwnd);
@@ -118,14 +118,14 @@ void DeliveryEngine::send_text_to_window(WindowHandle hwnd, std::string_view tex
 void DeliveryEngine::_send_text_via_paste(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options) {
     // Everything the clipboard holds comes back afterwards. A clipboard we could not read is
     // never replaced: giving back "nothing" would lose it.
-    const SavedClipboard saved = desktop_.save_clipboard(send::CLIPBOARD_SAVE_LIMIT_BYTES);
+    const SavedClipboard saved = clipboard_.save_clipboard(send::CLIPBOARD_SAVE_LIMIT_BYTES);
     if (saved.failed()) throw SendError(tr("err_clipboard_save_failed"));
     if (saved.status == SavedClipboard::Status::text_only && !large_clipboard_noted_) {
         large_clipboard_noted_ = true;
         notice_ = tr("warning_clipboard_text_only", {{"size", static_cast<long long>(send::CLIPBOARD_SAVE_LIMIT_BYTES >> 20)}});
     }
-    if (!desktop_.write_unlisted_clipboard_text(std::string(text))) throw SendError(tr("err_clipboard_write_failed"));
-    const std::uint32_t written_seq = desktop_.clipboard_sequence_number();
+    if (!clipboard_.write_unlisted_clipboard_text(std::string(text))) throw SendError(tr("err_clipboard_write_failed"));
+    const std::uint32_t written_seq = clipboard_.clipboard_sequence_number();
 
     std::exception_ptr failure;
     bool cancelled_after_delivery = false;
@@ -145,8 +145,8 @@ void DeliveryEngine::_send_text_via_paste(WindowHandle hwnd, std::string_view te
 
     // Someone copied after our write (the user, or the target itself): that content is newer
     // than what we would give back, so it stays. An unknown counter (0) cannot tell.
-    clipboard_taken_over_ = written_seq != 0 && desktop_.clipboard_sequence_number() != written_seq;
-    const bool restored = clipboard_taken_over_ || desktop_.restore_unlisted_clipboard(saved.formats);
+    clipboard_taken_over_ = written_seq != 0 && clipboard_.clipboard_sequence_number() != written_seq;
+    const bool restored = clipboard_taken_over_ || clipboard_.restore_unlisted_clipboard(saved.formats);
     if (failure) std::rethrow_exception(failure);
     if (!restored) throw SendError(tr("err_clipboard_restore_failed"));
     if (cancelled_after_delivery) throw SendCancelledError(true);
@@ -156,7 +156,7 @@ void DeliveryEngine::_send_text_via_typing(WindowHandle hwnd, std::string_view t
     const std::vector<send::TypingStep> steps = send::typing_steps(text, options.chat_mode);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         raise_if_cancelled(options.should_cancel);
-        if (desktop_.foreground_window() != hwnd) throw SendError(tr("err_send_target_lost"));
+        if (windows_.foreground_window() != hwnd) throw SendError(tr("err_send_target_lost"));
         _send_inputs(steps[i].records, steps[i].failure_text());
         if (options.typing_delay_ms > 0) {
             _wait_with_progress(options.typing_delay_ms / 1000.0, options.on_progress, options.should_cancel);
@@ -168,10 +168,10 @@ void DeliveryEngine::_send_text_via_typing(WindowHandle hwnd, std::string_view t
 }
 
 bool DeliveryEngine::send_copy_shortcut_to_window(WindowHandle hwnd) {
-    if (hwnd == 0 || !desktop_.is_window(hwnd)) throw SendError(tr("err_source_window_not_found"));
+    if (hwnd == 0 || !windows_.is_window(hwnd)) throw SendError(tr("err_source_window_not_found"));
     _require_reachable(hwnd);
     const ReleaseOnExit release{*this};
-    const bool terminal = send::is_terminal_window_class(desktop_.window_class_name(hwnd));
+    const bool terminal = send::is_terminal_window_class(windows_.window_class_name(hwnd));
     _activate_window(hwnd);
     const std::uint16_t ctrl[] = {send::VK_CONTROL};
     send_key_combo(ctrl, terminal ? send::VK_INSERT : send::VK_C);
@@ -179,7 +179,7 @@ bool DeliveryEngine::send_copy_shortcut_to_window(WindowHandle hwnd) {
 }
 
 void DeliveryEngine::send_post_send_key(WindowHandle hwnd, std::string_view key, int settle_delay_ms) {
-    if (hwnd == 0 || !desktop_.is_window(hwnd)) throw SendError(tr("err_target_window_not_found"));
+    if (hwnd == 0 || !windows_.is_window(hwnd)) throw SendError(tr("err_target_window_not_found"));
     const ReleaseOnExit release{*this};
     if (settle_delay_ms > 0) scheduler_.sleep_ms(settle_delay_ms);
     _activate_window(hwnd);

@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/ports/desktop.hpp"
+#include "app/ports/clipboard.hpp"
+#include "app/ports/desktop_windows.hpp"
+#include "app/ports/keyboard.hpp"
 #include "app/ports/scheduler.hpp"
 #include "core/send/send_method.hpp"
 
@@ -63,7 +65,8 @@ struct DeliveryOptions {
 
 class DeliveryEngine {
 public:
-    DeliveryEngine(Desktop& desktop, Scheduler& scheduler) : desktop_(desktop), scheduler_(scheduler) {}
+    DeliveryEngine(Clipboard& clipboard, Keyboard& keyboard, DesktopWindows& windows, Scheduler& scheduler)
+        : clipboard_(clipboard), keyboard_(keyboard), windows_(windows), scheduler_(scheduler) {}
 
     // Throws SendError or SendCancelledError.
     void send_text_to_window(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options);
@@ -104,7 +107,9 @@ private:
         ~ReleaseOnExit() { engine._release_pressed_keys(); }
     };
 
-    Desktop& desktop_;
+    Clipboard& clipboard_;
+    Keyboard& keyboard_;
+    DesktopWindows& windows_;
     Scheduler& scheduler_;
     std::optional<std::string> notice_;
     bool large_clipboard_noted_ = false;

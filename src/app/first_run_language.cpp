@@ -7,10 +7,10 @@
 
 namespace relaydesk {
 
-std::string first_run_language(Desktop& desktop) {
+std::string first_run_language(Environment& environment) {
     std::vector<std::string> codes;
     for (const auto& [code, name] : available_languages()) codes.push_back(code);
-    return resolve_ui_language(desktop.ui_locale(), codes);
+    return resolve_ui_language(environment.ui_locale(), codes);
 }
 
 }  // namespace relaydesk

@@ -19,8 +19,8 @@ std::optional<std::pair<unsigned, unsigned>> _parse_hotkey_combo(std::string_vie
     return std::make_pair(flags, static_cast<unsigned>(parsed.combo->key));
 }
 
-HotkeyManager::HotkeyManager(Desktop& desktop, std::vector<Binding> bindings)
-    : desktop_(desktop), bindings_(std::move(bindings)) {}
+HotkeyManager::HotkeyManager(GlobalHotkeys& hotkeys, std::vector<Binding> bindings)
+    : hotkeys_(hotkeys), bindings_(std::move(bindings)) {}
 
 HotkeyManager::~HotkeyManager() { stop(); }
 
@@ -38,7 +38,7 @@ void HotkeyManager::start() {
     // The callbacks run on the hotkey thread; they only queue an event.
     std::vector<std::function<void()>> callbacks;
     for (const Binding& b : bindings_) callbacks.push_back(b.second);
-    HotkeyStart started = desktop_.start_hotkeys(registrations, [callbacks](int id) {
+    HotkeyStart started = hotkeys_.start_hotkeys(registrations, [callbacks](int id) {
         if (id >= 1 && static_cast<std::size_t>(id) <= callbacks.size() && callbacks[id - 1]) callbacks[id - 1]();
     });
     thread_ = std::move(started.thread);

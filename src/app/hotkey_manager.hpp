@@ -1,5 +1,5 @@
 #pragma once
-// The two global hotkeys: parses their texts, has the desktop register them on a thread of
+// The two global hotkeys: parses their texts, has the global-hotkeys port register them on a thread of
 // their own and collects what failed, as the texts the status line shows.
 #include <functional>
 #include <memory>
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ports/desktop.hpp"
+#include "app/ports/global_hotkeys.hpp"
 
 namespace relaydesk {
 
@@ -30,7 +30,7 @@ class HotkeyManager {
 public:
     using Binding = std::pair<std::string, std::function<void()>>;
 
-    HotkeyManager(Desktop& desktop, std::vector<Binding> bindings);
+    HotkeyManager(GlobalHotkeys& hotkeys, std::vector<Binding> bindings);
     ~HotkeyManager();
     HotkeyManager(const HotkeyManager&) = delete;
     HotkeyManager& operator=(const HotkeyManager&) = delete;
@@ -40,7 +40,7 @@ public:
     std::vector<std::string> errors() const { return errors_; }
 
 private:
-    Desktop& desktop_;
+    GlobalHotkeys& hotkeys_;
     std::vector<Binding> bindings_;
     std::unique_ptr<HotkeyThread> thread_;
     std::vector<std::string> errors_;

@@ -8,15 +8,15 @@ std::string startup_command(const std::filesystem::path& exe_path) {
     return "\"" + files::path_to_utf8(exe_path) + "\"";
 }
 
-bool is_startup_enabled(Desktop& desktop, const std::string& command) {
-    const auto value = desktop.read_run_value(std::string(APP_NAME));
+bool is_startup_enabled(StartupEntry& run_key, const std::string& command) {
+    const auto value = run_key.read_run_value(std::string(APP_NAME));
     return value && *value == command;
 }
 
-RegistryResult enable_startup(Desktop& desktop, const std::string& command) {
-    return desktop.write_run_value(std::string(APP_NAME), command);
+RegistryResult enable_startup(StartupEntry& run_key, const std::string& command) {
+    return run_key.write_run_value(std::string(APP_NAME), command);
 }
 
-RegistryResult disable_startup(Desktop& desktop) { return desktop.delete_run_value(std::string(APP_NAME)); }
+RegistryResult disable_startup(StartupEntry& run_key) { return run_key.delete_run_value(std::string(APP_NAME)); }
 
 }  // namespace relaydesk

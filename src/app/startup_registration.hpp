@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/ports/desktop.hpp"
+#include "app/ports/startup_entry.hpp"
 
 namespace relaydesk {
 
@@ -18,8 +18,8 @@ std::string startup_command(const std::filesystem::path& exe_path);
 
 // True only when the value exists and equals `command` exactly (case counts), so a value left by
 // a copy in another folder does not count for this one.
-bool is_startup_enabled(Desktop& desktop, const std::string& command);
-RegistryResult enable_startup(Desktop& desktop, const std::string& command);
-RegistryResult disable_startup(Desktop& desktop);
+bool is_startup_enabled(StartupEntry& run_key, const std::string& command);
+RegistryResult enable_startup(StartupEntry& run_key, const std::string& command);
+RegistryResult disable_startup(StartupEntry& run_key);
 
 }  // namespace relaydesk

@@ -2,9 +2,9 @@
 
 namespace relaydesk {
 
-TrayIcon::TrayIcon(Desktop& desktop, Callbacks callbacks, std::filesystem::path icon_path, std::string restore_label,
+TrayIcon::TrayIcon(NotificationArea& tray, Callbacks callbacks, std::filesystem::path icon_path, std::string restore_label,
                    std::string exit_label)
-    : desktop_(desktop),
+    : tray_(tray),
       callbacks_(std::move(callbacks)),
       icon_path_(std::move(icon_path)),
       restore_label_(std::move(restore_label)),
@@ -16,7 +16,7 @@ void TrayIcon::start() {
     if (running()) return;
     if (thread_) stop();  // a failed start: its thread has ended or ends now
     error_.reset();
-    TrayStart started = desktop_.start_tray(TrayOptions{
+    TrayStart started = tray_.start_tray(TrayOptions{
         .icon_path = icon_path_,
         .restore_label = restore_label_,
         .exit_label = exit_label_,

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/ports/desktop.hpp"
+#include "app/ports/notification_area.hpp"
 
 namespace relaydesk {
 
@@ -18,7 +18,7 @@ public:
         std::function<void()> exit;
     };
 
-    TrayIcon(Desktop& desktop, Callbacks callbacks, std::filesystem::path icon_path, std::string restore_label,
+    TrayIcon(NotificationArea& tray, Callbacks callbacks, std::filesystem::path icon_path, std::string restore_label,
              std::string exit_label);
     ~TrayIcon();
     TrayIcon(const TrayIcon&) = delete;
@@ -37,7 +37,7 @@ public:
     const std::optional<std::string>& error() const noexcept { return error_; }
 
 private:
-    Desktop& desktop_;
+    NotificationArea& tray_;
     Callbacks callbacks_;
     std::filesystem::path icon_path_;
     std::string restore_label_;

@@ -19,13 +19,13 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endp
       paths_(std::move(paths)),
       own_writer_(ports.writer == nullptr ? std::make_unique<InlineSaveWriter>() : nullptr),
       writer_(ports.writer == nullptr ? *own_writer_ : *ports.writer),
-      delivery_(desktop_, scheduler_),
-      window_tracker_(desktop_, scheduler_, [this] { return ui_.window_handle(); }),
+      delivery_(desktop_.clipboard, desktop_.keyboard, desktop_.windows, scheduler_),
+      window_tracker_(desktop_.windows, scheduler_, [this] { return ui_.window_handle(); }),
       update_endpoints_(std::move(update_endpoints)) {
     // State, then settings; a first run takes the language of the user's display language.
     LoadedState loaded_state = load_state_file(paths_.state_path());
     LoadedSettings loaded_settings =
-        load_settings_file(paths_.settings_path(), [this] { return first_run_language(desktop_); });
+        load_settings_file(paths_.settings_path(), [this] { return first_run_language(desktop_.environment); });
     state_ = std::move(loaded_state.state);
     settings_ = std::move(loaded_settings.settings);
     _keep_unreadable_files_aside(loaded_state.unreadable, loaded_settings.unreadable);
@@ -62,8 +62,7 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endp
     // The status line and the target label, bound before anything reports.
     status_.subscribe([this](const std::string& text) { ui_.set_status(text); });
     status_.set(tr("status_ready"));
-    target_.set(tr("target_not_found"));
-    target_lock_text_.set(tr("lock_button_unlocked"));
+    target_lock_.retranslate();
 
     // Snippets, before the menus that list them.
     if (std::optional<std::string> notice = snippet_library_.read()) notices.push_back(std::move(*notice));
@@ -93,7 +92,7 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endp
     // The update page until a manifest names another.
     _update_page_url = update_endpoints_.page_url;
     // The clipboard watch starts from what is on the clipboard now: nothing older is captured.
-    _clipboard_watch_baseline_seq = desktop_.clipboard_sequence_number();
+    _clipboard_watch_baseline_seq = desktop_.clipboard.clipboard_sequence_number();
     paste_shortcut_var.set(settings_.paste_shortcut);
 
     // Menus, then the window content; the edge dock over them.

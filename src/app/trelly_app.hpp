@@ -36,6 +36,7 @@
 #include "app/tab_editor.hpp"
 #include "app/tab_files.hpp"
 #include "app/tab_rows.hpp"
+#include "app/target_lock.hpp"
 #include "app/template_filler.hpp"
 #include "app/tray_icon.hpp"
 #include "app/undo_history.hpp"
@@ -68,9 +69,9 @@ public:
     const AppSwitches& switches() const noexcept { return switches_; }
     const std::filesystem::path& icon_path() const noexcept { return icon_path_; }
     // The target label and the lock button's caption.
-    const Observable<std::string>& target() const noexcept { return target_; }
-    const Observable<std::string>& target_lock_text() const noexcept { return target_lock_text_; }
-    bool target_locked() const noexcept { return target_locked_; }
+    const Observable<std::string>& target() const noexcept { return target_lock_.label(); }
+    const Observable<std::string>& target_lock_text() const noexcept { return target_lock_.lock_text(); }
+    bool target_locked() const noexcept { return target_lock_.locked(); }
     bool sending() const noexcept { return _sending; }
     // True while a command waits for a dialog's answer.
     bool busy() const noexcept { return _busy.active(); }
@@ -322,7 +323,6 @@ private:
     void _record_pair_log_response(const std::vector<std::string>& rows);
     // Runs every hotkey event queued so far (the poll, and the wake-up the hotkey thread rings).
     void _drain_hotkey_events();
-    void _update_target_label_once();
     // Hotkey menu labels, the Capture and Send captions and the second toolbar row.
     void _refresh_hotkey_widgets();
 
@@ -487,7 +487,6 @@ private:
     void _step_history(bool back);
     void _note_rows_about_to_change(const std::vector<std::size_t>& only_rows = {});  // empty: any row
     void _wait_for_hotkey_modifiers_release();
-    void _refresh_target_label();
     void _insert_rows_at(std::size_t at, const std::vector<std::string>& rows);
     // Where the held row is now; absent when it was removed or replaced meanwhile.
     std::optional<std::size_t> _held_row_now(const HeldRow& row) const;
@@ -502,9 +501,6 @@ private:
     AppSettings settings_;
     std::filesystem::path icon_path_;
     Observable<std::string> status_;
-    Observable<std::string> target_;
-    Observable<std::string> target_lock_text_;
-    bool target_locked_ = false;
     bool _sending = false;
     // Held while a command waits for a dialog's answer (see busy_state.hpp).
     BusyState _busy;
@@ -521,9 +517,6 @@ private:
     std::unique_ptr<EdgeDockController> edge_dock_;
     // The tab a rename dialog is asking about; follows its tab if tabs move meanwhile.
     std::optional<std::size_t> _renaming_tab;
-    // The locked window with the process and class it had when locked (handles are reused).
-    WindowIdentity locked_target_;
-    std::string locked_target_title;
     std::string _update_page_url;
     // The chosen paste shortcut, shared by the Sending menu's radios and the toolbar's combo box.
     Observable<std::string> paste_shortcut_var;
@@ -538,7 +531,7 @@ private:
     Ui& ui_;
     // Every question that waits for an answer goes through here (it holds `_busy`).
     ModalGate modal_{ui_, _busy};
-    Desktop& desktop_;
+    DesktopPorts desktop_;
     Scheduler& scheduler_;
     AppPaths paths_;
     // The owners of the editing dialogs, the tab files, the snippets and the drags.
@@ -566,10 +559,10 @@ private:
     std::optional<Scheduler::TimerId> hotkey_poll_id_;
     std::optional<Scheduler::TimerId> tray_poll_id_;
     std::optional<Scheduler::TimerId> clipboard_watch_id_;
-    std::optional<Scheduler::TimerId> target_label_id_;
     DeliveryEngine delivery_;
     ContinuousSendRun continuous_{scheduler_};
     WindowTracker window_tracker_;
+    TargetLock target_lock_{window_tracker_, scheduler_};
     std::unique_ptr<HotkeyManager> hotkeys_;
     std::unique_ptr<TrayIcon> tray_icon_;
     // Set while a command started by a hotkey runs: injection then waits for its modifiers.

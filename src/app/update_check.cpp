@@ -11,9 +11,9 @@ HttpsRequest update_manifest_request(const UpdateEndpoints& endpoints) {
     return request;
 }
 
-std::optional<update::LatestVersion> fetch_latest_version(Desktop& desktop, const UpdateEndpoints& endpoints) noexcept {
+std::optional<update::LatestVersion> fetch_latest_version(Network& network, const UpdateEndpoints& endpoints) noexcept {
     try {
-        const HttpsResponse response = desktop.https_get(update_manifest_request(endpoints));
+        const HttpsResponse response = network.https_get(update_manifest_request(endpoints));
         if (!response.ok || response.status < 200 || response.status > 299) return std::nullopt;
         return update::read_update_manifest(response.body, endpoints.page_url);
     } catch (...) {
@@ -21,10 +21,10 @@ std::optional<update::LatestVersion> fetch_latest_version(Desktop& desktop, cons
     }
 }
 
-std::optional<update::LatestVersion> check_for_update(Desktop& desktop, const UpdateEndpoints& endpoints,
+std::optional<update::LatestVersion> check_for_update(Network& network, const UpdateEndpoints& endpoints,
                                                       std::string_view current_version) noexcept {
     try {
-        return update::newer_version(fetch_latest_version(desktop, endpoints), current_version);
+        return update::newer_version(fetch_latest_version(network, endpoints), current_version);
     } catch (...) {
         return std::nullopt;
     }

@@ -1,11 +1,11 @@
 #pragma once
-// Fetching the update manifest through the Desktop port. Runs on the update-check worker: it
+// Fetching the update manifest through the Network port. Runs on the update-check worker: it
 // reads no settings and touches no application state.
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/ports/desktop.hpp"
+#include "app/ports/network.hpp"
 #include "core/update/update_manifest.hpp"
 
 namespace relaydesk {
@@ -27,10 +27,10 @@ HttpsRequest update_manifest_request(const UpdateEndpoints& endpoints);
 
 // The published version, or absent on any failure (no answer, a status other than 200, a body
 // that is no manifest). Never throws.
-std::optional<update::LatestVersion> fetch_latest_version(Desktop& desktop, const UpdateEndpoints& endpoints) noexcept;
+std::optional<update::LatestVersion> fetch_latest_version(Network& network, const UpdateEndpoints& endpoints) noexcept;
 
 // The published version when it is newer than `current_version`, otherwise absent.
-std::optional<update::LatestVersion> check_for_update(Desktop& desktop, const UpdateEndpoints& endpoints,
+std::optional<update::LatestVersion> check_for_update(Network& network, const UpdateEndpoints& endpoints,
                                                       std::string_view current_version) noexcept;
 
 }  // namespace relaydesk

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/ports/desktop.hpp"
+#include "app/ports/desktop_windows.hpp"
 
 namespace relaydesk {
 
@@ -19,11 +19,11 @@ struct WindowIdentity {
 };
 
 // The window as the desktop describes it now (process id 0 and no class when it does not exist).
-WindowIdentity identify_window(Desktop& desktop, WindowHandle handle);
+WindowIdentity identify_window(DesktopWindows& windows, WindowHandle handle);
 
 // True while the handle still names the window that was noted: it exists and belongs to the
 // same process (same id and, when it was known, the same start time) with the same class. A
 // window noted without a process id never matches.
-bool is_same_window(Desktop& desktop, const WindowIdentity& noted);
+bool is_same_window(DesktopWindows& windows, const WindowIdentity& noted);
 
 }  // namespace relaydesk

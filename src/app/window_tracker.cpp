@@ -2,13 +2,13 @@
 
 namespace relaydesk {
 
-WindowTracker::WindowTracker(Desktop& desktop, Scheduler& scheduler, std::function<WindowHandle()> main_window,
+WindowTracker::WindowTracker(DesktopWindows& windows, Scheduler& scheduler, std::function<WindowHandle()> main_window,
                              int interval_ms)
-    : desktop_(desktop),
+    : windows_(windows),
       scheduler_(scheduler),
       main_window_(std::move(main_window)),
       interval_ms_(interval_ms),
-      own_pid_(desktop.own_process_id()) {}
+      own_pid_(windows.own_process_id()) {}
 
 WindowTracker::~WindowTracker() { stop(); }
 
@@ -25,24 +25,24 @@ void WindowTracker::stop() {
 }
 
 bool WindowTracker::is_valid_target(WindowHandle hwnd) {
-    return hwnd != 0 && desktop_.is_window(hwnd) && !_is_own_window(hwnd);
+    return hwnd != 0 && windows_.is_window(hwnd) && !_is_own_window(hwnd);
 }
 
 bool WindowTracker::_is_own_window(WindowHandle hwnd) {
-    if (desktop_.window_process_id(hwnd) == own_pid_) return true;
+    if (windows_.window_process_id(hwnd) == own_pid_) return true;
     const WindowHandle main = main_window_ ? main_window_() : 0;
-    if (main == 0 || !desktop_.is_window(main)) return false;
-    return hwnd == main || desktop_.is_child(main, hwnd);
+    if (main == 0 || !windows_.is_window(main)) return false;
+    return hwnd == main || windows_.is_child(main, hwnd);
 }
 
 void WindowTracker::_poll() {
     timer_.reset();
     if (!running_) return;
-    const WindowHandle fg = desktop_.foreground_window();
+    const WindowHandle fg = windows_.foreground_window();
     if (fg != 0 && !_is_own_window(fg)) {
         last_target_hwnd = fg;
-        last_target_title = desktop_.window_title(fg);
-        last_target_ = identify_window(desktop_, fg);
+        last_target_title = windows_.window_title(fg);
+        last_target_ = identify_window(windows_, fg);
     }
     timer_ = scheduler_.after(interval_ms_, [this] { _poll(); });
 }

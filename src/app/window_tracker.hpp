@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/ports/desktop.hpp"
+#include "app/ports/desktop_windows.hpp"
 #include "app/ports/scheduler.hpp"
 #include "app/window_identity.hpp"
 
@@ -17,7 +17,7 @@ inline constexpr int WINDOW_TRACKER_INTERVAL_MS = 250;
 class WindowTracker {
 public:
     // `main_window` gives the main window's handle at the moment it is asked.
-    WindowTracker(Desktop& desktop, Scheduler& scheduler, std::function<WindowHandle()> main_window,
+    WindowTracker(DesktopWindows& windows, Scheduler& scheduler, std::function<WindowHandle()> main_window,
                   int interval_ms = WINDOW_TRACKER_INTERVAL_MS);
     ~WindowTracker();
     WindowTracker(const WindowTracker&) = delete;
@@ -28,10 +28,10 @@ public:
     bool running() const noexcept { return running_; }
 
     // The last target is still there and still the window it was (not a reused handle).
-    bool has_valid_target() { return is_valid_target(last_target_hwnd) && is_same_window(desktop_, last_target_); }
+    bool has_valid_target() { return is_valid_target(last_target_hwnd) && is_same_window(windows_, last_target_); }
     bool is_valid_target(WindowHandle hwnd);
     // Valid as above, and the handle still names the noted window.
-    bool is_valid_target(const WindowIdentity& noted) { return is_valid_target(noted.handle) && is_same_window(desktop_, noted); }
+    bool is_valid_target(const WindowIdentity& noted) { return is_valid_target(noted.handle) && is_same_window(windows_, noted); }
     // The last target as noted when it was last seen in the foreground.
     const WindowIdentity& last_target() const noexcept { return last_target_; }
 
@@ -42,7 +42,7 @@ public:
     bool _is_own_window(WindowHandle hwnd);
 
 private:
-    Desktop& desktop_;
+    DesktopWindows& windows_;
     Scheduler& scheduler_;
     std::function<WindowHandle()> main_window_;
     int interval_ms_;

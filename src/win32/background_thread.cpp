@@ -1,4 +1,4 @@
-#include "win32/background_thread.hpp"
+#include "win32/network.hpp"
 
 #include <windows.h>
 
@@ -14,7 +14,7 @@ namespace {
 using SetThreadDescriptionFn = HRESULT(WINAPI*)(HANDLE, PCWSTR);
 }
 
-void run_detached_thread(const std::string& name, std::function<void()> work) {
+void Win32Network::run_in_background(const std::string& name, std::function<void()> work) {
     try {
         std::thread([name, work = std::move(work)] {
             static const auto set_description =

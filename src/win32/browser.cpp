@@ -1,4 +1,4 @@
-#include "win32/browser.hpp"
+#include "win32/network.hpp"
 
 #include <windows.h>
 
@@ -8,7 +8,7 @@
 
 namespace relaydesk::win32 {
 
-bool open_in_browser(const std::string& url) {
+bool Win32Network::open_url(const std::string& url) {
     const std::wstring address = to_wide(url);
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));

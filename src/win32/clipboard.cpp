@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -119,9 +121,13 @@ std::string registered_format_name(UINT format) {
 
 }  // namespace
 
-ClipboardText read_unicode_clipboard(unsigned open_wait_ms, std::size_t max_units) noexcept {
+ClipboardText Win32Clipboard::read_clipboard() noexcept {
+    return read_clipboard_briefly(static_cast<int>(CLIPBOARD_OPEN_RETRY_MS), SIZE_MAX);
+}
+
+ClipboardText Win32Clipboard::read_clipboard_briefly(int open_wait_ms, std::size_t max_units) noexcept {
     try {
-        const ClipboardSession session(open_wait_ms);
+        const ClipboardSession session(static_cast<unsigned>(std::max(0, open_wait_ms)));
         if (!session) return failed();
         if (IsClipboardFormatAvailable(CF_UNICODETEXT) == FALSE) return ClipboardText{ClipboardText::Status::no_text, {}};
         // Offered but not handed out (the owner failed to render it): the text is unknown.
@@ -143,7 +149,7 @@ ClipboardText read_unicode_clipboard(unsigned open_wait_ms, std::size_t max_unit
     }
 }
 
-SavedClipboard save_clipboard_formats(std::size_t max_total_bytes) noexcept {
+SavedClipboard Win32Clipboard::save_clipboard(std::size_t max_total_bytes) noexcept {
     const SavedClipboard failure{SavedClipboard::Status::failed, {}};
     try {
         const ClipboardSession session;
@@ -178,7 +184,7 @@ SavedClipboard save_clipboard_formats(std::size_t max_total_bytes) noexcept {
     }
 }
 
-bool write_unlisted_clipboard(const std::vector<ClipboardFormat>& formats) noexcept {
+bool Win32Clipboard::restore_unlisted_clipboard(const std::vector<ClipboardFormat>& formats) noexcept {
     try {
         // Every block is ready before the clipboard is opened, so it stays open only briefly.
         std::vector<std::pair<UINT, UniqueGlobal>> blocks;
@@ -209,20 +215,20 @@ bool write_unlisted_clipboard(const std::vector<ClipboardFormat>& formats) noexc
     }
 }
 
-bool write_unlisted_clipboard_text(std::string_view text) noexcept {
+bool Win32Clipboard::write_unlisted_clipboard_text(const std::string& text) noexcept {
     try {
         const std::wstring wide = to_wide(text);
         const auto* first = reinterpret_cast<const char*>(wide.c_str());
         // With the closing NUL.
-        return write_unlisted_clipboard(
+        return restore_unlisted_clipboard(
             {ClipboardFormat{CF_UNICODETEXT, {}, std::string(first, (wide.size() + 1) * sizeof(wchar_t))}});
     } catch (...) {
         return false;
     }
 }
 
-bool clipboard_has_unicode_text() noexcept { return IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE; }
+bool Win32Clipboard::clipboard_has_text() noexcept { return IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE; }
 
-std::uint32_t clipboard_sequence_number() noexcept { return static_cast<std::uint32_t>(GetClipboardSequenceNumber()); }
+std::uint32_t Win32Clipboard::clipboard_sequence_number() noexcept { return static_cast<std::uint32_t>(GetClipboardSequenceNumber()); }
 
 }  // namespace relaydesk::win32

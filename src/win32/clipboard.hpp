@@ -10,36 +10,33 @@
 #include <vector>
 #include <string_view>
 
-#include "app/ports/desktop.hpp"
+#include "app/ports/clipboard.hpp"
 
 namespace relaydesk::win32 {
 
 inline constexpr unsigned CLIPBOARD_OPEN_RETRY_MS = 250;
 inline constexpr unsigned CLIPBOARD_OPEN_RETRY_STEP_MS = 5;
 
-// The clipboard's text up to its first NUL; `no_text` when it offers no Unicode text, `failed`
-// when it stayed held by another program or its text could not be read.
-// With limits: opening waits at most `open_wait_ms`, and a text over `max_units` code units is
-// reported `too_large` before it is converted.
-ClipboardText read_unicode_clipboard(unsigned open_wait_ms = CLIPBOARD_OPEN_RETRY_MS,
-                                     std::size_t max_units = SIZE_MAX) noexcept;
-
-// Every copyable format of the clipboard in its order (registered formats with their names);
-// over `max_total_bytes` in all, only CF_UNICODETEXT. `failed` when the clipboard stayed held or
-// its text could not be read.
-SavedClipboard save_clipboard_formats(std::size_t max_total_bytes) noexcept;
-
-// Replaces the clipboard's content by these formats, in this order, and adds the registered
-// formats that tell clipboard history, the cloud clipboard and clipboard managers to pass the
-// content over. False when the clipboard cannot be opened or memory is short; nothing leaks.
-bool write_unlisted_clipboard(const std::vector<ClipboardFormat>& formats) noexcept;
-
-// The same with `text` (embedded NULs included) as CF_UNICODETEXT, its only format.
-bool write_unlisted_clipboard_text(std::string_view text) noexcept;
-
-// IsClipboardFormatAvailable(CF_UNICODETEXT); the clipboard is not opened.
-bool clipboard_has_unicode_text() noexcept;
-
-std::uint32_t clipboard_sequence_number() noexcept;
+// The Clipboard port on Windows. A read's text ends at its first NUL; `no_text` when the
+// clipboard offers no Unicode text, `failed` when it stayed held by another program or its text
+// could not be read. A save keeps every copyable format in its order (registered formats with
+// their names), over the limit only CF_UNICODETEXT. A write replaces the content by the given
+// formats in order and adds the registered formats that tell clipboard history, the cloud
+// clipboard and clipboard managers to pass the content over; false when the clipboard cannot be
+// opened or memory is short, and nothing leaks.
+class Win32Clipboard final : public Clipboard {
+public:
+    std::uint32_t clipboard_sequence_number() noexcept override;
+    ClipboardText read_clipboard() noexcept override;
+    // A bounded read: opening waits at most `open_wait_ms`, and a text over `max_units` code
+    // units is reported `too_large` before it is converted.
+    ClipboardText read_clipboard_briefly(int open_wait_ms, std::size_t max_units) noexcept override;
+    // IsClipboardFormatAvailable(CF_UNICODETEXT); the clipboard is not opened.
+    bool clipboard_has_text() noexcept override;
+    SavedClipboard save_clipboard(std::size_t max_total_bytes) noexcept override;
+    // `text` (embedded NULs included) as CF_UNICODETEXT, its only format.
+    bool write_unlisted_clipboard_text(const std::string& text) noexcept override;
+    bool restore_unlisted_clipboard(const std::vector<ClipboardFormat>& formats) noexcept override;
+};
 
 }  // namespace relaydesk::win32

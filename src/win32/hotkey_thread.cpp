@@ -137,7 +137,7 @@ private:
 
 }  // namespace
 
-HotkeyStart start_hotkey_thread(std::vector<HotkeyRegistration> hotkeys, std::function<void(int id)> on_hotkey) {
+HotkeyStart Win32GlobalHotkeys::start_hotkeys(std::vector<HotkeyRegistration> hotkeys, std::function<void(int id)> on_hotkey) {
     HotkeyStart result;
     try {
         auto shared = std::make_shared<HotkeyShared>();

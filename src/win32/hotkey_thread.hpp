@@ -4,12 +4,16 @@
 #include <functional>
 #include <vector>
 
-#include "app/ports/desktop.hpp"
+#include "app/ports/global_hotkeys.hpp"
 
 namespace relaydesk::win32 {
 
-// Starts the thread and waits at most a second for its registrations. One hotkey failing does
-// not stop the others. Never throws; a thread that cannot start reports an error text.
-HotkeyStart start_hotkey_thread(std::vector<HotkeyRegistration> hotkeys, std::function<void(int id)> on_hotkey);
+// The GlobalHotkeys port on Windows. Starting waits at most a second for the registrations; one
+// hotkey failing does not stop the others. Never throws; a thread that cannot start reports an
+// error text.
+class Win32GlobalHotkeys final : public GlobalHotkeys {
+public:
+    HotkeyStart start_hotkeys(std::vector<HotkeyRegistration> hotkeys, std::function<void(int id)> on_hotkey) override;
+};
 
 }  // namespace relaydesk::win32

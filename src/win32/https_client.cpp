@@ -1,4 +1,4 @@
-#include "win32/https_client.hpp"
+#include "win32/network.hpp"
 
 #include <windows.h>
 
@@ -179,7 +179,7 @@ HttpsResponse get_once(HINTERNET session, const std::string& url, const HttpsReq
 
 }  // namespace
 
-HttpsResponse https_get(const HttpsRequest& request) noexcept {
+HttpsResponse Win32Network::https_get(const HttpsRequest& request) noexcept {
     try {
         const WinHttp& api = winhttp();
         if (!api.complete()) return failed("WinHTTP is not available");

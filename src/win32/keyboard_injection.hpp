@@ -3,16 +3,18 @@
 #include <cstdint>
 #include <span>
 
-#include "app/ports/desktop.hpp"
+#include "app/ports/keyboard.hpp"
 #include "core/send/input_records.hpp"
 
 namespace relaydesk::win32 {
 
-// Each record becomes one INPUT of type INPUT_KEYBOARD (time and dwExtraInfo 0); the count the
-// system took and the thread's last-error value after the call are reported.
-InjectResult send_keyboard_records(std::span<const send::KeyboardRecord> records) noexcept;
-
-// True while any of these virtual keys is held down (the generic modifier keys cover both sides).
-bool any_virtual_key_down(std::span<const std::uint16_t> virtual_keys) noexcept;
+// The Keyboard port on Windows. Each record becomes one INPUT of type INPUT_KEYBOARD (time and
+// dwExtraInfo 0); the count the system took and the thread's last-error value after the call are
+// reported. A key counts as down while held (the generic modifier keys cover both sides).
+class Win32Keyboard final : public Keyboard {
+public:
+    InjectResult send_input(std::span<const send::KeyboardRecord> records) noexcept override;
+    bool any_key_down(std::span<const std::uint16_t> virtual_keys) noexcept override;
+};
 
 }  // namespace relaydesk::win32

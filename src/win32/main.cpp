@@ -99,7 +99,7 @@ int run_application(const AppPaths& paths, Win32Desktop& desktop) {
     // Outlives the application object, and finishes the queued saves before it ends. Its wake-up
     // runs on the writer thread: it may only post.
     ThreadedSaveWriter writer([&window] { window.post_wake(); });
-    TrellyApp app(AppPorts{window, desktop, scheduler, &writer}, paths, update_endpoints());
+    TrellyApp app(AppPorts{window, desktop.ports(), scheduler, &writer}, paths, update_endpoints());
     window.set_events(MainWindowEvents{
         .close_request = [&app] { app._on_close_request(); },
         .unmap = [&app] { app._on_unmap(); },
@@ -136,7 +136,7 @@ int main() {
     // A refused start reads the settings for its language and writes nothing.
     const auto use_settings_language = [&] {
         const AppSettings settings =
-            load_settings(paths.settings_path(), [&desktop] { return first_run_language(desktop); });
+            load_settings(paths.settings_path(), [&desktop] { return first_run_language(desktop.environment); });
         set_language(settings.language);
     };
     SingleInstanceGuard guard = acquire_single_instance();

@@ -7,7 +7,7 @@
 
 namespace relaydesk::win32 {
 
-std::optional<std::string> get_os_ui_locale() noexcept {
+std::optional<std::string> Win32Environment::ui_locale() noexcept {
     try {
         // Loaded once from the system directory; serves for the life of the process.
         static HMODULE kernel = load_system_dll(L"kernel32");

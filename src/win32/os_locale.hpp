@@ -3,9 +3,15 @@
 #include <optional>
 #include <string>
 
+#include "app/ports/environment.hpp"
+
 namespace relaydesk::win32 {
 
-// Absent when it cannot be determined; never fails.
-std::optional<std::string> get_os_ui_locale() noexcept;
+// The Environment port on Windows.
+class Win32Environment final : public Environment {
+public:
+    // Absent when it cannot be determined; never fails.
+    std::optional<std::string> ui_locale() noexcept override;
+};
 
 }  // namespace relaydesk::win32

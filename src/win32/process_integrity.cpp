@@ -63,14 +63,14 @@ std::optional<std::uint32_t> own_integrity_level() noexcept {
     return level;
 }
 
-bool window_above_own_integrity(WindowHandle window) noexcept {
-    const std::uint32_t pid = get_window_process_id(window);
+bool Win32Windows::window_above_our_integrity(WindowHandle window) noexcept {
+    const std::uint32_t pid = window_process_id(window);
     // Our own windows need no token query.
-    if (pid != 0 && pid == current_process_id()) return false;
+    if (pid != 0 && pid == own_process_id()) return false;
     return send::input_blocked_by_integrity(process_integrity_level(pid), own_integrity_level());
 }
 
-std::optional<std::uint64_t> process_creation_time(std::uint32_t process_id) noexcept {
+std::optional<std::uint64_t> Win32Windows::process_start_time(std::uint32_t process_id) noexcept {
     if (process_id == 0) return std::nullopt;
     const UniqueKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id));
     if (!process) return std::nullopt;
@@ -79,7 +79,7 @@ std::optional<std::uint64_t> process_creation_time(std::uint32_t process_id) noe
     return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
 }
 
-std::string get_window_class_name(WindowHandle window) noexcept {
+std::string Win32Windows::window_class_name(WindowHandle window) noexcept {
     try {
         wchar_t name[256];
         const int length = GetClassNameW(reinterpret_cast<HWND>(window), name, static_cast<int>(std::size(name)));

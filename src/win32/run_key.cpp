@@ -32,7 +32,7 @@ RegistryResult failure(LSTATUS status) { return RegistryResult{false, system_err
 
 }  // namespace
 
-std::optional<std::string> read_run_key_value(const std::string& name) {
+std::optional<std::string> Win32StartupEntry::read_run_value(const std::string& name) {
     RegistryKey key;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, RUN_KEY_PATH, 0, KEY_QUERY_VALUE, key.out()) != ERROR_SUCCESS)
         return std::nullopt;
@@ -53,7 +53,7 @@ std::optional<std::string> read_run_key_value(const std::string& name) {
     return to_utf8(data);
 }
 
-RegistryResult write_run_key_value(const std::string& name, const std::string& data) {
+RegistryResult Win32StartupEntry::write_run_value(const std::string& name, const std::string& data) {
     RegistryKey key;
     // Created when missing: a fresh profile may not have it yet.
     LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, RUN_KEY_PATH, 0, nullptr, REG_OPTION_NON_VOLATILE,
@@ -67,7 +67,7 @@ RegistryResult write_run_key_value(const std::string& name, const std::string& d
     return {};
 }
 
-RegistryResult delete_run_key_value(const std::string& name) {
+RegistryResult Win32StartupEntry::delete_run_value(const std::string& name) {
     RegistryKey key;
     LSTATUS status = RegOpenKeyExW(HKEY_CURRENT_USER, RUN_KEY_PATH, 0, KEY_SET_VALUE, key.out());
     if (status == ERROR_FILE_NOT_FOUND) return {};

@@ -3,12 +3,16 @@
 #include <optional>
 #include <string>
 
-#include "app/ports/desktop.hpp"
+#include "app/ports/startup_entry.hpp"
 
 namespace relaydesk::win32 {
 
-std::optional<std::string> read_run_key_value(const std::string& name);
-RegistryResult write_run_key_value(const std::string& name, const std::string& data);
-RegistryResult delete_run_key_value(const std::string& name);
+// The StartupEntry port on Windows.
+class Win32StartupEntry final : public StartupEntry {
+public:
+    std::optional<std::string> read_run_value(const std::string& name) override;
+    RegistryResult write_run_value(const std::string& name, const std::string& data) override;
+    RegistryResult delete_run_value(const std::string& name) override;
+};
 
 }  // namespace relaydesk::win32

@@ -375,7 +375,7 @@ private:
 
 }  // namespace
 
-TrayStart start_tray_thread(TrayOptions options) {
+TrayStart Win32NotificationArea::start_tray(TrayOptions options) {
     TrayStart result;
     try {
         auto shared = std::make_shared<TrayShared>();

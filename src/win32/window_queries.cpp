@@ -10,21 +10,21 @@ namespace {
 HWND as_hwnd(WindowHandle window) noexcept { return reinterpret_cast<HWND>(window); }
 }  // namespace
 
-bool is_window(WindowHandle window) noexcept { return window != 0 && IsWindow(as_hwnd(window)) != FALSE; }
+bool Win32Windows::is_window(WindowHandle window) noexcept { return window != 0 && IsWindow(as_hwnd(window)) != FALSE; }
 
-WindowHandle foreground_window() noexcept { return reinterpret_cast<WindowHandle>(GetForegroundWindow()); }
+WindowHandle Win32Windows::foreground_window() noexcept { return reinterpret_cast<WindowHandle>(GetForegroundWindow()); }
 
-bool set_foreground_window(WindowHandle window) noexcept {
+bool Win32Windows::set_foreground_window(WindowHandle window) noexcept {
     return window != 0 && SetForegroundWindow(as_hwnd(window)) != FALSE;
 }
 
-void restore_window(WindowHandle window) noexcept {
+void Win32Windows::restore_window(WindowHandle window) noexcept {
     if (window != 0) ShowWindow(as_hwnd(window), SW_RESTORE);
 }
 
-bool is_minimized(WindowHandle window) noexcept { return window != 0 && IsIconic(as_hwnd(window)) != FALSE; }
+bool Win32Windows::is_minimized(WindowHandle window) noexcept { return window != 0 && IsIconic(as_hwnd(window)) != FALSE; }
 
-std::string get_window_title(WindowHandle window) noexcept {
+std::string Win32Windows::window_title(WindowHandle window) noexcept {
     if (window == 0) return {};
     try {
         const int length = GetWindowTextLengthW(as_hwnd(window));
@@ -39,20 +39,20 @@ std::string get_window_title(WindowHandle window) noexcept {
     }
 }
 
-std::uint32_t get_window_process_id(WindowHandle window) noexcept {
+std::uint32_t Win32Windows::window_process_id(WindowHandle window) noexcept {
     if (window == 0) return 0;
     DWORD pid = 0;
     if (GetWindowThreadProcessId(as_hwnd(window), &pid) == 0) return 0;
     return pid;
 }
 
-std::uint32_t current_process_id() noexcept { return GetCurrentProcessId(); }
+std::uint32_t Win32Windows::own_process_id() noexcept { return GetCurrentProcessId(); }
 
-bool is_child_window(WindowHandle parent, WindowHandle window) noexcept {
+bool Win32Windows::is_child(WindowHandle parent, WindowHandle window) noexcept {
     return parent != 0 && window != 0 && IsChild(as_hwnd(parent), as_hwnd(window)) != FALSE;
 }
 
-std::vector<TopLevelWindow> enumerate_top_level_windows() {
+std::vector<TopLevelWindow> Win32Windows::top_level_windows() {
     std::vector<HWND> handles;
     EnumWindows(
         [](HWND hwnd, LPARAM param) -> BOOL {
@@ -64,8 +64,8 @@ std::vector<TopLevelWindow> enumerate_top_level_windows() {
     windows.reserve(handles.size());
     for (HWND hwnd : handles) {
         const auto handle = reinterpret_cast<WindowHandle>(hwnd);
-        windows.push_back(TopLevelWindow{handle, get_window_title(handle), IsWindowVisible(hwnd) != FALSE,
-                                         GetWindow(hwnd, GW_OWNER) != nullptr, get_window_process_id(handle)});
+        windows.push_back(TopLevelWindow{handle, window_title(handle), IsWindowVisible(hwnd) != FALSE,
+                                         GetWindow(hwnd, GW_OWNER) != nullptr, window_process_id(handle)});
     }
     return windows;
 }

@@ -20,7 +20,7 @@ protected:
             for (std::size_t i = 0; i < (t == 0 ? rows : 20); ++i)
                 s.tabs[t].items.push_back("tab " + std::to_string(t) + " row " + std::to_string(i));
         write("Relaydesk.dat", state_to_bytes(s));
-        app = std::make_unique<TrellyApp>(AppPorts{ui, desktop, scheduler, &writer}, paths());
+        app = std::make_unique<TrellyApp>(AppPorts{ui, desktop.ports(), scheduler, &writer}, paths());
         scheduler.advance(1000);  // the start-up saves are done
         return *app;
     }
@@ -143,7 +143,7 @@ TEST_F(BackgroundSaveScenario, EndOfSessionSavesBeforeAgreeingAndClosesWhenItEnd
 
 TEST_F(BackgroundSaveScenario, UnreadableFileIsKeptAsideByTheWriterBeforeTheFirstSave) {
     write("Relaydesk.dat", "{ not json");
-    app = std::make_unique<TrellyApp>(AppPorts{ui, desktop, scheduler, &writer}, paths());
+    app = std::make_unique<TrellyApp>(AppPorts{ui, desktop.ports(), scheduler, &writer}, paths());
     EXPECT_EQ(read("Relaydesk.dat"), "{ not json");  // nothing touched the disk yet
     scheduler.advance(WRITE_MS * 3);
     std::size_t kept = 0;

@@ -119,7 +119,7 @@ TEST_F(LanguageSwitch, SwitchingToGermanRelabelsEveryMenuEntryAndWidgetButKeepsT
     std::filesystem::create_directories(fresh_dir);
     files::write_file_atomic(fresh_dir / "Relaydesk.ini", "[behavior]\nlanguage = de\n");
     {
-        TrellyApp fresh(AppPorts{fresh_ui, fresh_desktop, fresh_scheduler}, AppPaths{fresh_dir / "Relaydesk.exe", fresh_dir});
+        TrellyApp fresh(AppPorts{fresh_ui, fresh_desktop.ports(), fresh_scheduler}, AppPaths{fresh_dir / "Relaydesk.exe", fresh_dir});
         EXPECT_EQ(tree(ui), tree(fresh_ui));
         for (const auto& [widget, text] : fresh_ui.widget_text) EXPECT_EQ(ui.widget_text[widget], text);
     }

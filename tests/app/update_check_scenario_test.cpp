@@ -16,7 +16,7 @@ protected:
         // Each start begins from its own settings: a check of an earlier case must not count.
         if (!behavior_lines.empty()) write("Relaydesk.ini", "[behavior]\n" + behavior_lines);
         else std::filesystem::remove(dir / "Relaydesk.ini");
-        app = std::make_unique<TrellyApp>(AppPorts{ui, desktop, scheduler}, paths(), ENDPOINTS);
+        app = std::make_unique<TrellyApp>(AppPorts{ui, desktop.ports(), scheduler}, paths(), ENDPOINTS);
         return *app;
     }
     // The 5 s timer fires, the worker runs to its end and its result reaches the UI thread.
@@ -210,7 +210,7 @@ TEST_F(UpdateCheck, AnUnsafePageAddressIsNeverOpened) {
         reset_world();
         std::filesystem::remove(dir / "Relaydesk.ini");
         serve(answer(200, R"({"version": "9.0"})"));
-        app = std::make_unique<TrellyApp>(AppPorts{ui, desktop, scheduler}, paths(),
+        app = std::make_unique<TrellyApp>(AppPorts{ui, desktop.ports(), scheduler}, paths(),
                                           UpdateEndpoints{"https://updates.example/version.json", page});
         run_check();
         ASSERT_TRUE(ui.choose_menu_entry(entry().id));

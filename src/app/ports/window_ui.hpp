@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "app/ports/desktop.hpp"
+#include "app/ports/desktop_windows.hpp"
 #include "core/window/edge_dock_geometry.hpp"
 #include "core/window/geometry.hpp"
 

@@ -37,7 +37,7 @@ protected:
     }
     AppPaths paths() const { return AppPaths{dir / "Relaydesk.exe", dir}; }
     TrellyApp& start() {
-        app = std::make_unique<TrellyApp>(AppPorts{ui, desktop, scheduler}, paths());
+        app = std::make_unique<TrellyApp>(AppPorts{ui, desktop.ports(), scheduler}, paths());
         return *app;
     }
     // Starts with these rows in the first tab and `settings_text` as the settings file.

@@ -1,0 +1,122 @@
+#pragma once
+// The simulated windows of other programs: each with a title, a process, a class name and a
+// text box; the foreground window; processes with an integrity level and a start time. Our own
+// main window is `own_window`.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ports/desktop_windows.hpp"
+#include "core/send/integrity_level.hpp"
+
+namespace relaydesk::sim {
+
+struct SimWindow {
+    std::string title;
+    std::uint32_t process_id = 2000;
+    std::string text;                    // what arrived in its text box
+    std::string selection;               // what Ctrl+C copies
+    bool refuses_foreground = false;     // SetForegroundWindow never works for it
+    int restores = 0;                    // ShowWindow(SW_RESTORE) calls
+    bool minimized = false, maximized = false;
+    bool visible = true;
+    bool has_owner = false;
+    std::string class_name = "SimEdit";
+    std::uint64_t process_started = 1;  // a later process given the same id starts later
+    // The integrity level of its process; absent when the process cannot be queried.
+    std::optional<std::uint32_t> integrity = send::INTEGRITY_MEDIUM;
+    int interrupts = 0;  // Ctrl+C without a selection in a terminal: the running program stopped
+};
+
+class SimWindows : public DesktopWindows {
+public:
+    static constexpr std::uint32_t OWN_PROCESS_ID = 1000;
+
+    WindowHandle open_window(const std::string& title, std::uint32_t pid = 2000) {
+        const WindowHandle h = next_handle_++;
+        windows[h] = SimWindow{title, pid};
+        return h;
+    }
+    void close_window(WindowHandle h) {
+        windows.erase(h);
+        if (foreground == h) foreground = 0;
+    }
+    SimWindow& window(WindowHandle h) { return windows.at(h); }
+    // Windows reuses handles: the window at `h` closes and another window, of any process and
+    // class, gets the same number.
+    WindowHandle reuse_handle(WindowHandle h, const std::string& title, std::uint32_t pid,
+                              const std::string& class_name = "SimEdit", std::uint64_t process_started = 1) {
+        close_window(h);
+        windows[h] = SimWindow{title, pid};
+        windows[h].class_name = class_name;
+        windows[h].process_started = process_started;
+        return h;
+    }
+
+    // --- DesktopWindows ---
+    bool is_window(WindowHandle h) override { return h != 0 && (windows.count(h) || h == own_window); }
+    WindowHandle foreground_window() override { return foreground; }
+    bool set_foreground_window(WindowHandle h) override {
+        ++foreground_attempts;
+        if (!is_window(h)) return false;
+        if (windows.count(h) && windows[h].refuses_foreground) return false;
+        foreground = h;
+        return true;
+    }
+    // SW_RESTORE: a minimised window comes back as it was; any other gets its normal size.
+    void restore_window(WindowHandle h) override {
+        if (!windows.count(h)) return;
+        SimWindow& w = windows[h];
+        ++w.restores;
+        if (w.minimized) w.minimized = false;
+        else w.maximized = false;
+    }
+    bool is_minimized(WindowHandle h) override { return windows.count(h) && windows[h].minimized; }
+    std::string window_title(WindowHandle h) override {
+        if (h == own_window) return "Relaydesk";
+        auto it = windows.find(h);
+        return it == windows.end() ? std::string() : it->second.title;
+    }
+    std::uint32_t window_process_id(WindowHandle h) override {
+        if (h == own_window) return OWN_PROCESS_ID;
+        auto it = windows.find(h);
+        return it == windows.end() ? 0 : it->second.process_id;
+    }
+    std::uint32_t own_process_id() override { return OWN_PROCESS_ID; }
+    bool window_above_our_integrity(WindowHandle h) override {
+        if (h == own_window) return false;
+        auto it = windows.find(h);
+        return send::input_blocked_by_integrity(it == windows.end() ? std::nullopt : it->second.integrity, own_integrity);
+    }
+    std::string window_class_name(WindowHandle h) override {
+        if (h == own_window) return "RelaydeskMainWindow";
+        auto it = windows.find(h);
+        return it == windows.end() ? std::string() : it->second.class_name;
+    }
+    std::optional<std::uint64_t> process_start_time(std::uint32_t pid) override {
+        for (const auto& [h, w] : windows)
+            if (w.process_id == pid) return w.process_started;
+        return std::nullopt;
+    }
+    bool is_child(WindowHandle, WindowHandle) override { return false; }
+    std::vector<TopLevelWindow> top_level_windows() override {
+        std::vector<TopLevelWindow> out;
+        if (own_window) out.push_back(TopLevelWindow{own_window, "Relaydesk", true, false, OWN_PROCESS_ID});
+        for (const auto& [h, w] : windows) out.push_back(TopLevelWindow{h, w.title, w.visible, w.has_owner, w.process_id});
+        return out;
+    }
+
+    // --- state ---
+    std::optional<std::uint32_t> own_integrity = send::INTEGRITY_MEDIUM;
+    std::map<WindowHandle, SimWindow> windows;
+    WindowHandle foreground = 0;
+    WindowHandle own_window = 0x1000;  // the FakeUi's handle
+    int foreground_attempts = 0;
+
+private:
+    WindowHandle next_handle_ = 0x2000;
+};
+
+}  // namespace relaydesk::sim
