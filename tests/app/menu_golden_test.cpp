@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/i18n/translator.hpp"
 #include "sim/app_fixture.hpp"
 
 namespace relaydesk::sim {
@@ -47,6 +48,15 @@ std::string read_text(const std::string& path) {
 
 class MenuGolden : public AppFixture {
 protected:
+    // The shipped translations, whatever an earlier scenario pointed the catalogue at.
+    void SetUp() override {
+        AppFixture::SetUp();
+        set_program_dir(RELAYDESK_SOURCE_DIR);
+    }
+    void TearDown() override {
+        AppFixture::TearDown();
+        set_language("en");
+    }
     std::string dump_all() {
         std::ostringstream out;
         out << "== bar\n";
@@ -56,9 +66,21 @@ protected:
         out << "== tab context menu\n";
         dump(ui.context_menus[ContextMenu::tab], 0, out);
         out << "== named entries\n";
-        for (const char* name : {"undo", "redo", "update", "startup", "skip_line_prefix", "hotkey_capture", "hotkey_send",
-                                 "language_menu", "snippets_menu", "transform_menu", "paste_shortcut_menu"}) {
-            const MenuEntry* e = ui.shown_menu_entry(app->_menu_entry_id(name));
+        const std::pair<const char*, int> named[] = {
+            {"undo", app->_menu_entry_id(Command::undo)},
+            {"redo", app->_menu_entry_id(Command::redo)},
+            {"update", app->_menu_entry_id(Command::open_update_page)},
+            {"startup", app->_menu_entry_id(Command::toggle_startup)},
+            {"skip_line_prefix", app->_menu_entry_id(Command::change_skip_line_prefix)},
+            {"hotkey_capture", app->_menu_entry_id(Command::change_capture_hotkey)},
+            {"hotkey_send", app->_menu_entry_id(Command::change_send_hotkey)},
+            {"language_menu", app->_submenu_id(Submenu::language)},
+            {"snippets_menu", app->_submenu_id(Submenu::snippets)},
+            {"transform_menu", app->_submenu_id(Submenu::transform)},
+            {"paste_shortcut_menu", app->_submenu_id(Submenu::paste_shortcut)},
+        };
+        for (const auto& [name, id] : named) {
+            const MenuEntry* e = ui.shown_menu_entry(id);
             out << name << " -> " << (e != nullptr ? e->label_key : std::string("<none>")) << '\n';
         }
         return out.str();
