@@ -6,8 +6,8 @@
 
 namespace relaydesk {
 
-void TrellyApp::_set_context_entry_enabled(ContextMenu which, std::string_view label_key, bool enabled) {
-    menus_.for_each_context_entry(which, label_key, [this, enabled](MenuEntry& e) {
+void TrellyApp::_set_context_entry_enabled(ContextMenu which, Command command, bool enabled) {
+    menus_.for_each_context_entry(which, command, [this, enabled](MenuEntry& e) {
         if (e.enabled == enabled) return;
         e.enabled = enabled;
         ui_.update_menu_entry(e.id, e.label, e.enabled, e.checked);
@@ -31,12 +31,12 @@ void TrellyApp::_show_item_context_menu(std::optional<std::size_t> row, int x, i
     } else {
         _context_insert_index = count;
     }
-    for (const char* key : {"menu_item_send", "menu_item_broadcast_send", "menu_item_edit", "menu_item_mark_unsent",
-                            "menu_item_delete"})
-        _set_context_entry_enabled(ContextMenu::item, key, valid);
+    for (const Command command : {Command::send, Command::broadcast_send, Command::edit_selected,
+                                  Command::mark_selected_unsent, Command::delete_selected})
+        _set_context_entry_enabled(ContextMenu::item, command, valid);
     const auto first = valid ? _current_index() : std::nullopt;
-    _set_context_entry_enabled(ContextMenu::item, "menu_item_move_up", first && *first > 0);
-    _set_context_entry_enabled(ContextMenu::item, "menu_item_move_down", first && *first + 1 < count);
+    _set_context_entry_enabled(ContextMenu::item, Command::move_selected_up, first && *first > 0);
+    _set_context_entry_enabled(ContextMenu::item, Command::move_selected_down, first && *first + 1 < count);
     ui_.show_context_menu(ContextMenu::item, x, y);
 }
 
@@ -48,8 +48,8 @@ void TrellyApp::_show_tab_context_menu(std::size_t tab, int x, int y) {
     } else {
         _save_state_quietly();
     }
-    _set_context_entry_enabled(ContextMenu::tab, "menu_move_tab_left", tab > 0);
-    _set_context_entry_enabled(ContextMenu::tab, "menu_move_tab_right", tab + 1 < state_.tabs.size());
+    _set_context_entry_enabled(ContextMenu::tab, Command::move_tab_left, tab > 0);
+    _set_context_entry_enabled(ContextMenu::tab, Command::move_tab_right, tab + 1 < state_.tabs.size());
     ui_.show_context_menu(ContextMenu::tab, x, y);
 }
 

@@ -6,7 +6,7 @@ namespace relaydesk {
 
 void TrellyApp::_create_edge_dock() {
     edge_dock_ = std::make_unique<EdgeDockController>(
-        ui_, scheduler_, settings_, switches_.edge_dock_enabled, paths_.data_dir,
+        ui_, scheduler_, settings_, switches_[&AppSettings::edge_dock_enabled], paths_.data_dir,
         EdgeDockController::Callbacks{
             .save_settings = [this] { _save_settings_quietly(); },
             .set_status = [this](const std::string& text) { set_status(text); },

@@ -17,8 +17,8 @@ std::vector<std::string> TrellyApp::_restart_hotkey_manager() {
     _stop_hotkeys();
     hotkeys_ = std::make_unique<HotkeyManager>(
         desktop_.hotkeys, std::vector<HotkeyManager::Binding>{
-                      {_hotkey_text("capture"), [this] { hotkey_events_.put("capture"); }},
-                      {_hotkey_text("send"), [this] { hotkey_events_.put("send"); }},
+                      {_hotkey_text(Hotkey::capture), [this] { hotkey_events_.put(Hotkey::capture); }},
+                      {_hotkey_text(Hotkey::send), [this] { hotkey_events_.put(Hotkey::send); }},
                   });
     hotkeys_->start();
     return hotkeys_->errors();
@@ -31,10 +31,10 @@ void TrellyApp::_drain_hotkey_events() {
     while (auto event = hotkey_events_.try_get()) {
         _handling_hotkey = true;
         try {
-            if (*event == "capture")
-                capture_active_selection();
-            else if (*event == "send")
-                send_selected();
+            switch (*event) {
+                case Hotkey::capture: capture_active_selection(); break;
+                case Hotkey::send: send_selected(); break;
+            }
         } catch (const std::exception& e) {
             set_status(tr("status_hotkey_action_failed", {{"error", e.what()}}));
         } catch (...) {
@@ -54,8 +54,8 @@ std::optional<std::string> TrellyApp::_capture_key_combo(std::string_view title_
     });
 }
 
-void TrellyApp::_change_hotkey(const std::string& which) {
-    const std::string other = which == "capture" ? "send" : "capture";
+void TrellyApp::_change_hotkey(Hotkey which) {
+    const Hotkey other = which == Hotkey::capture ? Hotkey::send : Hotkey::capture;
     const auto combo =
         _capture_key_combo("dialog_change_hotkey_title", "dialog_change_hotkey_prompt", "dialog_add_paste_shortcut_hint");
     if (!combo) return;
@@ -64,9 +64,9 @@ void TrellyApp::_change_hotkey(const std::string& which) {
         return;
     }
     const std::string previous = _hotkey_text(which);
-    settings_.hotkeys[which] = *combo;
+    settings_.hotkeys[hotkey_setting_key(which)] = *combo;
     if (const std::vector<std::string> errors = _restart_hotkey_manager(); !errors.empty()) {
-        settings_.hotkeys[which] = previous;
+        settings_.hotkeys[hotkey_setting_key(which)] = previous;
         _restart_hotkey_manager();
         set_status(join_messages(errors));
     } else {
@@ -83,7 +83,7 @@ void TrellyApp::_refresh_hotkey_widgets() {
 }
 
 std::string TrellyApp::_capture_button_text() const {
-    return tr("toolbar_capture", {{"value", _hotkey_text("capture")}});
+    return tr("toolbar_capture", {{"value", _hotkey_text(Hotkey::capture)}});
 }
 
 }  // namespace relaydesk

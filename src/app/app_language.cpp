@@ -15,7 +15,7 @@ void TrellyApp::_build_language_menu() {
         entries.push_back(menu_radio(
             menus_.ids(), {}, [name] { return name; }, [this, code] { return settings_.language == code; },
             [this, code] { _on_language_selected(code); }));
-    _set_submenu(_menu_entry_id("language_menu"), std::move(entries));
+    _set_submenu(menus_.id_of(Submenu::language), std::move(entries));
 }
 
 void TrellyApp::_on_language_selected(const std::string& code) {

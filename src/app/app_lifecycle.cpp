@@ -21,14 +21,14 @@ void TrellyApp::_poll_tray_events() {
     tray_poll_id_.reset();
     if (!tray_polling_) return;
     while (auto event = tray_events_.try_get()) {
-        if (*event == "restore") {
+        if (*event == TrayEvent::restore) {
             try {
                 restore_from_tray();
             } catch (const std::exception& e) {
                 set_status(tr("status_restore_failed", {{"error", e.what()}}));
             }
-        } else if (*event == "exit") {
-            // Nothing queued after "exit" is handled.
+        } else if (*event == TrayEvent::exit) {
+            // Nothing queued after the exit is handled.
             tray_polling_ = false;
             close();
             return;
@@ -55,16 +55,6 @@ void TrellyApp::_on_unmap() {
     scheduler_.after(100, [this] {
         if (!closed_) hide_to_tray();
     });
-}
-
-void TrellyApp::_toggle_minimize_to_tray() {
-    settings_.minimize_to_tray = switches_.minimize_to_tray.get();
-    _save_settings_quietly();
-}
-
-void TrellyApp::_toggle_close_to_tray() {
-    settings_.close_to_tray = switches_.close_to_tray.get();
-    _save_settings_quietly();
 }
 
 void TrellyApp::hide_to_tray() {

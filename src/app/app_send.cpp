@@ -17,15 +17,15 @@ const std::uint16_t CHORD_MODIFIERS[] = {send::VK_CONTROL, send::VK_MENU};
 
 }  // namespace
 
-std::string TrellyApp::_send_button_text() const { return tr("toolbar_send", {{"value", _hotkey_text("send")}}); }
+std::string TrellyApp::_send_button_text() const { return tr("toolbar_send", {{"value", _hotkey_text(Hotkey::send)}}); }
 
 std::string TrellyApp::_auto_enter_button_text() const {
-    return tr("menu_auto_enter") + ": " + (switches_.auto_enter.get() ? "ON" : "OFF");
+    return tr("menu_auto_enter") + ": " + (switches_[&AppSettings::auto_enter].get() ? "ON" : "OFF");
 }
 
-std::string TrellyApp::_hotkey_text(const std::string& which) const {
-    const auto it = settings_.hotkeys.find(which);
-    return it != settings_.hotkeys.end() ? it->second : default_hotkeys().at(which);
+std::string TrellyApp::_hotkey_text(Hotkey which) const {
+    const auto it = settings_.hotkeys.find(hotkey_setting_key(which));
+    return it != settings_.hotkeys.end() ? it->second : default_hotkeys().at(hotkey_setting_key(which));
 }
 
 void TrellyApp::_wait_for_hotkey_modifiers_release() {

@@ -8,6 +8,7 @@
 #include "core/i18n/translator.hpp"
 #include "core/settings/settings_file.hpp"
 #include "core/settings/settings_profile.hpp"
+#include "core/settings/settings_table.hpp"
 
 namespace relaydesk {
 
@@ -67,12 +68,9 @@ void TrellyApp::_load_settings_from_file() {
 }
 
 std::vector<std::string> TrellyApp::_apply_settings_snapshot(const AppSettings& loaded) {
-    // 1-3. Hotkeys and limits; hotkeys that cannot be registered give way to the previous ones.
+    // 1-3. Hotkeys; hotkeys that cannot be registered give way to the previous ones.
     const auto previous_hotkeys = settings_.hotkeys;
     settings_.hotkeys = loaded.hotkeys;
-    settings_.typing_delay_ms = loaded.typing_delay_ms;
-    settings_.max_items = loaded.max_items;
-    settings_.max_line_chars = loaded.max_line_chars;
     std::vector<std::string> errors = _restart_hotkey_manager();
     if (!errors.empty()) {
         settings_.hotkeys = previous_hotkeys;
@@ -81,51 +79,32 @@ std::vector<std::string> TrellyApp::_apply_settings_snapshot(const AppSettings& 
     _refresh_hotkey_widgets();
 
     // 4-5. Paste shortcuts and the skip prefix.
+    paste_shortcuts_.load(loaded.paste_shortcut_presets, loaded.paste_shortcut);
     settings_.paste_shortcut_presets = loaded.paste_shortcut_presets;
     settings_.paste_shortcut = loaded.paste_shortcut;
-    paste_shortcut_var.set(settings_.paste_shortcut);
     _build_paste_shortcut_menu();
     settings_.skip_line_prefix = loaded.skip_line_prefix;
     _refresh_skip_line_prefix_menu();
     _apply_sent_styles();
-
-    // 6. Each value through the handler its menu entry runs.
-    const auto check = [this](Observable<bool>& value, bool loaded_value, void (TrellyApp::*handler)()) {
-        value.set(loaded_value);
-        (this->*handler)();
-    };
-    check(switches_.advance_past_skipped_lines, loaded.advance_past_skipped_lines, &TrellyApp::_toggle_advance_past_skipped_lines);
     _on_send_method_selected(loaded.send_method);
-    check(switches_.chat_mode, loaded.chat_mode, &TrellyApp::_toggle_chat_mode);
-    _on_post_send_key_selected(loaded.post_send_key);
-    _on_post_send_key_delay_selected(loaded.post_send_key_delay_ms);
-    _on_item_delimiter_selected(loaded.item_delimiter);
-    check(switches_.cleanup_fences, loaded.cleanup_fences, &TrellyApp::_toggle_cleanup_fences);
-    check(switches_.cleanup_list_markers, loaded.cleanup_list_markers, &TrellyApp::_toggle_cleanup_list_markers);
-    check(switches_.cleanup_prompt_symbols, loaded.cleanup_prompt_symbols, &TrellyApp::_toggle_cleanup_prompt_symbols);
-    check(switches_.cleanup_fences_as_items, loaded.cleanup_fences_as_items, &TrellyApp::_toggle_cleanup_fences_as_items);
-    check(switches_.cleanup_validate_json, loaded.cleanup_validate_json, &TrellyApp::_toggle_cleanup_validate_json);
-    _on_continuous_interval_selected(loaded.continuous_send_interval_ms);
-    _on_continuous_max_chars_selected(loaded.continuous_send_max_chars);
 
-    // 7. AUTO ENTER: its toggle follows the observable.
-    settings_.auto_enter = loaded.auto_enter;
-    switches_.auto_enter.set(loaded.auto_enter);
+    // 6-9. The rest of the table, each value as if chosen in the menus: an on/off setting through
+    // its switch and what follows from it (a watch switched on only counts later copies, masking
+    // switched off forgets its secrets, the pair log switched off drops a pending prompt, the
+    // dock applies itself to the window), limits and choices stored.
+    for (const SettingSpec& spec : SETTINGS) {
+        if (!spec.in_profile) continue;
+        switch (spec.kind) {
+            case SettingKind::flag: _set_switch(spec.flag, loaded.*spec.flag); break;
+            case SettingKind::number: settings_.*spec.number = loaded.*spec.number; break;
+            case SettingKind::choice: settings_.*spec.text = loaded.*spec.text; break;
+            case SettingKind::text:
+                if (spec.text != &AppSettings::language) settings_.*spec.text = loaded.*spec.text;  // the language below
+                break;
+            case SettingKind::custom: break;  // above
 
-    // 8. The remaining switches. A watch switched on only counts later copies; masking
-    // switched off forgets its secrets; the pair log switched off drops a pending prompt.
-    check(switches_.auto_capture_watch, loaded.auto_capture_watch, &TrellyApp::_toggle_auto_capture_watch);
-    check(switches_.danger_check_enabled, loaded.danger_check_enabled, &TrellyApp::_toggle_danger_check_enabled);
-    check(switches_.secret_masking_enabled, loaded.secret_masking_enabled, &TrellyApp::_toggle_secret_masking_enabled);
-    check(switches_.pair_log_enabled, loaded.pair_log_enabled, &TrellyApp::_toggle_pair_log_enabled);
-    check(switches_.update_check_enabled, loaded.update_check_enabled, &TrellyApp::_toggle_update_check_enabled);
-    check(switches_.minimize_to_tray, loaded.minimize_to_tray, &TrellyApp::_toggle_minimize_to_tray);
-    check(switches_.close_to_tray, loaded.close_to_tray, &TrellyApp::_toggle_close_to_tray);
-
-    // 9. The edge dock applies its switch to the window at once.
-    switches_.edge_dock_enabled.set(loaded.edge_dock_enabled);
-    settings_.edge_dock_enabled = loaded.edge_dock_enabled;
-    _apply_edge_dock_enabled();
+        }
+    }
 
     // 10. The language, only when it changes.
     if (loaded.language != current_language()) {

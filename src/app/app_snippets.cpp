@@ -30,7 +30,7 @@ void TrellyApp::_build_snippets_menu() {
     entries.push_back(menu_command(
         ids, "menu_snippets_manage", [] { return tr("menu_snippets_manage"); },
         [this] { snippet_library_.open_manager(); }));
-    _set_submenu(_menu_entry_id("snippets_menu"), std::move(entries));
+    _set_submenu(menus_.id_of(Submenu::snippets), std::move(entries));
 }
 
 }  // namespace relaydesk

@@ -21,7 +21,7 @@ void TrellyApp::_toggle_startup() {
 
 void TrellyApp::_refresh_startup_menu() {
     // The label source asks the registry afresh.
-    if (MenuEntry* e = menus_.find_in_bar("startup"); e != nullptr && refresh_menu_entry(*e))
+    if (MenuEntry* e = menus_.find_in_bar(Command::toggle_startup); e != nullptr && refresh_menu_entry(*e))
         ui_.update_menu_entry(e->id, e->label, e->enabled, e->checked);
 }
 

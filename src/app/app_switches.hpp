@@ -1,28 +1,35 @@
 #pragma once
-// The on/off settings the menus' check entries and the toolbar bind to. Each mirrors the field
-// of the same name in AppSettings; flipping one notifies its subscribers, and the command that
-// flipped it stores the value and saves.
+// The on/off settings the menus' check entries and the toolbar bind to, one for each switchable
+// entry of the settings table, reached by the AppSettings field it mirrors. Flipping one notifies
+// its subscribers; TrellyApp::_set_switch stores the value, saves and runs what follows from it.
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+
 #include "app/observable.hpp"
+#include "core/settings/settings_table.hpp"
 
 namespace relaydesk {
 
-struct AppSwitches {
-    Observable<bool> chat_mode;
-    Observable<bool> auto_enter;
-    Observable<bool> minimize_to_tray;
-    Observable<bool> close_to_tray;
-    Observable<bool> edge_dock_enabled;
-    Observable<bool> auto_capture_watch;
-    Observable<bool> advance_past_skipped_lines;
-    Observable<bool> cleanup_fences;
-    Observable<bool> cleanup_list_markers;
-    Observable<bool> cleanup_prompt_symbols;
-    Observable<bool> cleanup_fences_as_items;
-    Observable<bool> cleanup_validate_json;
-    Observable<bool> danger_check_enabled;
-    Observable<bool> secret_masking_enabled;
-    Observable<bool> pair_log_enabled;
-    Observable<bool> update_check_enabled;
+class AppSwitches {
+public:
+    Observable<bool>& operator[](bool AppSettings::*member) { return values_[index(member)]; }
+    const Observable<bool>& operator[](bool AppSettings::*member) const { return values_[index(member)]; }
+
+    // Every switch with its entry of the settings table, in the table's order.
+    template <typename Fn>
+    void for_each(Fn&& fn) {
+        for (std::size_t i = 0; i < SWITCH_COUNT; ++i) fn(*SWITCH_SETTINGS[i], values_[i]);
+    }
+
+private:
+    static std::size_t index(bool AppSettings::*member) {
+        const std::size_t i = switch_index(member);
+        if (i == SWITCH_COUNT) throw std::logic_error("not an on/off setting the user switches");
+        return i;
+    }
+
+    std::array<Observable<bool>, SWITCH_COUNT> values_;
 };
 
 }  // namespace relaydesk

@@ -35,7 +35,7 @@ std::function<std::string()> label_of(const char* key) {
 }  // namespace
 
 void TrellyApp::_rebuild_transform_menu() {
-    const int cascade = _menu_entry_id("transform_menu");
+    const int cascade = menus_.id_of(Submenu::transform);
     if (cascade == 0) return;
     Menu entries;
     // Entries read the active tab's transform when shown and write it when chosen, so a tab

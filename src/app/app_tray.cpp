@@ -10,8 +10,8 @@ std::optional<std::string> TrellyApp::_start_tray_icon() {
     // The callbacks run on the tray thread: they only queue.
     tray_icon_ = std::make_unique<TrayIcon>(
         desktop_.tray,
-        TrayIcon::Callbacks{.restore = [this] { tray_events_.put("restore"); },
-                            .exit = [this] { tray_events_.put("exit"); }},
+        TrayIcon::Callbacks{.restore = [this] { tray_events_.put(TrayEvent::restore); },
+                            .exit = [this] { tray_events_.put(TrayEvent::exit); }},
         tray_icon_path(paths_.exe_path), tr("tray_menu_show"), tr("tray_menu_exit"));
     tray_icon_->start();
     return tray_icon_->error();

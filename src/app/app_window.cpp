@@ -13,15 +13,12 @@ UiHandlers TrellyApp::_ui_handlers() {
     // Every widget event passes the command boundary: a failure ends on the status line.
     return UiHandlers{
         .command = [this](Command c) { run_command(c); },
-        .command_enabled = [this](Command) { return !_busy.active(); },
+        .command_enabled = [this](Command command) { return _command_may_run(command); },
         .row_selection_changed = [this] { _run_guarded([this] { _on_select(); }); },
         .tab_changed = [this](std::size_t index) { _run_guarded([this, index] { _on_tab_changed(index); }); },
         .paste_shortcut_chosen =
             [this](std::string value) {
-                _run_guarded([this, &value] {
-                    paste_shortcut_var.set(std::move(value));
-                    _on_paste_shortcut_selected();
-                });
+                _run_guarded([this, &value] { paste_shortcuts_.select(value); });
             },
         .row_context_menu =
             [this](std::optional<std::size_t> row, int x, int y) {
@@ -46,12 +43,12 @@ UiHandlers TrellyApp::_ui_handlers() {
 void TrellyApp::_build_window_content() {
     ui_.build_content(_ui_handlers(), *this);
     _apply_toolbar_labels();
-    ui_.set_paste_shortcuts(settings_.paste_shortcut_presets, paste_shortcut_var.get());
-    switches_.auto_enter.subscribe([this](const bool& on) {
+    ui_.set_paste_shortcuts(paste_shortcuts_.presets(), paste_shortcuts_.current_text());
+    switches_[&AppSettings::auto_enter].subscribe([this](const bool& on) {
         ui_.set_widget_pressed(Widget::auto_enter, on);
         ui_.set_widget_text(Widget::auto_enter, _auto_enter_button_text());
     });
-    ui_.set_widget_pressed(Widget::auto_enter, switches_.auto_enter.get());
+    ui_.set_widget_pressed(Widget::auto_enter, switches_[&AppSettings::auto_enter].get());
     target_lock_.label().subscribe([this](const std::string& text) { ui_.set_widget_text(Widget::target, text); });
     target_lock_.lock_text().subscribe([this](const std::string& text) { ui_.set_widget_text(Widget::lock, text); });
     ui_.set_widget_text(Widget::target, target_lock_.label().get());

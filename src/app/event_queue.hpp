@@ -1,31 +1,38 @@
 #pragma once
-// The FIFO through which worker threads hand event names to the UI thread. Producers may also
-// ring a wake-up so the UI thread drains at once instead of at its next poll.
+// The FIFO through which worker threads hand events to the UI thread. Producers may also ring a
+// wake-up so the UI thread drains at once instead of at its next poll.
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <string>
 
 namespace relaydesk {
 
+// The global hotkeys; the settings file stores them under "capture" and "send".
+enum class Hotkey { capture, send };
+inline const char* hotkey_setting_key(Hotkey hotkey) noexcept { return hotkey == Hotkey::capture ? "capture" : "send"; }
+
+// What the tray icon asks of the UI thread.
+enum class TrayEvent { restore, exit };
+
+template <typename Event>
 class EventQueue {
 public:
-    void put(std::string event) {
+    void put(Event event) {
         std::function<void()> wake;
         {
             std::lock_guard lock(mutex_);
-            events_.push_back(std::move(event));
+            events_.push_back(event);
             wake = wake_;
         }
         if (wake) wake();
     }
 
     // Never waits.
-    std::optional<std::string> try_get() {
+    std::optional<Event> try_get() {
         std::lock_guard lock(mutex_);
         if (events_.empty()) return std::nullopt;
-        std::string e = std::move(events_.front());
+        const Event e = events_.front();
         events_.pop_front();
         return e;
     }
@@ -38,7 +45,7 @@ public:
 
 private:
     std::mutex mutex_;
-    std::deque<std::string> events_;
+    std::deque<Event> events_;
     std::function<void()> wake_;
 };
 

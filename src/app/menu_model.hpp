@@ -3,8 +3,11 @@
 // id of the entry the user chose. Labels, enabled and checked states are recomputed from the
 // application's values, so a language switch or a changed setting only re-reads the model.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "app/commands.hpp"
 
 namespace relaydesk {
 
@@ -19,6 +22,7 @@ struct MenuEntry {
     std::string label_key;      // message key the label comes from; empty for untranslated labels
     std::string label;          // the text shown now
     std::string accelerator;    // shown right-aligned after the label; the key is bound elsewhere
+    std::optional<Command> command;  // the command the entry runs, for entries of the command table
     bool enabled = true;
     bool checked = false;
     std::vector<MenuEntry> children;  // the submenu of a cascade

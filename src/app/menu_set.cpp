@@ -4,9 +4,9 @@
 
 namespace relaydesk {
 
-int MenuSet::id_of(std::string_view name) const {
-    const auto it = named_.find(name);
-    return it == named_.end() ? 0 : it->second;
+int MenuSet::id_of(Command command) {
+    const MenuEntry* e = find_in_bar(command);
+    return e == nullptr ? 0 : e->id;
 }
 
 MenuEntry* MenuSet::find(int id) {
@@ -16,19 +16,21 @@ MenuEntry* MenuSet::find(int id) {
     return nullptr;
 }
 
-MenuEntry* MenuSet::find_in_bar(std::string_view name) {
-    const int id = id_of(name);
-    return id == 0 ? nullptr : find_menu_entry(bar_, id);
+MenuEntry* MenuSet::find_in_bar(Command command) {
+    MenuEntry* found = nullptr;
+    for_each_menu_entry(bar_, [&](MenuEntry& e) {
+        if (found == nullptr && e.command == command) found = &e;
+    });
+    return found;
 }
 
 void MenuSet::for_each_entry(const std::function<void(MenuEntry&)>& fn) {
     for (Menu* menu : {&bar_, &item_, &tab_}) for_each_menu_entry(*menu, fn);
 }
 
-void MenuSet::for_each_context_entry(ContextMenu which, std::string_view label_key,
-                                     const std::function<void(MenuEntry&)>& fn) {
+void MenuSet::for_each_context_entry(ContextMenu which, Command command, const std::function<void(MenuEntry&)>& fn) {
     for (MenuEntry& e : menu_of(which))
-        if (e.label_key == label_key) fn(e);
+        if (e.command == command) fn(e);
 }
 
 MenuEntry* MenuSet::replace_submenu(int cascade_id, Menu entries) {

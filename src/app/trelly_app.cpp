@@ -21,7 +21,10 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endp
       writer_(ports.writer == nullptr ? *own_writer_ : *ports.writer),
       delivery_(desktop_.clipboard, desktop_.keyboard, desktop_.windows, scheduler_),
       window_tracker_(desktop_.windows, scheduler_, [this] { return ui_.window_handle(); }),
-      update_endpoints_(std::move(update_endpoints)) {
+      update_endpoints_(std::move(update_endpoints)),
+      paste_shortcuts_(modal_,
+                       {.set_status = [this](const std::string& text) { set_status(text); },
+                        .changed = [this](bool presets_changed) { _on_paste_shortcuts_changed(presets_changed); }}) {
     // State, then settings; a first run takes the language of the user's display language.
     LoadedState loaded_state = load_state_file(paths_.state_path());
     LoadedSettings loaded_settings =
@@ -68,22 +71,7 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endp
     if (std::optional<std::string> notice = snippet_library_.read()) notices.push_back(std::move(*notice));
 
     // The preferences the menus' check entries bind to.
-    switches_.chat_mode.set(settings_.chat_mode);
-    switches_.auto_enter.set(settings_.auto_enter);
-    switches_.minimize_to_tray.set(settings_.minimize_to_tray);
-    switches_.close_to_tray.set(settings_.close_to_tray);
-    switches_.edge_dock_enabled.set(settings_.edge_dock_enabled);
-    switches_.auto_capture_watch.set(settings_.auto_capture_watch);
-    switches_.advance_past_skipped_lines.set(settings_.advance_past_skipped_lines);
-    switches_.cleanup_fences.set(settings_.cleanup_fences);
-    switches_.cleanup_list_markers.set(settings_.cleanup_list_markers);
-    switches_.cleanup_prompt_symbols.set(settings_.cleanup_prompt_symbols);
-    switches_.cleanup_fences_as_items.set(settings_.cleanup_fences_as_items);
-    switches_.cleanup_validate_json.set(settings_.cleanup_validate_json);
-    switches_.danger_check_enabled.set(settings_.danger_check_enabled);
-    switches_.secret_masking_enabled.set(settings_.secret_masking_enabled);
-    switches_.pair_log_enabled.set(settings_.pair_log_enabled);
-    switches_.update_check_enabled.set(settings_.update_check_enabled);
+    switches_.for_each([this](const SettingSpec& spec, Observable<bool>& value) { value.set(settings_.*spec.flag); });
 
     // The user's own danger and secret patterns.
     for (std::string& notice : _read_user_patterns()) notices.push_back(std::move(notice));
@@ -93,7 +81,7 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endp
     _update_page_url = update_endpoints_.page_url;
     // The clipboard watch starts from what is on the clipboard now: nothing older is captured.
     _clipboard_watch_baseline_seq = desktop_.clipboard.clipboard_sequence_number();
-    paste_shortcut_var.set(settings_.paste_shortcut);
+    paste_shortcuts_.load(settings_.paste_shortcut_presets, settings_.paste_shortcut);
 
     // Menus, then the window content; the edge dock over them.
     _build_menus();

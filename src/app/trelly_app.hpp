@@ -29,6 +29,7 @@
 #include "app/menu_set.hpp"
 #include "app/modal_gate.hpp"
 #include "app/observable.hpp"
+#include "app/paste_shortcuts.hpp"
 #include "app/row_drag.hpp"
 #include "app/session_logs.hpp"
 #include "app/snippet_library.hpp"
@@ -54,6 +55,9 @@
 namespace relaydesk {
 
 class TrellyApp : private RowSource, private TabRows {
+    // The command table's handlers run the operations, private ones included.
+    friend struct CommandTable;
+
 public:
     TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endpoints = {});
     TrellyApp(const TrellyApp&) = delete;
@@ -95,12 +99,12 @@ public:
     // Absent until the window content is built.
     EdgeDockController* edge_dock() noexcept { return edge_dock_.get(); }
     // The queues the hotkey and tray threads post to; the Windows layer sets their wake-up.
-    EventQueue& hotkey_events() noexcept { return hotkey_events_; }
-    EventQueue& tray_events() noexcept { return tray_events_; }
-    // Id of a named entry: "undo", "redo", "update", "startup", "skip_line_prefix", "hotkey_capture",
-    // "hotkey_send", and the cascades "language_menu", "snippets_menu", "transform_menu",
-    // "paste_shortcut_menu"; 0 when unknown.
-    int _menu_entry_id(const std::string& name) const { return menus_.id_of(name); }
+    EventQueue<Hotkey>& hotkey_events() noexcept { return hotkey_events_; }
+    EventQueue<TrayEvent>& tray_events() noexcept { return tray_events_; }
+    // Id of the command's entry in the menu bar (0 when the bar does not offer it), and of a
+    // cascade that its feature fills (0 before the menus are built).
+    int _menu_entry_id(Command command) { return menus_.id_of(command); }
+    int _submenu_id(Submenu which) const noexcept { return menus_.id_of(which); }
 
     // ===== scenario set-up only: what a test arranges after the start; the program never calls these =====
     AppState& state_for_testing() noexcept { return state_; }
@@ -183,7 +187,7 @@ public:
     // The target as noted when it became the target (the lock's, or the tracker's last one).
     std::optional<WindowIdentity> _target_window();
     void _change_skip_line_prefix();
-    void _change_hotkey(const std::string& which);
+    void _change_hotkey(Hotkey which);
     void _resync_clipboard_watch_baseline();
 
     // ===== continuous send (app_continuous.cpp) =====
@@ -199,16 +203,14 @@ public:
     void _show_item_context_menu(std::optional<std::size_t> row, int x, int y);
     void _show_tab_context_menu(std::size_t tab, int x, int y);
 
-    // ===== logs, masking, broadcast and paste shortcuts (app_logs.cpp, app_broadcast.cpp,
-    //       app_paste_shortcuts.cpp) =====
+    // ===== logs, masking and broadcast (app_logs.cpp, app_broadcast.cpp) =====
     void export_send_log();
     void export_pair_log();
     void _clear_secret_mapping();
     void _clear_pair_log();
-    void _add_paste_shortcut();
-    void _manage_paste_shortcuts();
     void _open_broadcast_dialog();
-    void _set_current_paste_shortcut(const std::string& text);
+    // The paste-shortcut presets and the one in use (paste_shortcuts.hpp).
+    PasteShortcuts& paste_shortcuts() noexcept { return paste_shortcuts_; }
 
     // ===== find and replace, template variables, token estimate, tab text editor
     //       (FindReplaceDialogs, TemplateFiller, TabEditor through app_tab_rows.cpp; app_token_estimate.cpp) =====
@@ -222,9 +224,10 @@ public:
     void _on_language_selected(const std::string& code);
     void _show_about_dialog();
     void _build_paste_shortcut_menu();
-    // Check entries: the bound switch has been flipped; store it and save quietly.
-    void _toggle_chat_mode();
-    void _toggle_update_check_enabled();
+    // An on/off setting of the user (a check entry, the AUTO ENTER button, a loaded settings
+    // file): the switch and the settings take `on`, the settings are saved and what follows from
+    // the value runs (the dock applies itself, a watch switched on forgets the clipboard's past).
+    void _set_switch(bool AppSettings::*member, bool on);
 
     // ===== start at sign-in, settings profiles, update check (app_startup.cpp,
     //       app_settings_profile.cpp, app_update.cpp) =====
@@ -243,10 +246,6 @@ public:
 
 private:
     // ===== status line, closing, the tray and window events =====
-    // Check entries of the tray settings: store the flipped switch and save quietly.
-    void _toggle_minimize_to_tray();
-    void _toggle_close_to_tray();
-
     // ===== saving, the end of the session and the worker queues =====
     void _drain_save_failures();
     // Saves both files and waits until they are on disk (the session may end). `final` (closing):
@@ -257,7 +256,10 @@ private:
     void _poll_tray_events();
 
     // ===== the command boundary =====
-    void _run_command_unguarded(Command command);
+    // False while a question waits for its answer, unless the command runs then too.
+    bool _command_may_run(Command command) const noexcept;
+    // The menu entry of a command of the table; the bar shows its key, context menus do not.
+    MenuEntry _command_entry(Command command, bool show_key);
     // An error thrown by `command` becomes a status text.
     void _run_guarded(const std::function<void()>& command);
 
@@ -307,7 +309,7 @@ private:
     std::string _send_button_text() const;
     std::string _auto_enter_button_text() const;
     std::string _capture_button_text() const;
-    std::string _hotkey_text(const std::string& which) const;
+    std::string _hotkey_text(Hotkey which) const;
     std::vector<std::string> _restart_hotkey_manager();
     std::optional<std::string> _capture_key_combo(std::string_view title_key = "dialog_add_paste_shortcut_title",
                                                   std::string_view prompt_key = "dialog_add_paste_shortcut_prompt",
@@ -336,7 +338,7 @@ private:
     void _update_continuous_wait_status();
 
     // ===== edge dock, context menus, send-time clean-up =====
-    void _set_context_entry_enabled(ContextMenu which, std::string_view label_key, bool enabled);
+    void _set_context_entry_enabled(ContextMenu which, Command command, bool enabled);
     void _on_text_transform_changed(TextTransform transform);
 
     // ===== logs, masking, broadcast and paste shortcuts =====
@@ -344,8 +346,6 @@ private:
     void _broadcast_to_targets(const std::vector<BroadcastWindow>& targets);
     // Writes the text through the save dialog; false when cancelled or failed (reported).
     bool _export_log_text(const std::string& text, const SaveFileRequest& request);
-    void _edit_paste_shortcut(const std::string& old_text);
-    void _delete_paste_shortcut(const std::string& text);
 
     // ===== dragging rows, tab names and tab order (app_row_drag.cpp, app_tabs.cpp; the drags
     //       themselves are RowDrag and TabDrag) =====
@@ -384,23 +384,14 @@ private:
     void _refresh_menu_states();
     // Replaces the entries of a cascade (snippets, transform, paste shortcuts) in model and window.
     void _set_submenu(int cascade_id, Menu entries);
-    void _on_paste_shortcut_selected();
+    // The presets or the one in use changed: into the settings, the combo box (and the menu
+    // when the list changed), and saved.
+    void _on_paste_shortcuts_changed(bool presets_changed);
     // Labels the menus show; relabelled on a language switch.
-    std::string _hotkey_menu_label(const std::string& which) const;
+    std::string _hotkey_menu_label(Hotkey which) const;
     std::string _skip_line_prefix_menu_label() const;
     void _refresh_skip_line_prefix_menu();
     void _refresh_hotkey_menu_labels();
-    // The other check entries, as above.
-    void _toggle_auto_capture_watch();
-    void _toggle_cleanup_fences();
-    void _toggle_cleanup_list_markers();
-    void _toggle_cleanup_prompt_symbols();
-    void _toggle_cleanup_fences_as_items();
-    void _toggle_cleanup_validate_json();
-    void _toggle_advance_past_skipped_lines();
-    void _toggle_danger_check_enabled();
-    void _toggle_secret_masking_enabled();
-    void _toggle_pair_log_enabled();
     // Radio groups: store the chosen value and save quietly.
     void _on_item_delimiter_selected(const std::string& name);
     void _on_send_method_selected(SendMethod method);
@@ -456,7 +447,6 @@ private:
     void _keep_unreadable_files_aside(bool state_unreadable, bool settings_unreadable);
 
     // ===== commands reached only through keys and menu entries =====
-    void _toggle_auto_enter();
     void _jump_to_previous_sendable();
     void _jump_to_next_sendable();
     void _jump_to_sendable(bool forward);
@@ -472,7 +462,8 @@ private:
     bool _is_startup_registered();
     void _toggle_edge_dock();
     void _rename_current_tab();
-    MenuEntry _check_entry(const char* key, Observable<bool>& value, void (TrellyApp::*store)());
+    // The check entry of an on/off setting, labelled from the settings table.
+    MenuEntry _switch_entry(bool AppSettings::*member);
     void _subscribe_menu_refresh();
     Menu _paste_shortcut_entries();
     // Gives the tray menu its labels in the current language.
@@ -508,8 +499,8 @@ private:
     bool _clipboard_watch_owed = false;
     std::size_t _context_insert_index = 0;
     std::vector<std::string> _row_clipboard;
-    EventQueue hotkey_events_;
-    EventQueue tray_events_;
+    EventQueue<Hotkey> hotkey_events_;
+    EventQueue<TrayEvent> tray_events_;
     AppSwitches switches_;
     std::optional<std::string> _available_update_tag;
     std::uint32_t _clipboard_watch_baseline_seq = 0;
@@ -518,8 +509,6 @@ private:
     // The tab a rename dialog is asking about; follows its tab if tabs move meanwhile.
     std::optional<std::size_t> _renaming_tab;
     std::string _update_page_url;
-    // The chosen paste shortcut, shared by the Sending menu's radios and the toolbar's combo box.
-    Observable<std::string> paste_shortcut_var;
     std::optional<std::vector<std::string>> _custom_danger_patterns;
     std::optional<danger::CompiledDangerPatterns> _compiled_custom_danger_patterns;
     // Why a user pattern file could not be read; while set, its check refuses every send.
@@ -578,6 +567,7 @@ private:
     // The row the open broadcast dialog was opened for; absent when no dialog holds one, or when
     // every tab was replaced meanwhile.
     std::optional<HeldRow> _broadcast_row;
+    PasteShortcuts paste_shortcuts_;
 };
 
 }  // namespace relaydesk

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/command_table.hpp"
 #include "win32/common_controls.hpp"
 #include "win32/control_ids.hpp"
 #include "win32/wide.hpp"
@@ -14,11 +15,11 @@
 namespace relaydesk::win32 {
 
 namespace {
-// Toolbar widgets in the order of the layout's toolbar slots.
-constexpr std::array<Widget, 11> TOOLBAR_ORDER = {
-    Widget::capture,   Widget::send,      Widget::delete_rows,     Widget::clear_all,
-    Widget::auto_enter, Widget::jump_previous, Widget::jump_next,  Widget::continuous_send,
-    Widget::remove_blank_lines, Widget::remove_skip_marked_lines, Widget::paste_shortcut_label};
+// Toolbar widgets in the order of the layout's toolbar slots, from the command table.
+const std::array<Widget, layout::PASTE_COMBO>& toolbar_order() {
+    static const std::array<Widget, layout::PASTE_COMBO> order = toolbar_widgets();
+    return order;
+}
 }  // namespace
 
 
@@ -26,7 +27,7 @@ namespace {
 constexpr COLORREF AUTO_ENTER_ON_BACKGROUND = RGB(191, 191, 191);
 
 // Control id of each Widget, in the enum's order.
-constexpr std::array<int, 13> WIDGET_IDS = {IDC_CAPTURE, IDC_SEND, IDC_DELETE, IDC_CLEAR_ALL, IDC_AUTO_ENTER,
+constexpr std::array<int, static_cast<std::size_t>(Widget::target) + 1> WIDGET_IDS = {IDC_CAPTURE, IDC_SEND, IDC_DELETE, IDC_CLEAR_ALL, IDC_AUTO_ENTER,
                                             IDC_BACK, IDC_SKIP, IDC_CONTINUOUS, IDC_REMOVE_BLANKS,
                                             IDC_REMOVE_SKIPPED, IDC_PASTE_LABEL, IDC_LOCK, IDC_TARGET};
 
@@ -232,9 +233,9 @@ layout::MainLayoutInput ContentControls::measure(int client_width, int client_he
     const int text_height = std::max<int>(line.cy, 1);
     in.text_height = text_height + static_cast<int>(2 * scale);
     in.button_height = text_height + static_cast<int>(10 * scale);
-    for (std::size_t i = 0; i < TOOLBAR_ORDER.size(); ++i) {
-        const SIZE s = text_size(widgets_[widget_index(TOOLBAR_ORDER[i])], font_);
-        const bool label = TOOLBAR_ORDER[i] == Widget::paste_shortcut_label;
+    for (std::size_t i = 0; i < toolbar_order().size(); ++i) {
+        const SIZE s = text_size(widgets_[widget_index(toolbar_order()[i])], font_);
+        const bool label = toolbar_order()[i] == Widget::paste_shortcut_label;
         in.natural[i] = {s.cx + (label ? 0 : pad), label ? in.text_height : in.button_height};
     }
     // The combo box is as wide as its longest preset.
@@ -272,7 +273,7 @@ void ContentControls::apply(const layout::MainLayout& l) {
         if (h != nullptr) MoveWindow(h, r.x, r.y, r.width, r.height, TRUE);
     };
     place(dock_button_, l.dock_button);
-    for (std::size_t i = 0; i < TOOLBAR_ORDER.size(); ++i) place(widgets_[widget_index(TOOLBAR_ORDER[i])], l.toolbar[i]);
+    for (std::size_t i = 0; i < toolbar_order().size(); ++i) place(widgets_[widget_index(toolbar_order()[i])], l.toolbar[i]);
     layout::Rect combo = l.toolbar[layout::PASTE_COMBO];
     combo.height *= 8;  // the drop-down part
     place(paste_combo_, combo);
@@ -293,21 +294,18 @@ bool ContentControls::on_command(WPARAM wp, LPARAM lp, const UiHandlers& handler
         return true;
     }
     if (code != BN_CLICKED || lp == 0 || !handlers.command) return false;
-    switch (id) {
-        case IDC_CAPTURE: handlers.command(Command::capture); return true;
-        case IDC_SEND: handlers.command(Command::send); return true;
-        case IDC_DELETE: handlers.command(Command::delete_selected); return true;
-        case IDC_CLEAR_ALL: handlers.command(Command::clear_items); return true;
-        case IDC_AUTO_ENTER: handlers.command(Command::toggle_auto_enter); return true;
-        case IDC_BACK: handlers.command(Command::jump_previous_sendable); return true;
-        case IDC_SKIP: handlers.command(Command::jump_next_sendable); return true;
-        case IDC_CONTINUOUS: handlers.command(Command::continuous_send); return true;
-        case IDC_REMOVE_BLANKS: handlers.command(Command::remove_blank_lines); return true;
-        case IDC_REMOVE_SKIPPED: handlers.command(Command::remove_skip_marked_lines); return true;
-        case IDC_LOCK: handlers.command(Command::toggle_target_lock); return true;
-        case IDC_DOCK_BUTTON: handlers.command(Command::toggle_dock_panel); return true;
-        default: return false;
+    if (id == IDC_DOCK_BUTTON) {
+        handlers.command(Command::toggle_dock_panel);
+        return true;
     }
+    for (std::size_t i = 0; i < WIDGET_IDS.size(); ++i) {
+        if (WIDGET_IDS[i] != id) continue;
+        const std::optional<Command> command = command_of_button(static_cast<Widget>(i));
+        if (!command) return false;
+        handlers.command(*command);
+        return true;
+    }
+    return false;
 }
 
 bool ContentControls::on_notify(const NMHDR& header, const UiHandlers& handlers) {

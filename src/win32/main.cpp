@@ -107,7 +107,7 @@ int run_application(const AppPaths& paths, Win32Desktop& desktop) {
         .wake = [&app] { app._on_wake(); },
         .query_end_session = [&app] { app._on_query_end_session(); },
         .end_session = [&app](bool ending) { app._on_end_session(ending); },
-        .show_request = [&app] { app.tray_events().put("restore"); },
+        .show_request = [&app] { app.tray_events().put(TrayEvent::restore); },
     });
     // Runs on the hotkey thread: it may only post.
     app.hotkey_events().set_wake([&window] { window.post_wake(); });

@@ -108,8 +108,7 @@ TEST_F(BackgroundSaveScenario, FailingWriterReportsTheQuietSaveTextAndTheNextSav
 TEST_F(BackgroundSaveScenario, SettingsFailureNamesTheSettings) {
     TrellyApp& a = start_slow();
     writer.failing = "Access is denied (Relaydesk.ini)";
-    a.switches_for_testing().chat_mode.set(true);
-    a._toggle_chat_mode();
+    a._set_switch(&AppSettings::chat_mode, true);
     scheduler.advance(WRITE_MS + HOTKEY_POLL_MS);
     EXPECT_EQ(ui.status(), "Failed to save settings: Access is denied (Relaydesk.ini)");
 }

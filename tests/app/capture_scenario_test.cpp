@@ -140,7 +140,7 @@ TEST_F(Capture, TheWatchIsCappedByTheItemLimitAndIgnoresOwnPastesAndCopiesMadeWh
     EXPECT_EQ(saved_state().tabs[0].items.size(), 8u);
 
     // Switching the watch on does not pick up the earlier copy.
-    a.switches_for_testing().auto_capture_watch.set(true);
+    a.switches_for_testing()[&AppSettings::auto_capture_watch].set(true);
     a.settings_for_testing().auto_capture_watch = true;
     a._resync_clipboard_watch_baseline();
     scheduler.advance(1400);

@@ -207,7 +207,7 @@ TEST_F(EdgeDock, FailedQueriesFallBack) {
 
 TEST_F(EdgeDock, MenuSwitchOffWhileCollapsedExpandsAndHidesTheHandle) {
     TrellyApp& a = start_docked(with_geometry("700x500+1204+80", "dock_collapsed = true\n"));
-    a.switches_for_testing().edge_dock_enabled.set(false);
+    a.switches_for_testing()[&AppSettings::edge_dock_enabled].set(false);
     a.edge_dock()->toggle_enabled();
     EXPECT_EQ(ui.geometry_, "700x500+1204+80");
     EXPECT_FALSE(ui.dock_handle_visible);
@@ -218,7 +218,7 @@ TEST_F(EdgeDock, MenuSwitchOffWhileCollapsedExpandsAndHidesTheHandle) {
 
     // Off does not move the window; on again docks it.
     ui.user_moves(700, 500, 300, 80);
-    a.switches_for_testing().edge_dock_enabled.set(true);
+    a.switches_for_testing()[&AppSettings::edge_dock_enabled].set(true);
     a.edge_dock()->toggle_enabled();
     EXPECT_TRUE(ui.dock_handle_visible);
     EXPECT_EQ(ui.geometry_, "700x500+1204+80");
@@ -231,7 +231,7 @@ TEST_F(EdgeDock, TheToggleButtonTurnsDockingOnWhenItWasOff) {
     EXPECT_FALSE(ui.dock_handle_visible);
     EXPECT_EQ(ui.geometry_, "700x500+100+80");  // off: left where it was
     click_toggle();
-    EXPECT_TRUE(a.switches().edge_dock_enabled.get());
+    EXPECT_TRUE(a.switches()[&AppSettings::edge_dock_enabled].get());
     EXPECT_TRUE(ui.dock_handle_visible);
     finish_slide();
     EXPECT_EQ(ui.geometry_, "18x500+1902+80");

@@ -40,7 +40,7 @@ TEST_F(Hotkeys, ChangingAHotkeyRestartsAndRelabelsOrRollsBack) {
     TrellyApp& a = start();
     // Success: Shift is pressed with an invalid key first, then a valid combination.
     ui.combo_presses.push_back({"Shift+exclam", "Ctrl+Alt+b"});
-    a._change_hotkey("send");
+    a._change_hotkey(Hotkey::send);
     EXPECT_EQ(ui.key_combo_hints, (Rows{"Invalid key combo: Shift+exclam"}));
     EXPECT_EQ(ui.key_combo_dialogs.back().title, "Change Hotkey");
     EXPECT_EQ(ui.status(), "Hotkey changed to: Ctrl+Alt+b");
@@ -50,14 +50,14 @@ TEST_F(Hotkeys, ChangingAHotkeyRestartsAndRelabelsOrRollsBack) {
 
     // The other hotkey's exact text is refused; a different letter case is another text.
     ui.combo_presses.push_back({"Ctrl+Alt+C"});
-    a._change_hotkey("send");
+    a._change_hotkey(Hotkey::send);
     EXPECT_EQ(ui.status(), "That combo is already used by the other hotkey, so it can't be reused: Ctrl+Alt+C");
     EXPECT_EQ(a.settings().hotkeys.at("send"), "Ctrl+Alt+b");
 
     // Held by another program: the old one comes back.
     desktop.taken_by_other_programs.insert({MOD_CONTROL | MOD_SHIFT, 'K'});
     ui.combo_presses.push_back({"Ctrl+Shift+K"});
-    a._change_hotkey("send");
+    a._change_hotkey(Hotkey::send);
     EXPECT_EQ(ui.status(), "Failed to register hotkey: Ctrl+Shift+K");
     EXPECT_EQ(a.settings().hotkeys.at("send"), "Ctrl+Alt+b");
     EXPECT_EQ(desktop.registered[2].virtual_key, unsigned('B'));
@@ -66,7 +66,7 @@ TEST_F(Hotkeys, ChangingAHotkeyRestartsAndRelabelsOrRollsBack) {
     // Cancel changes nothing and says nothing.
     const auto statuses = ui.statuses.size();
     ui.combo_presses.push_back({});
-    a._change_hotkey("capture");
+    a._change_hotkey(Hotkey::capture);
     EXPECT_EQ(ui.statuses.size(), statuses);
     EXPECT_EQ(a.settings().hotkeys.at("capture"), "Ctrl+Alt+C");
 }

@@ -36,7 +36,7 @@ protected:
             if (e.label == name) return e;
         throw std::runtime_error("no language " + name);
     }
-    MenuEntry& language_menu() { return *ui.shown_menu_entry(app->_menu_entry_id("language_menu")); }
+    MenuEntry& language_menu() { return *ui.shown_menu_entry(app->_submenu_id(Submenu::language)); }
     // Every shown entry of every menu, parents first.
     std::vector<const MenuEntry*> all_entries() {
         std::vector<const MenuEntry*> out;

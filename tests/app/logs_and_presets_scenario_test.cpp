@@ -80,7 +80,7 @@ TEST_F(Logs, ClearingMaskedSecretsReportsTheCount) {
 TEST_F(Presets, AddingAppendsSelectsAndADuplicateOnlySelects) {
     TrellyApp& a = start();
     ui.combo_presses.push_back({"Ctrl+Shift+V"});
-    a._add_paste_shortcut();
+    a.paste_shortcuts().add();
     EXPECT_EQ(a.settings().paste_shortcut_presets, (Rows{"Ctrl+V", "Alt+V", "Ctrl+Shift+V"}));
     EXPECT_EQ(a.settings().paste_shortcut, "Ctrl+Shift+V");
     EXPECT_EQ(ui.paste_current, "Ctrl+Shift+V");
@@ -88,7 +88,7 @@ TEST_F(Presets, AddingAppendsSelectsAndADuplicateOnlySelects) {
     EXPECT_EQ(ui.status(), "Registered new paste shortcut: Ctrl+Shift+V");
     EXPECT_EQ(ui.key_combo_dialogs.back().title, "Add Paste Shortcut");
     ui.combo_presses.push_back({"Alt+V"});
-    a._add_paste_shortcut();
+    a.paste_shortcuts().add();
     EXPECT_EQ(a.settings().paste_shortcut_presets.size(), 3u);
     EXPECT_EQ(ui.status(), "Paste shortcut set to: Alt+V");
     EXPECT_NE(read("Relaydesk.ini").find("Ctrl+Shift+V"), std::string::npos);
@@ -96,12 +96,11 @@ TEST_F(Presets, AddingAppendsSelectsAndADuplicateOnlySelects) {
 
 TEST_F(Presets, TheManagerProtectsBuiltInsEditsAndDeletes) {
     TrellyApp& a = start();
-    a.settings_for_testing().paste_shortcut_presets = {"Ctrl+V", "Alt+V", "Shift+Insert", "Ctrl+Shift+V"};
-    a._set_current_paste_shortcut("Shift+Insert");
+    a.paste_shortcuts().load({"Ctrl+V", "Alt+V", "Shift+Insert", "Ctrl+Shift+V"}, "Shift+Insert");
     ui.combo_presses = {{"Ctrl+V"}, {"Ctrl+Alt+P"}};
     ui.manage_actions = {{"edit", "Ctrl+V"}, {"delete", "Alt+V"}, {"edit", "Shift+Insert"},
                          {"edit", "Shift+Insert"}, {"delete", "Ctrl+Alt+P"}};
-    a._manage_paste_shortcuts();
+    a.paste_shortcuts().manage();
     EXPECT_EQ(ui.manage_texts.default_tag, "(default, fixed)");
     ASSERT_GE(ui.manage_rows_seen.size(), 1u);
     EXPECT_TRUE(ui.manage_rows_seen[0][0].builtin);

@@ -244,7 +244,7 @@ TEST_F(MenuScenario, PasteShortcutRadiosAndTheToolbarComboShowTheSameChoice) {
                                      "cmd:Edit/Delete shortcuts..."}));
 
     // A changed preset list refills the submenu and the combo box.
-    a.settings_for_testing().paste_shortcut_presets.push_back("Ctrl+Shift+V");
+    a.paste_shortcuts().load({"Ctrl+V", "Alt+V", "Ctrl+Shift+V"}, "Ctrl+V");
     a._build_paste_shortcut_menu();
     EXPECT_EQ(lines_at(menu), (Lines{"rad*:Ctrl+V", "rad:Alt+V", "rad:Ctrl+Shift+V", "-", "cmd:Add new shortcut...",
                                      "cmd:Edit/Delete shortcuts..."}));

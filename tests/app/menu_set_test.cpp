@@ -7,25 +7,27 @@
 namespace relaydesk {
 namespace {
 
-MenuEntry command(MenuSet& menus, std::string key) {
-    return menu_command(menus.ids(), std::move(key), [] { return std::string("x"); }, [] {});
+MenuEntry command(MenuSet& menus, std::string key, std::optional<Command> runs = std::nullopt) {
+    MenuEntry e = menu_command(menus.ids(), std::move(key), [] { return std::string("x"); }, [] {});
+    e.command = runs;
+    return e;
 }
 
 class MenuSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MenuEntry inner = command(menus, "inner");
+        MenuEntry inner = command(menus, "inner", Command::undo);
         inner_id = inner.id;
         MenuEntry cascade = menu_cascade(menus.ids(), "cascade", [] { return std::string("c"); }, Menu{std::move(inner)});
         cascade_id = cascade.id;
-        menus.name_entry("the_cascade", cascade_id);
+        menus.name_submenu(Submenu::snippets, cascade_id);
         menus.set_bar(Menu{std::move(cascade)});
         MenuEntry row = command(menus, "row");
         row_id = row.id;
-        menus.set_context(ContextMenu::item, Menu{std::move(row)});
-        MenuEntry tab = command(menus, "tab");
+        menus.set_context(ContextMenu::item, Menu{std::move(row), command(menus, "row_redo", Command::redo)});
+        MenuEntry tab = command(menus, "tab", Command::rename_tab);
         tab_id = tab.id;
-        menus.set_context(ContextMenu::tab, Menu{std::move(tab), command(menus, "tab")});
+        menus.set_context(ContextMenu::tab, Menu{std::move(tab), command(menus, "tab", Command::rename_tab)});
     }
     MenuSet menus;
     int inner_id = 0, cascade_id = 0, row_id = 0, tab_id = 0;
@@ -39,17 +41,19 @@ TEST_F(MenuSetTest, EntriesAreFoundInEveryMenuAndByName) {
     }
     EXPECT_EQ(menus.find(0), nullptr);
     EXPECT_EQ(menus.find(65000), nullptr);
-    EXPECT_EQ(menus.id_of("the_cascade"), cascade_id);
-    EXPECT_EQ(menus.id_of("unknown"), 0);
-    EXPECT_EQ(menus.find_in_bar("the_cascade"), menus.find(cascade_id));
-    EXPECT_EQ(menus.find_in_bar("unknown"), nullptr);
+    EXPECT_EQ(menus.id_of(Submenu::snippets), cascade_id);
+    EXPECT_EQ(menus.id_of(Submenu::language), 0);
+    EXPECT_EQ(menus.id_of(Command::undo), inner_id);
+    EXPECT_EQ(menus.find_in_bar(Command::undo), menus.find(inner_id));
+    EXPECT_EQ(menus.find_in_bar(Command::redo), nullptr) << "offered only in a context menu";
+    EXPECT_EQ(menus.id_of(Command::redo), 0);
 
     int visited = 0;
     menus.for_each_entry([&](MenuEntry&) { ++visited; });
-    EXPECT_EQ(visited, 5);
+    EXPECT_EQ(visited, 6);
     int tabs = 0;
-    menus.for_each_context_entry(ContextMenu::tab, "tab", [&](MenuEntry&) { ++tabs; });
-    menus.for_each_context_entry(ContextMenu::item, "tab", [&](MenuEntry&) { ++tabs; });
+    menus.for_each_context_entry(ContextMenu::tab, Command::rename_tab, [&](MenuEntry&) { ++tabs; });
+    menus.for_each_context_entry(ContextMenu::item, Command::rename_tab, [&](MenuEntry&) { ++tabs; });
     EXPECT_EQ(tabs, 2) << "only the named context menu's entries";
 }
 

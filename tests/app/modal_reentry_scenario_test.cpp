@@ -77,9 +77,9 @@ TEST_F(ModalReentry, EveryDialogHoldsOffHotkeysAndTheWatchCatchesUpAfterwards) {
              u.text_answers.push_back("#");
              a._change_skip_line_prefix();
          }},
-        {"hotkey dialog", plain, [](TrellyApp& a, FakeUi&) { a._change_hotkey("capture"); }},
-        {"paste shortcut dialog", plain, [](TrellyApp& a, FakeUi&) { a._add_paste_shortcut(); }},
-        {"paste shortcut manager", plain, [](TrellyApp& a, FakeUi&) { a._manage_paste_shortcuts(); }},
+        {"hotkey dialog", plain, [](TrellyApp& a, FakeUi&) { a._change_hotkey(Hotkey::capture); }},
+        {"paste shortcut dialog", plain, [](TrellyApp& a, FakeUi&) { a.paste_shortcuts().add(); }},
+        {"paste shortcut manager", plain, [](TrellyApp& a, FakeUi&) { a.paste_shortcuts().manage(); }},
         {"save dialog", plain,
          [](TrellyApp& a, FakeUi&) {
              a.session_logs().record_send(logs::SendLogEntry{}, false);

@@ -123,9 +123,9 @@ TEST_F(SettingsProfile, LoadingAppliesEveryPreferenceAtOnceButNotThisMachinesWin
     // Widgets and menus follow, in the new language.
     EXPECT_EQ(ui.paste_presets, (std::vector<std::string>{"Ctrl+V", "Alt+V", "Ctrl+Shift+V"}));
     EXPECT_EQ(ui.paste_current, "Ctrl+Shift+V");
-    EXPECT_TRUE(app->switches().auto_enter.get());
-    EXPECT_TRUE(app->switches().chat_mode.get());
-    EXPECT_FALSE(app->switches().edge_dock_enabled.get());
+    EXPECT_TRUE(app->switches()[&AppSettings::auto_enter].get());
+    EXPECT_TRUE(app->switches()[&AppSettings::chat_mode].get());
+    EXPECT_FALSE(app->switches()[&AppSettings::edge_dock_enabled].get());
     EXPECT_EQ(ui.menu_bar[2].label, "Einstellungen");
     EXPECT_NE(ui.menu_entry_at({"Einstellungen", "Allgemein", "Mit Windows starten"}), nullptr);
     // Masking switched on stays on with what it knew; the skip prefix colours the rows anew.
@@ -142,7 +142,7 @@ TEST_F(SettingsProfile, MaskingSwitchedOffByAProfileForgetsTheSecrets) {
     write("profile.ini", settings_to_bytes(p));
     load(dir / "profile.ini");
     EXPECT_TRUE(app->secret_masker().mapping().empty());
-    EXPECT_FALSE(app->switches().secret_masking_enabled.get());
+    EXPECT_FALSE(app->switches()[&AppSettings::secret_masking_enabled].get());
 }
 
 TEST_F(SettingsProfile, HotkeysHeldByAnotherProgramKeepTheOldOnesAndAreReportedAfterTheLoad) {
@@ -198,7 +198,7 @@ TEST_F(SettingsProfile, AProfileWithSomeValuesTakesDefaultsForTheRest) {
     EXPECT_EQ(app->settings().max_items, 7);
     EXPECT_EQ(app->settings().item_delimiter, "newline");
     EXPECT_EQ(app->settings().send_method, SendMethod::paste);
-    EXPECT_FALSE(app->switches().chat_mode.get());
+    EXPECT_FALSE(app->switches()[&AppSettings::chat_mode].get());
 }
 
 TEST_F(SettingsProfile, UnreadableFilesCancelsAndFailedSavesAreReported) {

@@ -10,7 +10,7 @@ const std::filesystem::path SHIPPED_LANG = std::filesystem::path(RELAYDESK_SOURC
 
 class StartupEntry : public AppFixture {
 protected:
-    MenuEntry& entry() { return *ui.shown_menu_entry(app->_menu_entry_id("startup")); }
+    MenuEntry& entry() { return *ui.shown_menu_entry(app->_menu_entry_id(Command::toggle_startup)); }
     std::string command() const { return "\"" + files::path_to_utf8(dir / "Relaydesk.exe") + "\""; }
     void choose() { ASSERT_TRUE(ui.choose_menu_entry(entry().id)); }
 };

@@ -150,7 +150,7 @@ TEST_F(StartupScenario, CloseToTrayHidesInsteadOfEnding) {
     EXPECT_FALSE(ui.destroyed);
     EXPECT_TRUE(ui.withdrawn);
     EXPECT_EQ(ui.status(), "Minimized to tray.");
-    a.tray_events().put("restore");
+    a.tray_events().put(TrayEvent::restore);
     scheduler.advance(100);
     EXPECT_TRUE(ui.visible);
     EXPECT_TRUE(ui.focused);
@@ -183,13 +183,13 @@ TEST_F(StartupScenario, MinimiseToTrayWithdrawsOnlyWhenOnAndMinimised) {
 TEST_F(StartupScenario, TrayExitClosesAndLaterEventsAreNeverHandled) {
     TrellyApp& a = start();
     scheduler.advance(100);
-    a.tray_events().put("exit");
-    a.tray_events().put("restore");
+    a.tray_events().put(TrayEvent::exit);
+    a.tray_events().put(TrayEvent::restore);
     scheduler.advance(100);
     EXPECT_TRUE(a.is_closed());
     EXPECT_TRUE(ui.destroyed);
-    EXPECT_FALSE(ui.focused);  // "restore" after "exit" was not run
-    EXPECT_EQ(a.tray_events().try_get(), std::optional<std::string>("restore"));
+    EXPECT_FALSE(ui.focused);  // the restore after the exit was not run
+    EXPECT_EQ(a.tray_events().try_get(), std::optional<TrayEvent>(TrayEvent::restore));
 }
 
 TEST_F(StartupScenario, PollersRearmThemselvesAndStopAfterClose) {

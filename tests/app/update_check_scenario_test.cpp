@@ -28,7 +28,7 @@ protected:
     void serve(HttpsResponse response) {
         desktop.https_server = [response](const HttpsRequest&) { return response; };
     }
-    MenuEntry& entry() { return *ui.shown_menu_entry(app->_menu_entry_id("update")); }
+    MenuEntry& entry() { return *ui.shown_menu_entry(app->_menu_entry_id(Command::open_update_page)); }
     std::string stored_last_check() { return load_settings(dir / "Relaydesk.ini", {}).last_update_check; }
 };
 
@@ -165,8 +165,7 @@ TEST_F(UpdateCheck, SwitchingTheCheckOnLaterStartsNoCheckInThisRun) {
     serve(answer(200, R"({"version": "9.0"})"));
     start_checking("update_check_enabled = false\n");
     run_check();
-    app->switches_for_testing().update_check_enabled.set(true);
-    app->_toggle_update_check_enabled();
+    app->_set_switch(&AppSettings::update_check_enabled, true);
     EXPECT_TRUE(load_settings(dir / "Relaydesk.ini", {}).update_check_enabled);
     scheduler.advance(60 * 1000);
     desktop.finish_background_work();

@@ -29,6 +29,53 @@ TEST(SettingsFile, DefaultsAreWrittenInTheExactLayout) {
               "edge_dock_enabled = true\r\ndock_collapsed = false\r\nlanguage = en\r\n\r\n");
 }
 
+// Every value away from its default: the file's text, byte for byte.
+TEST(SettingsFile, ChangedValuesAreWrittenInTheExactLayout) {
+    AppSettings s;
+    s.hotkeys = {{"capture", "Ctrl+Shift+1"}, {"send", "F9"}};
+    s.send_method = SendMethod::typing;
+    s.typing_delay_ms = 7;
+    s.chat_mode = true;
+    s.paste_shortcut_presets = {"Ctrl+V", "Alt+V", "Ctrl+Shift+V"};
+    s.paste_shortcut = "Ctrl+Shift+V";
+    s.max_items = 12;
+    s.max_line_chars = 100000;
+    s.item_delimiter = "semicolon";
+    s.cleanup_fences = s.cleanup_list_markers = s.cleanup_prompt_symbols = true;
+    s.cleanup_fences_as_items = s.cleanup_validate_json = true;
+    s.auto_enter = true;
+    s.post_send_key = "tab";
+    s.post_send_key_delay_ms = 0;
+    s.auto_capture_watch = true;
+    s.continuous_send_interval_ms = 60000;
+    s.continuous_send_max_chars = 1;
+    s.skip_line_prefix = "##";
+    s.advance_past_skipped_lines = true;
+    s.danger_check_enabled = false;
+    s.secret_masking_enabled = s.pair_log_enabled = true;
+    s.update_check_enabled = false;
+    s.last_update_check = "2026-12-16T08:00:00+00:00";
+    s.minimize_to_tray = s.close_to_tray = true;
+    s.window_geometry = placed_geometry(600, 460, -10, 0);
+    s.edge_dock_enabled = false;
+    s.dock_collapsed = true;
+    s.language = "pt-BR";
+    EXPECT_EQ(settings_to_bytes(s),
+              "[hotkeys]\r\ncapture = Ctrl+Shift+1\r\nsend = F9\r\n\r\n"
+              "[typing]\r\nmethod = typing\r\ndelay_ms = 7\r\nchat_mode = true\r\npaste_shortcut = Ctrl+Shift+V\r\n"
+              "paste_shortcut_presets = Ctrl+V,Alt+V,Ctrl+Shift+V\r\n\r\n"
+              "[limits]\r\nmax_items = 12\r\nmax_line_chars = 100000\r\nitem_delimiter = semicolon\r\n\r\n"
+              "[capture]\r\ncleanup_fences = true\r\ncleanup_list_markers = true\r\ncleanup_prompt_symbols = true\r\n"
+              "cleanup_fences_as_items = true\r\ncleanup_validate_json = true\r\n\r\n"
+              "[behavior]\r\nauto_enter = true\r\npost_send_key = tab\r\npost_send_key_delay_ms = 0\r\n"
+              "auto_capture_watch = true\r\ncontinuous_send_interval_ms = 60000\r\ncontinuous_send_max_chars = 1\r\n"
+              "skip_line_prefix = ##\r\nadvance_past_skipped_lines = true\r\ndanger_check_enabled = false\r\n"
+              "secret_masking_enabled = true\r\npair_log_enabled = true\r\nupdate_check_enabled = false\r\n"
+              "last_update_check = 2026-12-16T08:00:00+00:00\r\nminimize_to_tray = true\r\nclose_to_tray = true\r\n"
+              "edge_dock_enabled = false\r\ndock_collapsed = true\r\nlanguage = pt-BR\r\n\r\n"
+              "[window]\r\ngeometry = 600x460-10+0\r\n\r\n");
+}
+
 TEST(SettingsFile, EveryFieldRoundTrips) {
     AppSettings s;
     s.hotkeys = {{"capture", "Ctrl+Shift+1"}, {"send", "F9"}};

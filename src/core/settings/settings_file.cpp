@@ -1,8 +1,10 @@
 #include "core/settings/settings_file.hpp"
+#include "core/settings/settings_table.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <span>
 
 #include "core/files/file_io.hpp"
 #include "core/ini/ini.hpp"
@@ -54,7 +56,7 @@ public:
         return static_cast<int>(std::clamp<long long>(n, lo, hi));
     }
 
-    std::string choice(std::string_view section, std::string_view key, std::initializer_list<std::string_view> allowed,
+    std::string choice(std::string_view section, std::string_view key, std::span<const std::string_view> allowed,
                        std::string_view fallback) const {
         const auto v = text(section, key);
         if (v && std::find(allowed.begin(), allowed.end(), *v) != allowed.end()) return std::string(*v);
@@ -65,90 +67,40 @@ private:
     const ini::Document& doc_;
 };
 
-std::vector<std::string> read_presets(std::optional<std::string_view> stored) {
-    std::vector<std::string> presets{std::string(BUILTIN_PASTE_SHORTCUTS[0]), std::string(BUILTIN_PASTE_SHORTCUTS[1])};
-    std::vector<std::string> folded{text::case_fold(presets[0]), text::case_fold(presets[1])};
-    if (!stored) return presets;
-    std::string_view rest = *stored;
-    while (true) {
-        const std::size_t comma = rest.find(',');
-        const std::string_view part = text::trim(rest.substr(0, comma));
-        if (!part.empty()) {
-            std::string key = text::case_fold(part);
-            if (std::find(folded.begin(), folded.end(), key) == folded.end()) {
-                folded.push_back(std::move(key));
-                presets.emplace_back(part);
-            }
-        }
-        if (comma == std::string_view::npos) break;
-        rest.remove_prefix(comma + 1);
-    }
-    return presets;
-}
+std::string boolean_text(bool b) { return b ? "true" : "false"; }
 
 AppSettings read_document(const ini::Document& doc) {
     const Reader r(doc);
     AppSettings s;
-    const auto& defaults = default_hotkeys();
-    std::string capture(r.text("hotkeys", "capture").value_or(defaults.at("capture")));
-    std::string send(r.text("hotkeys", "send").value_or(defaults.at("send")));
-    if (capture == send) capture = defaults.at("capture");
-    if (capture == send) send = defaults.at("send");
-    s.hotkeys = {{"capture", capture}, {"send", send}};
-
-    s.send_method = parse_send_method(r.text("typing", "method").value_or("")).value_or(SendMethod::paste);
-    s.typing_delay_ms = r.integer("typing", "delay_ms", 20, 0, 1000);
-    s.chat_mode = r.boolean("typing", "chat_mode", false);
-    s.paste_shortcut_presets = read_presets(r.text("typing", "paste_shortcut_presets"));
-    s.paste_shortcut = s.paste_shortcut_presets.front();
-    if (const auto stored = r.text("typing", "paste_shortcut")) {
-        const std::string key = text::case_fold(*stored);
-        for (const std::string& preset : s.paste_shortcut_presets) {
-            if (text::case_fold(preset) == key) {
-                s.paste_shortcut = preset;
+    for (const SettingSpec& spec : SETTINGS) {
+        switch (spec.kind) {
+            case SettingKind::flag: s.*spec.flag = r.boolean(spec.section, spec.key, s.*spec.flag); break;
+            case SettingKind::number:
+                s.*spec.number = r.integer(spec.section, spec.key, s.*spec.number, spec.lo, spec.hi);
                 break;
-            }
+            case SettingKind::choice: s.*spec.text = r.choice(spec.section, spec.key, spec.choices, s.*spec.text); break;
+            case SettingKind::text:
+                if (const auto v = r.text(spec.section, spec.key)) s.*spec.text = std::string(*v);
+                break;
+            case SettingKind::custom:
+                if (const auto v = r.text(spec.section, spec.key)) spec.read(*v, s);
+                break;
         }
     }
-
-    s.max_items = r.integer("limits", "max_items", 5000, 1, 100000);
-    s.max_line_chars = r.integer("limits", "max_line_chars", 5000, 1, 100000);
-    s.item_delimiter = r.choice("limits", "item_delimiter", {"newline", "comma", "tab", "semicolon"}, "newline");
-
-    s.cleanup_fences = r.boolean("capture", "cleanup_fences", false);
-    s.cleanup_list_markers = r.boolean("capture", "cleanup_list_markers", false);
-    s.cleanup_prompt_symbols = r.boolean("capture", "cleanup_prompt_symbols", false);
-    s.cleanup_fences_as_items = r.boolean("capture", "cleanup_fences_as_items", false);
-    s.cleanup_validate_json = r.boolean("capture", "cleanup_validate_json", false);
-
-    s.auto_enter = r.boolean("behavior", "auto_enter", false);
-    s.post_send_key = r.choice("behavior", "post_send_key", {"enter", "tab"}, "enter");
-    s.post_send_key_delay_ms = r.integer("behavior", "post_send_key_delay_ms", DEFAULT_POST_SEND_KEY_DELAY_MS, 0, 5000);
-    s.auto_capture_watch = r.boolean("behavior", "auto_capture_watch", false);
-    s.continuous_send_interval_ms = r.integer("behavior", "continuous_send_interval_ms", 1000, 200, 60000);
-    s.continuous_send_max_chars = r.integer("behavior", "continuous_send_max_chars", 5000, 1, 100000);
-    if (const auto prefix = r.text("behavior", "skip_line_prefix")) {
-        if (auto normalized = normalize_skip_line_prefix(*prefix)) s.skip_line_prefix = std::move(*normalized);
+    // Rules across values: two different hotkeys, and a paste shortcut that is one of the presets.
+    const auto& defaults = default_hotkeys();
+    if (s.hotkeys.at("capture") == s.hotkeys.at("send")) s.hotkeys["capture"] = defaults.at("capture");
+    if (s.hotkeys.at("capture") == s.hotkeys.at("send")) s.hotkeys["send"] = defaults.at("send");
+    const std::string stored_shortcut = text::case_fold(s.paste_shortcut);
+    s.paste_shortcut = s.paste_shortcut_presets.front();
+    for (const std::string& preset : s.paste_shortcut_presets) {
+        if (text::case_fold(preset) == stored_shortcut) {
+            s.paste_shortcut = preset;
+            break;
+        }
     }
-    s.advance_past_skipped_lines = r.boolean("behavior", "advance_past_skipped_lines", false);
-    s.danger_check_enabled = r.boolean("behavior", "danger_check_enabled", true);
-    s.secret_masking_enabled = r.boolean("behavior", "secret_masking_enabled", false);
-    s.pair_log_enabled = r.boolean("behavior", "pair_log_enabled", false);
-    s.update_check_enabled = r.boolean("behavior", "update_check_enabled", true);
-    s.last_update_check = std::string(doc.get("behavior", "last_update_check").value_or(""));
-    s.minimize_to_tray = r.boolean("behavior", "minimize_to_tray", false);
-    s.close_to_tray = r.boolean("behavior", "close_to_tray", false);
-    s.edge_dock_enabled = r.boolean("behavior", "edge_dock_enabled", true);
-    s.dock_collapsed = r.boolean("behavior", "dock_collapsed", false);
-    s.language = std::string(r.text("behavior", "language").value_or("en"));
-
-    // Only a placed window is remembered; a size alone or a malformed text starts centred.
-    if (const auto text = r.text("window", "geometry"))
-        if (const auto geometry = parse_geometry(*text); geometry && geometry->has_position) s.window_geometry = geometry;
     return s;
 }
-
-std::string boolean_text(bool b) { return b ? "true" : "false"; }
 
 }  // namespace
 
@@ -161,55 +113,21 @@ LoadedSettings settings_from_bytes(std::string_view bytes) {
 }
 
 std::string settings_to_bytes(const AppSettings& s) {
-    const auto hotkey = [&](const std::string& name) {
-        const auto it = s.hotkeys.find(name);
-        return it != s.hotkeys.end() ? it->second : default_hotkeys().at(name);
-    };
-    std::string presets;
-    for (const std::string& p : s.paste_shortcut_presets) {
-        if (!presets.empty()) presets += ',';
-        presets += p;
-    }
     ini::Document doc;
-    doc.sections = {
-        {"hotkeys", {{"capture", hotkey("capture")}, {"send", hotkey("send")}}},
-        {"typing",
-         {{"method", std::string(send_method_name(s.send_method))},
-          {"delay_ms", std::to_string(s.typing_delay_ms)},
-          {"chat_mode", boolean_text(s.chat_mode)},
-          {"paste_shortcut", s.paste_shortcut},
-          {"paste_shortcut_presets", presets}}},
-        {"limits",
-         {{"max_items", std::to_string(s.max_items)},
-          {"max_line_chars", std::to_string(s.max_line_chars)},
-          {"item_delimiter", s.item_delimiter}}},
-        {"capture",
-         {{"cleanup_fences", boolean_text(s.cleanup_fences)},
-          {"cleanup_list_markers", boolean_text(s.cleanup_list_markers)},
-          {"cleanup_prompt_symbols", boolean_text(s.cleanup_prompt_symbols)},
-          {"cleanup_fences_as_items", boolean_text(s.cleanup_fences_as_items)},
-          {"cleanup_validate_json", boolean_text(s.cleanup_validate_json)}}},
-        {"behavior",
-         {{"auto_enter", boolean_text(s.auto_enter)},
-          {"post_send_key", s.post_send_key},
-          {"post_send_key_delay_ms", std::to_string(s.post_send_key_delay_ms)},
-          {"auto_capture_watch", boolean_text(s.auto_capture_watch)},
-          {"continuous_send_interval_ms", std::to_string(s.continuous_send_interval_ms)},
-          {"continuous_send_max_chars", std::to_string(s.continuous_send_max_chars)},
-          {"skip_line_prefix", s.skip_line_prefix},
-          {"advance_past_skipped_lines", boolean_text(s.advance_past_skipped_lines)},
-          {"danger_check_enabled", boolean_text(s.danger_check_enabled)},
-          {"secret_masking_enabled", boolean_text(s.secret_masking_enabled)},
-          {"pair_log_enabled", boolean_text(s.pair_log_enabled)},
-          {"update_check_enabled", boolean_text(s.update_check_enabled)},
-          {"last_update_check", s.last_update_check},
-          {"minimize_to_tray", boolean_text(s.minimize_to_tray)},
-          {"close_to_tray", boolean_text(s.close_to_tray)},
-          {"edge_dock_enabled", boolean_text(s.edge_dock_enabled)},
-          {"dock_collapsed", boolean_text(s.dock_collapsed)},
-          {"language", s.language}}},
-    };
-    if (s.window_geometry) doc.sections.push_back({"window", {{"geometry", format_geometry(*s.window_geometry)}}});
+    for (const SettingSpec& spec : SETTINGS) {
+        std::optional<std::string> value;
+        switch (spec.kind) {
+            case SettingKind::flag: value = boolean_text(s.*spec.flag); break;
+            case SettingKind::number: value = std::to_string(s.*spec.number); break;
+            case SettingKind::choice:
+            case SettingKind::text: value = s.*spec.text; break;
+            case SettingKind::custom: value = spec.write(s); break;
+        }
+        if (!value) continue;
+        if (doc.sections.empty() || doc.sections.back().name != spec.section)
+            doc.sections.push_back({std::string(spec.section), {}});
+        doc.sections.back().entries.emplace_back(std::string(spec.key), std::move(*value));
+    }
     return ini::write(doc, "\r\n");
 }
 

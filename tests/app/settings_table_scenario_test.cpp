@@ -1,0 +1,106 @@
+// Every entry of the settings table in the running program: a settings file loaded by the user
+// takes the entry over (or, for what describes this machine, leaves it alone), and every on/off
+// setting with a label is a check entry that shows and flips its switch and the stored value.
+#include "core/i18n/translator.hpp"
+#include "core/ini/ini.hpp"
+#include "core/settings/settings_file.hpp"
+#include "core/settings/settings_table.hpp"
+#include "sim/app_fixture.hpp"
+
+namespace relaydesk::sim {
+namespace {
+
+// One value away from its default for every key of the settings file.
+constexpr std::string_view CHANGED =
+    "[hotkeys]\ncapture = Ctrl+Shift+1\nsend = F9\n"
+    "[typing]\nmethod = typing\ndelay_ms = 7\nchat_mode = true\npaste_shortcut = Alt+V\n"
+    "paste_shortcut_presets = Ctrl+V,Alt+V,Ctrl+Shift+V\n"
+    "[limits]\nmax_items = 12\nmax_line_chars = 100000\nitem_delimiter = semicolon\n"
+    "[capture]\ncleanup_fences = true\ncleanup_list_markers = true\ncleanup_prompt_symbols = true\n"
+    "cleanup_fences_as_items = true\ncleanup_validate_json = true\n"
+    "[behavior]\nauto_enter = true\npost_send_key = tab\npost_send_key_delay_ms = 0\nauto_capture_watch = true\n"
+    "continuous_send_interval_ms = 60000\ncontinuous_send_max_chars = 1\nskip_line_prefix = ##\n"
+    "advance_past_skipped_lines = true\ndanger_check_enabled = false\nsecret_masking_enabled = true\n"
+    "pair_log_enabled = true\nupdate_check_enabled = false\nlast_update_check = 2026-12-16T08:00:00+00:00\n"
+    "minimize_to_tray = true\nclose_to_tray = true\nedge_dock_enabled = false\ndock_collapsed = true\n"
+    "language = pt-BR\n"
+    "[window]\ngeometry = 600x460-10+0\n";
+
+std::optional<std::string> stored_value(const std::string& bytes, const SettingSpec& spec) {
+    const ini::ParseResult parsed = ini::parse(bytes);
+    if (!parsed.ok()) return "<unparsable>";
+    const auto v = parsed.document->get(spec.section, spec.key);
+    return v ? std::optional<std::string>(*v) : std::nullopt;
+}
+
+class SettingsTableScenario : public AppFixture {
+protected:
+    // The shipped translations, so the language of a loaded file exists.
+    void SetUp() override {
+        AppFixture::SetUp();
+        set_program_dir(RELAYDESK_SOURCE_DIR);
+    }
+    void TearDown() override {
+        AppFixture::TearDown();
+        set_language("en");
+    }
+};
+
+TEST_F(SettingsTableScenario, LoadingASettingsFileTakesOverEveryEntryButThisMachines) {
+    const ini::ParseResult changed = ini::parse(CHANGED);
+    ASSERT_TRUE(changed.ok());
+    const std::string defaults = settings_to_bytes(AppSettings{});
+    for (const SettingSpec& spec : SETTINGS) {
+        const std::string where = std::string(spec.section) + "." + std::string(spec.key);
+        const auto value = changed.document->get(spec.section, spec.key);
+        ASSERT_TRUE(value.has_value()) << where;
+        reset_world();
+        start();
+        write("profile.ini", "[" + std::string(spec.section) + "]\n" + std::string(spec.key) + " = " +
+                                 std::string(*value) + "\n");
+        ui.open_answer = dir / "profile.ini";
+        app->_load_settings_from_file();
+        const std::optional<std::string> expected =
+            spec.in_profile ? std::optional<std::string>(*value) : stored_value(defaults, spec);
+        EXPECT_EQ(stored_value(settings_to_bytes(app->settings()), spec), expected) << where << " in the program";
+        EXPECT_EQ(stored_value(read("Relaydesk.ini"), spec), expected) << where << " in the settings file";
+        if (spec.switchable) EXPECT_EQ(app->switches()[spec.flag].get(), app->settings().*spec.flag) << where;
+        set_language("en");
+    }
+}
+
+TEST_F(SettingsTableScenario, EveryLabelledSwitchIsACheckEntryThatFlipsIt) {
+    start();
+    std::vector<const MenuEntry*> checks;
+    const std::function<void(const Menu&)> walk = [&](const Menu& menu) {
+        for (const MenuEntry& e : menu) {
+            if (e.kind == MenuEntryKind::check) checks.push_back(&e);
+            walk(e.children);
+        }
+    };
+    walk(ui.menu_bar);
+    for (const SettingSpec* spec : SWITCH_SETTINGS) {
+        if (spec->label_key.empty()) continue;
+        const std::string key(spec->label_key);
+        const auto found = std::find_if(checks.begin(), checks.end(), [&](const MenuEntry* e) { return e->label_key == key; });
+        ASSERT_NE(found, checks.end()) << key << " is not in the menus";
+        const int id = (*found)->id;
+        const bool before = app->settings().*spec->flag;
+        EXPECT_EQ(ui.shown_menu_entry(id)->checked, before) << key;
+        ASSERT_TRUE(ui.choose_menu_entry(id)) << key;
+        EXPECT_EQ(app->settings().*spec->flag, !before) << key;
+        EXPECT_EQ(app->switches()[spec->flag].get(), !before) << key;
+        EXPECT_EQ(ui.shown_menu_entry(id)->checked, !before) << key;
+        EXPECT_EQ(load_settings(dir / "Relaydesk.ini", {}).*spec->flag, !before) << key << " is not saved";
+    }
+    // The other way round: no check entry of the settings without its table entry.
+    for (const MenuEntry* e : checks) {
+        if (e->label_key.rfind("text_transform_", 0) == 0) continue;  // the tab's own transforms, stored per tab
+        const bool known = std::any_of(SETTINGS.begin(), SETTINGS.end(),
+                                       [&](const SettingSpec& s) { return s.label_key == e->label_key; });
+        EXPECT_TRUE(known) << e->label_key;
+    }
+}
+
+}  // namespace
+}  // namespace relaydesk::sim
