@@ -26,7 +26,7 @@ constexpr CommandKey list_key(KeyPress k) { return {k, KeyScope::row_list}; }
 }  // namespace
 
 // clang-format off
-const std::array<CommandSpec, COMMAND_COUNT> CommandTable::rows{{
+const std::array<CommandRow, COMMAND_COUNT> CommandTable::rows{{
     // The toolbar's buttons come first, in the toolbar's order.
     {.command = Command::capture, .offered = on_toolbar, .button = Widget::capture,
      .run = [](TrellyApp& a) { a.capture_active_selection(); }},
@@ -166,24 +166,24 @@ std::string key_press_text(const KeyPress& key) {
 }
 
 std::string accelerator_text(Command command) {
-    for (const std::optional<CommandKey>& key : command_spec(command).keys)
+    for (const std::optional<CommandKey>& key : command_row(command).keys)
         if (key && key->scope == KeyScope::application) return key_press_text(key->press);
     return {};
 }
 
 std::optional<Command> command_of_button(Widget widget) noexcept {
-    for (const CommandSpec& spec : CommandTable::rows)
-        if (spec.button == widget) return spec.command;
+    for (const CommandRow& row : CommandTable::rows)
+        if (row.button == widget) return row.command;
     return std::nullopt;
 }
 
 std::array<Widget, layout::PASTE_COMBO> toolbar_widgets() {
     std::array<Widget, layout::PASTE_COMBO> cells{};
     std::size_t n = 0;
-    for (const CommandSpec& spec : CommandTable::rows) {
-        if ((spec.offered & on_toolbar) == 0) continue;
-        if (n + 1 >= cells.size() || !spec.button) throw std::logic_error("the toolbar's cells do not fit its buttons");
-        cells[n++] = *spec.button;
+    for (const CommandRow& row : CommandTable::rows) {
+        if ((row.offered & on_toolbar) == 0) continue;
+        if (n + 1 >= cells.size() || !row.button) throw std::logic_error("the toolbar's cells do not fit its buttons");
+        cells[n++] = *row.button;
     }
     if (n + 1 != cells.size()) throw std::logic_error("the toolbar's cells do not fit its buttons");
     cells[n] = Widget::paste_shortcut_label;
@@ -205,7 +205,7 @@ void TrellyApp::report_failure(const std::string& error) {
 }
 
 bool TrellyApp::_command_may_run(Command command) const noexcept {
-    return !_busy.active() || command_spec(command).runs_while_busy;
+    return !_busy.active() || command_row(command).runs_while_busy;
 }
 
 void TrellyApp::run_command(Command command) {
@@ -214,7 +214,7 @@ void TrellyApp::run_command(Command command) {
         set_status(tr("status_busy_dialog_open"));
         return;
     }
-    _run_guarded([this, command] { command_spec(command).run(*this); });
+    _run_guarded([this, command] { command_row(command).run(*this); });
 }
 
 }  // namespace relaydesk

@@ -31,9 +31,9 @@ std::function<std::string()> chars_label(int chars) {
 }  // namespace
 
 MenuEntry TrellyApp::_switch_entry(bool AppSettings::*member) {
-    const SettingSpec* spec = setting_of(member);
-    if (spec == nullptr || spec->label_key.empty()) throw std::logic_error("an on/off setting without a menu label");
-    const char* key = spec->label_key.data();  // a literal of the table: NUL-terminated
+    const SettingRow* row = setting_of(member);
+    if (row == nullptr || row->label_key.empty()) throw std::logic_error("an on/off setting without a menu label");
+    const char* key = row->label_key.data();  // a literal of the table: NUL-terminated
     Observable<bool>& value = switches_[member];
     return menu_check(
         menus_.ids(), key, text_of(key), [&value] { return value.get(); },
@@ -77,16 +77,16 @@ void TrellyApp::_set_switch(bool AppSettings::*member, bool on) {
 }
 
 MenuEntry TrellyApp::_command_entry(Command command, bool show_key) {
-    const CommandSpec& spec = command_spec(command);
-    const char* key = spec.label_key.data();  // a literal of the table: NUL-terminated
+    const CommandRow& row = command_row(command);
+    const char* key = row.label_key.data();  // a literal of the table: NUL-terminated
     std::function<std::string()> label = text_of(key);
-    if (spec.label != nullptr) label = [this, f = spec.label] { return f(*this); };
+    if (row.label != nullptr) label = [this, f = row.label] { return f(*this); };
     MenuEntry entry = menu_command(
-        menus_.ids(), key, std::move(label), [this, command] { command_spec(command).run(*this); },
+        menus_.ids(), key, std::move(label), [this, command] { command_row(command).run(*this); },
         show_key ? accelerator_text(command) : std::string());
     entry.command = command;
-    if (spec.enabled != nullptr) {
-        entry.enabled_source = [this, f = spec.enabled] { return f(*this); };
+    if (row.enabled != nullptr) {
+        entry.enabled_source = [this, f = row.enabled] { return f(*this); };
         refresh_menu_entry(entry);
     }
     return entry;
@@ -300,7 +300,7 @@ void TrellyApp::_build_tab_context_menu() {
 
 void TrellyApp::_subscribe_menu_refresh() {
     // Values that other features change too (the dock, the toolbar combo box): the menus follow.
-    switches_.for_each([this](const SettingSpec&, Observable<bool>& value) {
+    switches_.for_each([this](const SettingRow&, Observable<bool>& value) {
         value.subscribe([this](const bool&) { _refresh_menu_states(); });
     });
     paste_shortcuts_.current().subscribe([this](const std::string&) { _refresh_menu_states(); });
@@ -338,7 +338,7 @@ void TrellyApp::_refresh_undo_redo_menu_state() {
 }
 
 std::string TrellyApp::_hotkey_menu_label(Hotkey which) const {
-    return tr(command_spec(which == Hotkey::capture ? Command::change_capture_hotkey : Command::change_send_hotkey).label_key,
+    return tr(command_row(which == Hotkey::capture ? Command::change_capture_hotkey : Command::change_send_hotkey).label_key,
               {{"value", _hotkey_text(which)}});
 }
 

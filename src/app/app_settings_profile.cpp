@@ -92,14 +92,14 @@ std::vector<std::string> TrellyApp::_apply_settings_snapshot(const AppSettings& 
     // its switch and what follows from it (a watch switched on only counts later copies, masking
     // switched off forgets its secrets, the pair log switched off drops a pending prompt, the
     // dock applies itself to the window), limits and choices stored.
-    for (const SettingSpec& spec : SETTINGS) {
-        if (!spec.in_profile) continue;
-        switch (spec.kind) {
-            case SettingKind::flag: _set_switch(spec.flag, loaded.*spec.flag); break;
-            case SettingKind::number: settings_.*spec.number = loaded.*spec.number; break;
-            case SettingKind::choice: settings_.*spec.text = loaded.*spec.text; break;
+    for (const SettingRow& row : SETTINGS) {
+        if (!row.in_profile) continue;
+        switch (row.kind) {
+            case SettingKind::flag: _set_switch(row.flag, loaded.*row.flag); break;
+            case SettingKind::number: settings_.*row.number = loaded.*row.number; break;
+            case SettingKind::choice: settings_.*row.text = loaded.*row.text; break;
             case SettingKind::text:
-                if (spec.text != &AppSettings::language) settings_.*spec.text = loaded.*spec.text;  // the language below
+                if (row.text != &AppSettings::language) settings_.*row.text = loaded.*row.text;  // the language below
                 break;
             case SettingKind::custom: break;  // above
 

@@ -37,7 +37,7 @@ struct CommandKey {
     KeyScope scope = KeyScope::application;
 };
 
-struct CommandSpec {
+struct CommandRow {
     Command command;
     std::string_view label_key;  // the menu entry's label; empty for a command no menu offers
     unsigned offered = 0;
@@ -55,10 +55,10 @@ struct CommandSpec {
 
 // The rows, in Command's order; TrellyApp lets its handlers reach the operations they run.
 struct CommandTable {
-    static const std::array<CommandSpec, COMMAND_COUNT> rows;
+    static const std::array<CommandRow, COMMAND_COUNT> rows;
 };
 
-inline const CommandSpec& command_spec(Command command) noexcept {
+inline const CommandRow& command_row(Command command) noexcept {
     return CommandTable::rows[static_cast<std::size_t>(command)];
 }
 

@@ -10,9 +10,9 @@ bool same_key(const KeyPress& a, const KeyPress& b) noexcept {
 }
 
 std::optional<Command> bound_command(const KeyPress& key, KeyScope scope) noexcept {
-    for (const CommandSpec& spec : CommandTable::rows)
-        for (const std::optional<CommandKey>& k : spec.keys)
-            if (k && k->scope == scope && same_key(k->press, key)) return spec.command;
+    for (const CommandRow& row : CommandTable::rows)
+        for (const std::optional<CommandKey>& k : row.keys)
+            if (k && k->scope == scope && same_key(k->press, key)) return row.command;
     return std::nullopt;
 }
 }  // namespace

@@ -71,7 +71,7 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endp
     if (std::optional<std::string> notice = snippet_library_.read()) notices.push_back(std::move(*notice));
 
     // The preferences the menus' check entries bind to.
-    switches_.for_each([this](const SettingSpec& spec, Observable<bool>& value) { value.set(settings_.*spec.flag); });
+    switches_.for_each([this](const SettingRow& row, Observable<bool>& value) { value.set(settings_.*row.flag); });
 
     // The user's own danger and secret patterns.
     for (std::string& notice : _read_user_patterns()) notices.push_back(std::move(notice));

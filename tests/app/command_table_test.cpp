@@ -13,14 +13,14 @@ namespace {
 
 TEST(CommandTable, RowsFollowTheCommandsAndEachIsReachable) {
     for (int i = 0; i < COMMAND_COUNT; ++i) {
-        const CommandSpec& spec = CommandTable::rows[static_cast<std::size_t>(i)];
-        EXPECT_EQ(static_cast<int>(spec.command), i) << "row " << i << " is out of order";
-        EXPECT_NE(spec.run, nullptr) << i;
-        EXPECT_NE(spec.offered, 0u) << i << " is offered nowhere";
-        const bool in_a_menu = (spec.offered & (in_menu_bar | in_row_menu | in_tab_menu)) != 0;
-        EXPECT_EQ(in_a_menu, !spec.label_key.empty()) << i << ": a menu entry needs a label, and only one does";
-        if ((spec.offered & by_key) != 0) EXPECT_TRUE(spec.keys[0].has_value()) << i;
-        if ((spec.offered & on_toolbar) != 0) EXPECT_TRUE(spec.button.has_value()) << i;
+        const CommandRow& row = CommandTable::rows[static_cast<std::size_t>(i)];
+        EXPECT_EQ(static_cast<int>(row.command), i) << "row " << i << " is out of order";
+        EXPECT_NE(row.run, nullptr) << i;
+        EXPECT_NE(row.offered, 0u) << i << " is offered nowhere";
+        const bool in_a_menu = (row.offered & (in_menu_bar | in_row_menu | in_tab_menu)) != 0;
+        EXPECT_EQ(in_a_menu, !row.label_key.empty()) << i << ": a menu entry needs a label, and only one does";
+        if ((row.offered & by_key) != 0) EXPECT_TRUE(row.keys[0].has_value()) << i;
+        if ((row.offered & on_toolbar) != 0) EXPECT_TRUE(row.button.has_value()) << i;
     }
 }
 
@@ -63,8 +63,8 @@ TEST(CommandTable, KeysAreMatchedExactlyAndBoundOnce) {
         EXPECT_EQ(row_list_key(c.key), c.row_list) << what;
     }
     std::set<std::tuple<int, bool, bool, bool, KeyScope>> seen;
-    for (const CommandSpec& spec : CommandTable::rows)
-        for (const auto& k : spec.keys)
+    for (const CommandRow& row : CommandTable::rows)
+        for (const auto& k : row.keys)
             if (k)
                 EXPECT_TRUE(seen.insert({k->press.virtual_key, k->press.ctrl, k->press.alt, k->press.shift, k->scope}).second)
                     << key_press_text(k->press) << " is bound twice";
@@ -102,16 +102,16 @@ TEST_F(CommandMenus, EveryMenuOffersExactlyTheCommandsTheTableNames) {
             for (const MenuEntry& e : m) {
                 if (e.command) {
                     found.insert(*e.command);
-                    EXPECT_EQ(e.label_key, command_spec(*e.command).label_key);
+                    EXPECT_EQ(e.label_key, command_row(*e.command).label_key);
                     EXPECT_EQ(e.accelerator, offer == in_menu_bar ? accelerator_text(*e.command) : "") << e.label_key;
                 }
                 walk(e.children);
             }
         };
         walk(*menu);
-        for (const CommandSpec& spec : CommandTable::rows)
-            EXPECT_EQ(found.count(spec.command) == 1, (spec.offered & offer) != 0)
-                << spec.label_key << " (command " << static_cast<int>(spec.command) << "), menu " << offer;
+        for (const CommandRow& row : CommandTable::rows)
+            EXPECT_EQ(found.count(row.command) == 1, (row.offered & offer) != 0)
+                << row.label_key << " (command " << static_cast<int>(row.command) << "), menu " << offer;
     }
 }
 

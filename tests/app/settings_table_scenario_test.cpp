@@ -26,10 +26,10 @@ constexpr std::string_view CHANGED =
     "language = pt-BR\n"
     "[window]\ngeometry = 600x460-10+0\n";
 
-std::optional<std::string> stored_value(const std::string& bytes, const SettingSpec& spec) {
+std::optional<std::string> stored_value(const std::string& bytes, const SettingRow& row) {
     const ini::ParseResult parsed = ini::parse(bytes);
     if (!parsed.ok()) return "<unparsable>";
-    const auto v = parsed.document->get(spec.section, spec.key);
+    const auto v = parsed.document->get(row.section, row.key);
     return v ? std::optional<std::string>(*v) : std::nullopt;
 }
 
@@ -50,21 +50,21 @@ TEST_F(SettingsTableScenario, LoadingASettingsFileTakesOverEveryEntryButThisMach
     const ini::ParseResult changed = ini::parse(CHANGED);
     ASSERT_TRUE(changed.ok());
     const std::string defaults = settings_to_bytes(AppSettings{});
-    for (const SettingSpec& spec : SETTINGS) {
-        const std::string where = std::string(spec.section) + "." + std::string(spec.key);
-        const auto value = changed.document->get(spec.section, spec.key);
+    for (const SettingRow& row : SETTINGS) {
+        const std::string where = std::string(row.section) + "." + std::string(row.key);
+        const auto value = changed.document->get(row.section, row.key);
         ASSERT_TRUE(value.has_value()) << where;
         reset_world();
         start();
-        write("profile.ini", "[" + std::string(spec.section) + "]\n" + std::string(spec.key) + " = " +
+        write("profile.ini", "[" + std::string(row.section) + "]\n" + std::string(row.key) + " = " +
                                  std::string(*value) + "\n");
         ui.open_answer = dir / "profile.ini";
         app->_load_settings_from_file();
         const std::optional<std::string> expected =
-            spec.in_profile ? std::optional<std::string>(*value) : stored_value(defaults, spec);
-        EXPECT_EQ(stored_value(settings_to_bytes(app->settings()), spec), expected) << where << " in the program";
-        EXPECT_EQ(stored_value(read("Relaydesk.ini"), spec), expected) << where << " in the settings file";
-        if (spec.switchable) EXPECT_EQ(app->switches()[spec.flag].get(), app->settings().*spec.flag) << where;
+            row.in_profile ? std::optional<std::string>(*value) : stored_value(defaults, row);
+        EXPECT_EQ(stored_value(settings_to_bytes(app->settings()), row), expected) << where << " in the program";
+        EXPECT_EQ(stored_value(read("Relaydesk.ini"), row), expected) << where << " in the settings file";
+        if (row.switchable) EXPECT_EQ(app->switches()[row.flag].get(), app->settings().*row.flag) << where;
         set_language("en");
     }
 }
@@ -79,25 +79,25 @@ TEST_F(SettingsTableScenario, EveryLabelledSwitchIsACheckEntryThatFlipsIt) {
         }
     };
     walk(ui.menu_bar);
-    for (const SettingSpec* spec : SWITCH_SETTINGS) {
-        if (spec->label_key.empty()) continue;
-        const std::string key(spec->label_key);
+    for (const SettingRow* row : SWITCH_SETTINGS) {
+        if (row->label_key.empty()) continue;
+        const std::string key(row->label_key);
         const auto found = std::find_if(checks.begin(), checks.end(), [&](const MenuEntry* e) { return e->label_key == key; });
         ASSERT_NE(found, checks.end()) << key << " is not in the menus";
         const int id = (*found)->id;
-        const bool before = app->settings().*spec->flag;
+        const bool before = app->settings().*row->flag;
         EXPECT_EQ(ui.shown_menu_entry(id)->checked, before) << key;
         ASSERT_TRUE(ui.choose_menu_entry(id)) << key;
-        EXPECT_EQ(app->settings().*spec->flag, !before) << key;
-        EXPECT_EQ(app->switches()[spec->flag].get(), !before) << key;
+        EXPECT_EQ(app->settings().*row->flag, !before) << key;
+        EXPECT_EQ(app->switches()[row->flag].get(), !before) << key;
         EXPECT_EQ(ui.shown_menu_entry(id)->checked, !before) << key;
-        EXPECT_EQ(load_settings(dir / "Relaydesk.ini", {}).*spec->flag, !before) << key << " is not saved";
+        EXPECT_EQ(load_settings(dir / "Relaydesk.ini", {}).*row->flag, !before) << key << " is not saved";
     }
     // The other way round: no check entry of the settings without its table entry.
     for (const MenuEntry* e : checks) {
         if (e->label_key.rfind("text_transform_", 0) == 0) continue;  // the tab's own transforms, stored per tab
         const bool known = std::any_of(SETTINGS.begin(), SETTINGS.end(),
-                                       [&](const SettingSpec& s) { return s.label_key == e->label_key; });
+                                       [&](const SettingRow& s) { return s.label_key == e->label_key; });
         EXPECT_TRUE(known) << e->label_key;
     }
 }

@@ -28,18 +28,18 @@ constexpr std::string_view CHANGED =
 TEST(SettingsTable, EveryEntryIsReadAndWrittenUnderItsKey) {
     const ini::ParseResult changed = ini::parse(CHANGED);
     ASSERT_TRUE(changed.ok());
-    for (const SettingSpec& spec : SETTINGS) {
-        const std::string where = std::string(spec.section) + "." + std::string(spec.key);
-        const auto value = changed.document->get(spec.section, spec.key);
+    for (const SettingRow& row : SETTINGS) {
+        const std::string where = std::string(row.section) + "." + std::string(row.key);
+        const auto value = changed.document->get(row.section, row.key);
         ASSERT_TRUE(value.has_value()) << where << " has no changed value in this test";
-        const std::string alone = "[" + std::string(spec.section) + "]\n" + std::string(spec.key) + " = " +
+        const std::string alone = "[" + std::string(row.section) + "]\n" + std::string(row.key) + " = " +
                                   std::string(*value) + "\n";
         const LoadedSettings read = settings_from_bytes(alone);
         ASSERT_FALSE(read.unreadable) << where;
         EXPECT_NE(read.settings, AppSettings{}) << where << " is not read";
         const ini::ParseResult written = ini::parse(settings_to_bytes(read.settings));
         ASSERT_TRUE(written.ok()) << where;
-        EXPECT_EQ(written.document->get(spec.section, spec.key), value) << where << " is not written back";
+        EXPECT_EQ(written.document->get(row.section, row.key), value) << where << " is not written back";
     }
 }
 
@@ -56,9 +56,9 @@ TEST(SettingsTable, TheChangedFileHoldsEveryEntryOnce) {
 }
 
 TEST(SettingsTable, SwitchesAreTheUsersOnOffSettings) {
-    for (const SettingSpec* spec : SWITCH_SETTINGS) {
-        EXPECT_EQ(spec->kind, SettingKind::flag) << spec->key;
-        EXPECT_TRUE(spec->in_profile) << spec->key << ": a switch the user flips travels with the profile";
+    for (const SettingRow* row : SWITCH_SETTINGS) {
+        EXPECT_EQ(row->kind, SettingKind::flag) << row->key;
+        EXPECT_TRUE(row->in_profile) << row->key << ": a switch the user flips travels with the profile";
     }
     static_assert(switch_index(&AppSettings::chat_mode) < SWITCH_COUNT);
     static_assert(switch_index(&AppSettings::dock_collapsed) == SWITCH_COUNT);

@@ -72,18 +72,18 @@ std::string boolean_text(bool b) { return b ? "true" : "false"; }
 AppSettings read_document(const ini::Document& doc) {
     const Reader r(doc);
     AppSettings s;
-    for (const SettingSpec& spec : SETTINGS) {
-        switch (spec.kind) {
-            case SettingKind::flag: s.*spec.flag = r.boolean(spec.section, spec.key, s.*spec.flag); break;
+    for (const SettingRow& row : SETTINGS) {
+        switch (row.kind) {
+            case SettingKind::flag: s.*row.flag = r.boolean(row.section, row.key, s.*row.flag); break;
             case SettingKind::number:
-                s.*spec.number = r.integer(spec.section, spec.key, s.*spec.number, spec.lo, spec.hi);
+                s.*row.number = r.integer(row.section, row.key, s.*row.number, row.lo, row.hi);
                 break;
-            case SettingKind::choice: s.*spec.text = r.choice(spec.section, spec.key, spec.choices, s.*spec.text); break;
+            case SettingKind::choice: s.*row.text = r.choice(row.section, row.key, row.choices, s.*row.text); break;
             case SettingKind::text:
-                if (const auto v = r.text(spec.section, spec.key)) s.*spec.text = std::string(*v);
+                if (const auto v = r.text(row.section, row.key)) s.*row.text = std::string(*v);
                 break;
             case SettingKind::custom:
-                if (const auto v = r.text(spec.section, spec.key)) spec.read(*v, s);
+                if (const auto v = r.text(row.section, row.key)) row.read(*v, s);
                 break;
         }
     }
@@ -114,19 +114,19 @@ LoadedSettings settings_from_bytes(std::string_view bytes) {
 
 std::string settings_to_bytes(const AppSettings& s) {
     ini::Document doc;
-    for (const SettingSpec& spec : SETTINGS) {
+    for (const SettingRow& row : SETTINGS) {
         std::optional<std::string> value;
-        switch (spec.kind) {
-            case SettingKind::flag: value = boolean_text(s.*spec.flag); break;
-            case SettingKind::number: value = std::to_string(s.*spec.number); break;
+        switch (row.kind) {
+            case SettingKind::flag: value = boolean_text(s.*row.flag); break;
+            case SettingKind::number: value = std::to_string(s.*row.number); break;
             case SettingKind::choice:
-            case SettingKind::text: value = s.*spec.text; break;
-            case SettingKind::custom: value = spec.write(s); break;
+            case SettingKind::text: value = s.*row.text; break;
+            case SettingKind::custom: value = row.write(s); break;
         }
         if (!value) continue;
-        if (doc.sections.empty() || doc.sections.back().name != spec.section)
-            doc.sections.push_back({std::string(spec.section), {}});
-        doc.sections.back().entries.emplace_back(std::string(spec.key), std::move(*value));
+        if (doc.sections.empty() || doc.sections.back().name != row.section)
+            doc.sections.push_back({std::string(row.section), {}});
+        doc.sections.back().entries.emplace_back(std::string(row.key), std::move(*value));
     }
     return ini::write(doc, "\r\n");
 }

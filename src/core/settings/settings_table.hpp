@@ -23,7 +23,7 @@ enum class SettingKind {
     custom,  // read and written by the entry's own functions
 };
 
-struct SettingSpec {
+struct SettingRow {
     std::string_view section;
     std::string_view key;
     SettingKind kind = SettingKind::text;
@@ -67,27 +67,27 @@ inline constexpr std::array<std::string_view, 4> ITEM_DELIMITER_NAMES{ITEM_DELIM
 }  // namespace setting_io
 
 namespace setting_rows {
-constexpr SettingSpec flag(std::string_view section, std::string_view key, bool AppSettings::*member,
+constexpr SettingRow flag(std::string_view section, std::string_view key, bool AppSettings::*member,
                            std::string_view label_key = {}) {
     return {.section = section, .key = key, .kind = SettingKind::flag, .flag = member, .label_key = label_key,
             .switchable = true};
 }
 // A flag the program keeps for itself, not taken over from a loaded settings file.
-constexpr SettingSpec state_flag(std::string_view section, std::string_view key, bool AppSettings::*member) {
+constexpr SettingRow state_flag(std::string_view section, std::string_view key, bool AppSettings::*member) {
     return {.section = section, .key = key, .kind = SettingKind::flag, .flag = member, .in_profile = false};
 }
-constexpr SettingSpec number(std::string_view section, std::string_view key, int AppSettings::*member, int lo, int hi) {
+constexpr SettingRow number(std::string_view section, std::string_view key, int AppSettings::*member, int lo, int hi) {
     return {.section = section, .key = key, .kind = SettingKind::number, .number = member, .lo = lo, .hi = hi};
 }
-constexpr SettingSpec choice(std::string_view section, std::string_view key, std::string AppSettings::*member,
+constexpr SettingRow choice(std::string_view section, std::string_view key, std::string AppSettings::*member,
                              std::span<const std::string_view> choices) {
     return {.section = section, .key = key, .kind = SettingKind::choice, .text = member, .choices = choices};
 }
-constexpr SettingSpec text(std::string_view section, std::string_view key, std::string AppSettings::*member,
+constexpr SettingRow text(std::string_view section, std::string_view key, std::string AppSettings::*member,
                            bool in_profile = true) {
     return {.section = section, .key = key, .kind = SettingKind::text, .text = member, .in_profile = in_profile};
 }
-constexpr SettingSpec custom(std::string_view section, std::string_view key,
+constexpr SettingRow custom(std::string_view section, std::string_view key,
                              void (*read)(std::string_view, AppSettings&),
                              std::optional<std::string> (*write)(const AppSettings&), bool in_profile = true) {
     return {.section = section, .key = key, .kind = SettingKind::custom, .in_profile = in_profile, .read = read,
@@ -147,14 +147,14 @@ inline constexpr std::array SETTINGS{
 // The on/off settings the user flips, in the table's order; app/ keeps one switch for each.
 inline constexpr std::size_t SWITCH_COUNT = [] {
     std::size_t n = 0;
-    for (const SettingSpec& s : SETTINGS) n += s.switchable ? 1 : 0;
+    for (const SettingRow& s : SETTINGS) n += s.switchable ? 1 : 0;
     return n;
 }();
 
-inline constexpr std::array<const SettingSpec*, SWITCH_COUNT> SWITCH_SETTINGS = [] {
-    std::array<const SettingSpec*, SWITCH_COUNT> switches{};
+inline constexpr std::array<const SettingRow*, SWITCH_COUNT> SWITCH_SETTINGS = [] {
+    std::array<const SettingRow*, SWITCH_COUNT> switches{};
     std::size_t n = 0;
-    for (const SettingSpec& s : SETTINGS)
+    for (const SettingRow& s : SETTINGS)
         if (s.switchable) switches[n++] = &s;
     return switches;
 }();
@@ -167,8 +167,8 @@ constexpr std::size_t switch_index(bool AppSettings::*member) noexcept {
 }
 
 // The entry of the settings file that holds `member`; null when none does.
-constexpr const SettingSpec* setting_of(bool AppSettings::*member) noexcept {
-    for (const SettingSpec& s : SETTINGS)
+constexpr const SettingRow* setting_of(bool AppSettings::*member) noexcept {
+    for (const SettingRow& s : SETTINGS)
         if (s.flag == member) return &s;
     return nullptr;
 }
