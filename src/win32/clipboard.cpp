@@ -34,17 +34,12 @@ public:
         wc.lpszClassName = OWNER_CLASS;
         // A class left registered by an earlier instance of this object is fine.
         if (RegisterClassExW(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return;
-        hwnd_ = CreateWindowExW(0, OWNER_CLASS, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+        hwnd_.reset(CreateWindowExW(0, OWNER_CLASS, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr));
     }
-    ~OwnerWindow() {
-        if (hwnd_ != nullptr) DestroyWindow(hwnd_);
-    }
-    OwnerWindow(const OwnerWindow&) = delete;
-    OwnerWindow& operator=(const OwnerWindow&) = delete;
-    HWND get() const noexcept { return hwnd_; }
+    HWND get() const noexcept { return hwnd_.get(); }
 
 private:
-    HWND hwnd_ = nullptr;
+    UniqueWindow hwnd_;
 };
 
 HWND owner_window() noexcept {

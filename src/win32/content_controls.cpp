@@ -9,6 +9,8 @@
 #include "app/command_table.hpp"
 #include "win32/common_controls.hpp"
 #include "win32/control_ids.hpp"
+#include "win32/dialog_support.hpp"
+#include "win32/handles.hpp"
 #include "win32/wide.hpp"
 #include "win32/window_base.hpp"
 
@@ -37,22 +39,17 @@ SIZE text_size(HWND control, HFONT font) {
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     GetWindowTextW(control, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(length));
-    HDC dc = GetDC(control);
-    if (dc == nullptr) return size;
-    HGDIOBJ old = SelectObject(dc, font);
-    if (!GetTextExtentPoint32W(dc, text.empty() ? L" " : text.c_str(), std::max(1, length), &size)) size = {0, 16};
+    const WindowDc dc(control);
+    if (!dc) return size;
+    const SelectedObject selected(dc.get(), font);
+    if (!GetTextExtentPoint32W(dc.get(), text.empty() ? L" " : text.c_str(), std::max(1, length), &size)) size = {0, 16};
     if (text.empty()) size.cx = 0;
-    SelectObject(dc, old);
-    ReleaseDC(control, dc);
     return size;
 }
 }  // namespace
 
 HWND ContentControls::make(const wchar_t* cls, DWORD style, int id) {
-    HWND h = CreateWindowExW(0, cls, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent_,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-    if (h != nullptr && font_ != nullptr) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    return h;
+    return create_control(parent_, {.cls = cls, .id = id, .style = style, .font = font_});
 }
 
 bool ContentControls::create(HWND parent, HFONT font) {
@@ -240,26 +237,21 @@ layout::MainLayoutInput ContentControls::measure(int client_width, int client_he
     }
     // The combo box is as wide as its longest preset.
     int widest = 0;
-    HDC dc = GetDC(paste_combo_);
-    if (dc != nullptr) {
-        HGDIOBJ old = SelectObject(dc, font_);
+    if (const WindowDc dc(paste_combo_); dc) {
+        const SelectedObject selected(dc.get(), font_);
         for (const std::string& p : presets_) {
             const std::wstring w = to_wide(p);
             SIZE s{};
-            if (GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &s)) widest = std::max<int>(widest, s.cx);
+            if (GetTextExtentPoint32W(dc.get(), w.c_str(), static_cast<int>(w.size()), &s))
+                widest = std::max<int>(widest, s.cx);
         }
-        SelectObject(dc, old);
-        ReleaseDC(paste_combo_, dc);
     }
     in.natural[layout::PASTE_COMBO] = {std::max(widest, text_height) + GetSystemMetrics(SM_CXVSCROLL) + pad,
                                        in.button_height};
     SIZE ten{};
-    HDC ldc = GetDC(parent_);
-    if (ldc != nullptr) {
-        HGDIOBJ old = SelectObject(ldc, font_);
-        GetTextExtentPoint32W(ldc, L"0000000000", 10, &ten);
-        SelectObject(ldc, old);
-        ReleaseDC(parent_, ldc);
+    if (const WindowDc dc(parent_); dc) {
+        const SelectedObject selected(dc.get(), font_);
+        GetTextExtentPoint32W(dc.get(), L"0000000000", 10, &ten);
     }
     in.lock_width = ten.cx + pad;
     RECT tab_rc{0, 0, 400, 0};
@@ -331,11 +323,8 @@ bool ContentControls::on_draw_item(const DRAWITEMSTRUCT& item) {
     const bool pushed = (item.itemState & ODS_SELECTED) != 0;
     if (item.hwndItem == widgets_[widget_index(Widget::auto_enter)]) {
         // A push button that stays down, grey, while AUTO ENTER is on.
-        HBRUSH brush = CreateSolidBrush(auto_enter_on_ ? AUTO_ENTER_ON_BACKGROUND : GetSysColor(COLOR_BTNFACE));
-        if (brush != nullptr) {
-            FillRect(item.hDC, &rc, brush);
-            DeleteObject(brush);
-        }
+        const UniqueBrush brush(CreateSolidBrush(auto_enter_on_ ? AUTO_ENTER_ON_BACKGROUND : GetSysColor(COLOR_BTNFACE)));
+        if (brush) FillRect(item.hDC, &rc, brush.get());
         DrawEdge(item.hDC, &rc, (auto_enter_on_ || pushed) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
     } else if (item.hwndItem == dock_button_) {
         draw_dock_button(item.hDC, rc);
@@ -361,14 +350,14 @@ void ContentControls::draw_dock_button(HDC dc, const RECT& rc) const {
     FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
     if (width <= 1 || height <= 1) return;
     // A rounded rectangle inset by one pixel, corners of 4 pixels; no focus ring.
-    HBRUSH fill = CreateSolidBrush(dock_hover_ ? RGB(0xe0, 0xe0, 0xe0) : RGB(0xf0, 0xf0, 0xf0));
-    HGDIOBJ old_brush = SelectObject(dc, fill != nullptr ? static_cast<HGDIOBJ>(fill) : GetStockObject(WHITE_BRUSH));
-    HGDIOBJ old_pen = SelectObject(dc, GetStockObject(DC_PEN));
-    SetDCPenColor(dc, RGB(0xad, 0xad, 0xad));
-    RoundRect(dc, rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1, 8, 8);
-    SelectObject(dc, old_pen);
-    SelectObject(dc, old_brush);
-    if (fill != nullptr) DeleteObject(fill);
+    {
+        // The brush is declared first, so it is deleted only after it has been deselected.
+        const UniqueBrush fill(CreateSolidBrush(dock_hover_ ? RGB(0xe0, 0xe0, 0xe0) : RGB(0xf0, 0xf0, 0xf0)));
+        const SelectedObject brush(dc, fill ? static_cast<HGDIOBJ>(fill.get()) : GetStockObject(WHITE_BRUSH));
+        const SelectedObject pen(dc, GetStockObject(DC_PEN));
+        SetDCPenColor(dc, RGB(0xad, 0xad, 0xad));
+        RoundRect(dc, rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1, 8, 8);
+    }
     RECT text = rc;
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0x1a, 0x1a, 0x1a));

@@ -24,6 +24,12 @@ public:
     H get() const noexcept { return h_; }
     explicit operator bool() const noexcept { return h_ != Traits::invalid(); }
     H release() noexcept { return std::exchange(h_, Traits::invalid()); }
+    // For functions that hand the handle back through a pointer (RegOpenKeyExW): frees the one
+    // held and gives the place for the new one.
+    H* receive() noexcept {
+        reset();
+        return &h_;
+    }
     void reset(H h = Traits::invalid()) noexcept {
         if (h_ != Traits::invalid()) Traits::close(h_);
         h_ = h;
@@ -70,6 +76,19 @@ struct MemoryDcTraits {
     static void close(HDC h) noexcept { DeleteDC(h); }
 };
 
+struct BrushTraits {
+    static HBRUSH invalid() noexcept { return nullptr; }
+    static void close(HBRUSH h) noexcept { DeleteObject(h); }
+};
+struct MenuTraits {
+    static HMENU invalid() noexcept { return nullptr; }
+    static void close(HMENU h) noexcept { DestroyMenu(h); }
+};
+struct RegistryKeyTraits {
+    static HKEY invalid() noexcept { return nullptr; }
+    static void close(HKEY h) noexcept { RegCloseKey(h); }
+};
+
 struct GlobalTraits {
     static HGLOBAL invalid() noexcept { return nullptr; }
     static void close(HGLOBAL h) noexcept { GlobalFree(h); }
@@ -84,6 +103,10 @@ using UniqueFont = UniqueHandle<HFONT, FontTraits>;
 using UniqueIcon = UniqueHandle<HICON, IconTraits>;
 using UniqueWindow = UniqueHandle<HWND, WindowTraits>;
 using UniqueModule = UniqueHandle<HMODULE, ModuleTraits>;
+using UniqueBrush = UniqueHandle<HBRUSH, BrushTraits>;
+// A menu not attached to a window (a window destroys its own bar).
+using UniqueMenu = UniqueHandle<HMENU, MenuTraits>;
+using UniqueRegistryKey = UniqueHandle<HKEY, RegistryKeyTraits>;
 // A movable memory block until SetClipboardData takes it over (then release()).
 using UniqueGlobal = UniqueHandle<HGLOBAL, GlobalTraits>;
 

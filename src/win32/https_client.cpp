@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "core/update/https_url.hpp"
+#include "win32/handles.hpp"
 #include "win32/system_dll.hpp"
 #include "win32/system_error_text.hpp"
 #include "win32/wide.hpp"
@@ -62,20 +63,12 @@ const WinHttp& winhttp() {
     return api;
 }
 
-class InternetHandle {
-public:
-    explicit InternetHandle(HINTERNET h = nullptr) noexcept : h_(h) {}
-    InternetHandle(const InternetHandle&) = delete;
-    InternetHandle& operator=(const InternetHandle&) = delete;
-    ~InternetHandle() {
-        if (h_ != nullptr) winhttp().close(h_);
-    }
-    HINTERNET get() const noexcept { return h_; }
-    explicit operator bool() const noexcept { return h_ != nullptr; }
-
-private:
-    HINTERNET h_;
+// WinHTTP is loaded when first needed, so its handles close through the loaded function.
+struct InternetTraits {
+    static HINTERNET invalid() noexcept { return nullptr; }
+    static void close(HINTERNET h) noexcept { winhttp().close(h); }
 };
+using InternetHandle = UniqueHandle<HINTERNET, InternetTraits>;
 
 HttpsResponse failed(std::string why) { return HttpsResponse{false, 0, {}, std::move(why)}; }
 HttpsResponse failed_with_last_error(const char* step) {

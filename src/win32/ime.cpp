@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/window/ime_font.hpp"
+#include "win32/dialog_support.hpp"
 #include "win32/dpi.hpp"
 #include "win32/system_dll.hpp"
 
@@ -47,9 +48,11 @@ void apply_ime_composition_font(HWND window, HFONT font) {
 
 HWND create_ime_aware_entry(HWND parent, const wchar_t* text, DWORD style, int id, HFONT font) {
     if (font == nullptr) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    HWND entry = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", text, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | style, 0, 0,
-                                 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 GetModuleHandleW(nullptr), nullptr);
+    HWND entry = create_control(parent, {.cls = L"EDIT",
+                                         .text = text,
+                                         .id = id,
+                                         .style = ES_AUTOHSCROLL | style,
+                                         .ex_style = WS_EX_CLIENTEDGE});
     if (entry == nullptr) return nullptr;
     SendMessageW(entry, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     apply_ime_composition_font(entry, font);

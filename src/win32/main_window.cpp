@@ -9,6 +9,7 @@
 #include "core/i18n/translator.hpp"
 #include "core/window/geometry.hpp"
 #include "core/window/main_layout.hpp"
+#include "win32/dialog_support.hpp"
 #include "win32/dialogs.hpp"
 #include "win32/preset_manager_dialog.hpp"
 #include "win32/running_instance.hpp"
@@ -179,9 +180,7 @@ void MainWindow::post_selection_changed() {
 }
 
 void MainWindow::create_controls() {
-    status_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, 0, 0, 0,
-                              hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_STATUS)),
-                              GetModuleHandleW(nullptr), nullptr);
+    status_ = create_control(hwnd(), {.cls = L"STATIC", .id = IDC_STATUS, .style = SS_LEFTNOWORDWRAP | SS_NOPREFIX});
     apply_font();
 }
 

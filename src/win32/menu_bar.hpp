@@ -11,12 +11,6 @@
 
 namespace relaydesk::win32 {
 
-struct MenuTraits {
-    static HMENU invalid() noexcept { return nullptr; }
-    static void close(HMENU h) noexcept { DestroyMenu(h); }
-};
-using UniqueMenu = UniqueHandle<HMENU, MenuTraits>;
-
 // The text Windows shows: "&" doubled (no mnemonic is implied), the accelerator after a tab.
 std::wstring menu_item_text(const std::string& label, const std::string& accelerator);
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "win32/common_controls.hpp"
+#include "win32/dialog_support.hpp"
 #include "win32/wide.hpp"
 #include "win32/window_base.hpp"
 
@@ -80,11 +81,11 @@ bool selects_a_range(UINT msg, WPARAM wp) {
 }  // namespace
 
 bool RowList::create(HWND parent, int id, HFONT font) {
-    hwnd_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA |
-                                LVS_OWNERDRAWFIXED | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS,
-                            0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                            GetModuleHandleW(nullptr), nullptr);
+    hwnd_ = create_control(parent, {.cls = WC_LISTVIEWW,
+                                    .id = id,
+                                    .style = WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED |
+                                             LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS,
+                                    .ex_style = WS_EX_CLIENTEDGE});
     if (hwnd_ == nullptr) return false;
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "win32/handles.hpp"
 #include "win32/system_error_text.hpp"
 #include "win32/wide.hpp"
 
@@ -13,28 +14,13 @@ constexpr wchar_t RUN_KEY_PATH[] = L"Software\\Microsoft\\Windows\\CurrentVersio
 // A start command is a quoted path: far below this, but a longer value is no reason to fail.
 constexpr DWORD MAX_VALUE_BYTES = 64 * 1024;
 
-class RegistryKey {
-public:
-    RegistryKey() = default;
-    RegistryKey(const RegistryKey&) = delete;
-    RegistryKey& operator=(const RegistryKey&) = delete;
-    ~RegistryKey() {
-        if (key_ != nullptr) RegCloseKey(key_);
-    }
-    HKEY* out() noexcept { return &key_; }
-    HKEY get() const noexcept { return key_; }
-
-private:
-    HKEY key_ = nullptr;
-};
-
 RegistryResult failure(LSTATUS status) { return RegistryResult{false, system_error_text(static_cast<DWORD>(status))}; }
 
 }  // namespace
 
 std::optional<std::string> Win32StartupEntry::read_run_value(const std::string& name) {
-    RegistryKey key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, RUN_KEY_PATH, 0, KEY_QUERY_VALUE, key.out()) != ERROR_SUCCESS)
+    UniqueRegistryKey key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, RUN_KEY_PATH, 0, KEY_QUERY_VALUE, key.receive()) != ERROR_SUCCESS)
         return std::nullopt;
     const std::wstring value_name = to_wide(name);
     DWORD type = 0;
@@ -54,10 +40,10 @@ std::optional<std::string> Win32StartupEntry::read_run_value(const std::string& 
 }
 
 RegistryResult Win32StartupEntry::write_run_value(const std::string& name, const std::string& data) {
-    RegistryKey key;
+    UniqueRegistryKey key;
     // Created when missing: a fresh profile may not have it yet.
     LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, RUN_KEY_PATH, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                     KEY_SET_VALUE, nullptr, key.out(), nullptr);
+                                     KEY_SET_VALUE, nullptr, key.receive(), nullptr);
     if (status != ERROR_SUCCESS) return failure(status);
     const std::wstring value_name = to_wide(name);
     const std::wstring text = to_wide(data);
@@ -68,8 +54,8 @@ RegistryResult Win32StartupEntry::write_run_value(const std::string& name, const
 }
 
 RegistryResult Win32StartupEntry::delete_run_value(const std::string& name) {
-    RegistryKey key;
-    LSTATUS status = RegOpenKeyExW(HKEY_CURRENT_USER, RUN_KEY_PATH, 0, KEY_SET_VALUE, key.out());
+    UniqueRegistryKey key;
+    LSTATUS status = RegOpenKeyExW(HKEY_CURRENT_USER, RUN_KEY_PATH, 0, KEY_SET_VALUE, key.receive());
     if (status == ERROR_FILE_NOT_FOUND) return {};
     if (status != ERROR_SUCCESS) return failure(status);
     status = RegDeleteValueW(key.get(), to_wide(name).c_str());

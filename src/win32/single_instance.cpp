@@ -7,21 +7,12 @@
 
 namespace relaydesk::win32 {
 
-void SingleInstanceGuard::close() {
-    if (handle != 0) {
-        CloseHandle(reinterpret_cast<HANDLE>(handle));
-        handle = 0;
-    }
-}
-
 SingleInstanceGuard acquire_single_instance() {
     SetLastError(0);
-    HANDLE h = CreateMutexW(nullptr, FALSE, MUTEX_NAME);
-    const DWORD error = GetLastError();
     SingleInstanceGuard guard;
-    guard.handle = reinterpret_cast<std::intptr_t>(h);
-    guard.already_running =
-        error == ERROR_ALREADY_EXISTS_CODE || (h == nullptr && error == ERROR_ACCESS_DENIED_CODE);
+    guard.mutex.reset(CreateMutexW(nullptr, FALSE, MUTEX_NAME));
+    const DWORD error = GetLastError();
+    guard.already_running = error == ERROR_ALREADY_EXISTS_CODE || (!guard.mutex && error == ERROR_ACCESS_DENIED_CODE);
     return guard;
 }
 

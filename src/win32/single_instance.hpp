@@ -1,6 +1,6 @@
 #pragma once
 // One running instance per signed-in user, through a named mutex in the per-logon namespace.
-#include <cstdint>
+#include "win32/handles.hpp"
 
 namespace relaydesk::win32 {
 
@@ -10,10 +10,10 @@ inline constexpr unsigned long ERROR_ACCESS_DENIED_CODE = 5;
 inline constexpr unsigned int ALREADY_RUNNING_STYLE = 0x50030;  // OK, warning, foreground, topmost
 
 struct SingleInstanceGuard {
-    std::intptr_t handle = 0;
+    UniqueKernelHandle mutex;  // held for as long as this instance runs
     bool already_running = false;
     // Harmless to call twice.
-    void close();
+    void close() noexcept { mutex.reset(); }
 };
 
 // "Already exists", and "access denied" (the mutex exists but belongs to a copy started as

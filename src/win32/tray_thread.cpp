@@ -130,21 +130,20 @@ void delete_icon(TrayShared& s, HWND window) {
 // `at`: where the shell anchors the menu (version 4), else the pointer.
 UINT show_menu(TrayShared& s, HWND window, std::optional<POINT> anchor) {
     const auto [restore, exit] = s.labels();
-    HMENU menu = CreatePopupMenu();
-    if (menu == nullptr) return 0;
+    const UniqueMenu menu(CreatePopupMenu());
+    if (!menu) return 0;
     UINT chosen = 0;
-    if (AppendMenuW(menu, MF_STRING, CMD_RESTORE, restore.c_str()) &&
-        AppendMenuW(menu, MF_STRING, CMD_EXIT, exit.c_str())) {
+    if (AppendMenuW(menu.get(), MF_STRING, CMD_RESTORE, restore.c_str()) &&
+        AppendMenuW(menu.get(), MF_STRING, CMD_EXIT, exit.c_str())) {
         POINT at{};
         if (anchor) at = *anchor;
         else GetCursorPos(&at);
         // In front, or the menu would not close when the user clicks elsewhere.
         SetForegroundWindow(window);
         chosen = static_cast<UINT>(
-            TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, 0, window, nullptr));
+            TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, 0, window, nullptr));
         PostMessageW(window, WM_NULL, 0, 0);
     }
-    DestroyMenu(menu);
     return chosen;
 }
 

@@ -6,12 +6,12 @@
 #include "core/settings/settings_file.hpp"
 #include "sim/app_fixture.hpp"
 #include "sim/menu_text.hpp"
+#include "sim/shipped_lang.hpp"
 
 namespace relaydesk::sim {
 namespace {
 
 using Lines = std::vector<std::string>;
-const std::filesystem::path SHIPPED_LANG = std::filesystem::path(RELAYDESK_SOURCE_DIR) / "lang";
 
 class LanguageSwitch : public AppFixture {
 protected:

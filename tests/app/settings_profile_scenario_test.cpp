@@ -5,11 +5,11 @@
 #include "core/settings/settings_profile.hpp"
 #include "sim/app_fixture.hpp"
 #include "sim/menu_text.hpp"
+#include "sim/shipped_lang.hpp"
 
 namespace relaydesk::sim {
 namespace {
 
-const std::filesystem::path SHIPPED_LANG = std::filesystem::path(RELAYDESK_SOURCE_DIR) / "lang";
 constexpr unsigned CTRL_ALT = 2 | 1;
 
 // This machine: a window, a collapsed dock, a recent check. A profile never replaces them.

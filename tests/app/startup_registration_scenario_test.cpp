@@ -2,11 +2,10 @@
 // what the registry holds, and refusals reported without losing the entry's truth.
 #include "core/i18n/translator.hpp"
 #include "sim/app_fixture.hpp"
+#include "sim/shipped_lang.hpp"
 
 namespace relaydesk::sim {
 namespace {
-
-const std::filesystem::path SHIPPED_LANG = std::filesystem::path(RELAYDESK_SOURCE_DIR) / "lang";
 
 class StartupEntry : public AppFixture {
 protected:

@@ -3,11 +3,10 @@
 #include "core/i18n/translator.hpp"
 #include "core/settings/data_dir.hpp"
 #include "sim/app_fixture.hpp"
+#include "sim/shipped_lang.hpp"
 
 namespace relaydesk::sim {
 namespace {
-
-const std::filesystem::path SHIPPED_LANG = std::filesystem::path(RELAYDESK_SOURCE_DIR) / "lang";
 
 using TrayScenario = AppFixture;
 

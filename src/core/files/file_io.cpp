@@ -8,19 +8,8 @@
 #include <new>
 #include <thread>
 
+#include "core/files/file_io_system.hpp"
 #include "core/i18n/translator.hpp"
-
-#ifdef _WIN32
-#include <windows.h>
-
-#include "win32/handles.hpp"
-#else
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace relaydesk::files {
 
@@ -37,13 +26,17 @@ namespace {
 
 std::atomic<FileFaults*> g_faults{nullptr};
 
+std::string with_path(const std::string& reason, const std::filesystem::path& path) {
+    return reason + " (" + path_to_utf8(path) + ")";
+}
+
+}  // namespace
+
+namespace system_half {
+
 std::optional<std::string> injected(FileOp op, const std::filesystem::path& path) {
     FileFaults* faults = g_faults.load();
     return faults == nullptr ? std::nullopt : faults->inject(op, path);
-}
-
-std::string with_path(const std::string& reason, const std::filesystem::path& path) {
-    return reason + " (" + path_to_utf8(path) + ")";
 }
 
 FileRead read_failure(const std::string& reason, const std::filesystem::path& path) {
@@ -52,7 +45,12 @@ FileRead read_failure(const std::string& reason, const std::filesystem::path& pa
 
 std::string cut_short_reason() { return tr("file_error_read_cut_short"); }
 
-}  // namespace
+void fail(const std::filesystem::path& path, const std::string& reason) { throw FileError(with_path(reason, path)); }
+
+}  // namespace system_half
+
+using system_half::fail;
+using system_half::injected;
 
 void set_file_faults(FileFaults* faults) noexcept { g_faults.store(faults); }
 
@@ -85,201 +83,10 @@ FileRead read_file_retrying(const std::filesystem::path& path) {
     return read;
 }
 
-#ifdef _WIN32
-namespace {
-std::string system_message(DWORD code);
-}  // namespace
-
-FileRead read_whole_file(const std::filesystem::path& path) {
-    try {
-        if (auto reason = injected(FileOp::open, path)) return read_failure(*reason, path);
-        // Others may go on reading, writing, renaming or deleting it meanwhile: a reader of ours
-        // must never be the program that holds a file.
-        const win32::UniqueFileHandle file(CreateFileW(path.c_str(), GENERIC_READ,
-                                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) {
-            const DWORD code = GetLastError();
-            if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return FileRead{};
-            return read_failure(system_message(code), path);  // a folder gives access denied
-        }
-        LARGE_INTEGER size{};
-        if (!GetFileSizeEx(file.get(), &size)) return read_failure(system_message(GetLastError()), path);
-        FileRead read{FileRead::Outcome::bytes, {}, {}};
-        read.bytes.reserve(static_cast<std::size_t>(size.QuadPart));
-        const std::size_t expected = static_cast<std::size_t>(size.QuadPart);
-        char chunk[64 * 1024];
-        for (;;) {
-            if (auto reason = injected(FileOp::read, path)) return read_failure(*reason, path);
-            DWORD got = 0;
-            if (!ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr))
-                return read_failure(system_message(GetLastError()), path);
-            if (got == 0 || injected(FileOp::short_read, path)) break;
-            read.bytes.append(chunk, got);
-        }
-        // A file that ends before the size it had when opened was cut short by the system (a
-        // placeholder fetched in part, a drive that went away): not the file.
-        if (read.bytes.size() < expected) return read_failure(cut_short_reason(), path);
-        return read;
-    } catch (const std::bad_alloc&) {
-        return read_failure("not enough memory", path);
-    }
-}
-#else
-FileRead read_whole_file(const std::filesystem::path& path) {
-    try {
-        if (auto reason = injected(FileOp::open, path)) return read_failure(*reason, path);
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            const int code = errno;
-            if (code == ENOENT || code == ENOTDIR) return FileRead{};
-            return read_failure(std::strerror(code), path);
-        }
-        struct Closer {
-            int fd;
-            ~Closer() { ::close(fd); }
-        } closer{fd};
-        struct stat info {};
-        if (::fstat(fd, &info) != 0) return read_failure(std::strerror(errno), path);
-        if (S_ISDIR(info.st_mode)) return read_failure(std::strerror(EISDIR), path);
-        const std::size_t expected = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
-        FileRead read{FileRead::Outcome::bytes, {}, {}};
-        read.bytes.reserve(expected);
-        char chunk[64 * 1024];
-        for (;;) {
-            if (auto reason = injected(FileOp::read, path)) return read_failure(*reason, path);
-            const ssize_t got = ::read(fd, chunk, sizeof chunk);
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                return read_failure(std::strerror(errno), path);
-            }
-            if (got == 0 || injected(FileOp::short_read, path)) break;
-            read.bytes.append(chunk, static_cast<std::size_t>(got));
-        }
-        if (read.bytes.size() < expected) return read_failure(cut_short_reason(), path);
-        return read;
-    } catch (const std::bad_alloc&) {
-        return read_failure("not enough memory", path);
-    }
-}
-#endif
-
 std::string_view strip_utf8_bom(std::string_view bytes) noexcept {
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     return bytes;
 }
-
-namespace {
-
-#ifdef _WIN32
-std::string system_message(DWORD code) {
-    wchar_t* buffer = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::string text;
-    if (n != 0 && buffer != nullptr) {
-        std::wstring w(buffer, n);
-        while (!w.empty() && (w.back() == L'\r' || w.back() == L'\n' || w.back() == L' ')) w.pop_back();
-        text = path_to_utf8(std::filesystem::path(w));
-    }
-    if (buffer != nullptr) LocalFree(buffer);
-    if (text.empty()) text = "Windows error " + std::to_string(code);
-    return text;
-}
-
-[[noreturn]] void fail(const std::filesystem::path& path, const std::string& reason) {
-    throw FileError(with_path(reason, path));
-}
-
-// Writes and flushes the temporary file; the reason of the first failure, else empty.
-std::optional<std::string> write_temporary(const std::filesystem::path& tmp, std::string_view bytes) {
-    if (auto reason = injected(FileOp::open, tmp)) return reason;
-    const win32::UniqueFileHandle file(
-        CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return system_message(GetLastError());
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        if (auto reason = injected(FileOp::write, tmp)) return reason;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-        DWORD written = 0;
-        if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr)) return system_message(GetLastError());
-        done += written;
-    }
-    if (auto reason = injected(FileOp::flush, tmp)) return reason;
-    if (!FlushFileBuffers(file.get())) return system_message(GetLastError());
-    return std::nullopt;
-}
-
-void write_and_replace(const std::filesystem::path& target, const std::filesystem::path& tmp,
-                       std::string_view bytes) {
-    if (const auto error = write_temporary(tmp, bytes)) {
-        DeleteFileW(tmp.c_str());  // a full disk leaves no half-written copy behind
-        fail(tmp, *error);
-    }
-    if (auto reason = injected(FileOp::replace, target)) {
-        DeleteFileW(tmp.c_str());
-        fail(target, *reason);
-    }
-    // Another program that has the file open for a moment (a virus scanner, a backup tool, an
-    // editor reading it) makes the replace fail with a sharing error: try again briefly before
-    // reporting, so a save is not lost to a passing reader.
-    constexpr int REPLACE_ATTEMPTS = 10;
-    constexpr DWORD REPLACE_RETRY_MS = 20;
-    DWORD error = ERROR_SUCCESS;
-    for (int attempt = 0; attempt < REPLACE_ATTEMPTS; ++attempt) {
-        if (MoveFileExW(tmp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
-        error = GetLastError();
-        if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION) break;
-        Sleep(REPLACE_RETRY_MS);
-    }
-    DeleteFileW(tmp.c_str());  // the old file stays as it was; no half-written copy is left behind
-    fail(target, system_message(error));
-}
-#else
-[[noreturn]] void fail(const std::filesystem::path& path, const std::string& reason) {
-    throw FileError(with_path(reason, path));
-}
-
-[[noreturn]] void close_and_fail(int fd, const std::filesystem::path& path, const std::string& reason) {
-    ::close(fd);
-    fail(path, reason);
-}
-
-void write_temporary(const std::filesystem::path& tmp, std::string_view bytes) {
-    if (auto reason = injected(FileOp::open, tmp)) fail(tmp, *reason);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) fail(tmp, std::strerror(errno));
-    const auto fail_open = [&](const std::string& reason) { close_and_fail(fd, tmp, reason); };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        if (auto reason = injected(FileOp::write, tmp)) fail_open(*reason);
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            close_and_fail(fd, tmp, std::strerror(errno));
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (auto reason = injected(FileOp::flush, tmp)) fail_open(*reason);
-    if (::fsync(fd) != 0) fail_open(std::strerror(errno));
-    if (::close(fd) != 0) fail(tmp, std::strerror(errno));
-}
-
-void write_and_replace(const std::filesystem::path& target, const std::filesystem::path& tmp,
-                       std::string_view bytes) {
-    try {
-        write_temporary(tmp, bytes);
-        if (auto reason = injected(FileOp::replace, target)) fail(target, *reason);
-        if (::rename(tmp.c_str(), target.c_str()) != 0) fail(target, std::strerror(errno));
-    } catch (const FileError&) {
-        ::unlink(tmp.c_str());  // the old file stays as it was; no half-written copy is left behind
-        throw;
-    }
-}
-#endif
-
-}  // namespace
 
 void write_file_atomic(const std::filesystem::path& path, std::string_view bytes) {
     const std::filesystem::path parent = path.parent_path();
@@ -291,7 +98,7 @@ void write_file_atomic(const std::filesystem::path& path, std::string_view bytes
     }
     std::filesystem::path tmp = path;
     tmp += ".tmp";
-    write_and_replace(path, tmp, bytes);
+    system_half::write_and_replace(path, tmp, bytes);
 }
 
 namespace {

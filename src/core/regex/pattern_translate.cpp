@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/regex/regex.hpp"
+#include "core/text/utf8.hpp"
 
 namespace relaydesk::regex {
 
@@ -18,7 +19,6 @@ constexpr std::string_view NON_WHITE_SPACE_ITEMS =
     "\\x{200b}-\\x{2027}\\x{202a}-\\x{202e}\\x{2030}-\\x{205e}\\x{2060}-\\x{2fff}"
     "\\x{3001}-\\x{10ffff}";
 
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 class Translator {
 public:
@@ -123,7 +123,7 @@ private:
         const char next = at(i_ + 1);
         if (next == '*') {
             std::size_t k = i_ + 2;
-            while (k < src_.size() && (is_ascii_letter(src_[k]) || src_[k] == '_')) ++k;
+            while (k < src_.size() && (text::is_ascii_letter(src_[k]) || src_[k] == '_')) ++k;
             const bool alpha_assertion = k > i_ + 2 && src_[i_ + 2] >= 'a' &&
                                          src_[i_ + 2] <= 'z' && at(k) == ':';
             if (alpha_assertion) {
@@ -161,7 +161,7 @@ private:
                 negate = true;
             } else if (f == 'x') {
                 extended_now = !negate;
-            } else if (!is_ascii_letter(f)) {
+            } else if (!text::is_ascii_letter(f)) {
                 break;
             }
             ++k;
@@ -223,7 +223,7 @@ std::string escape(std::string_view text) {
     out.reserve(text.size() * 2);
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        const bool plain = u >= 0x80 || c == '_' || (c >= '0' && c <= '9') || is_ascii_letter(c);
+        const bool plain = u >= 0x80 || c == '_' || (c >= '0' && c <= '9') || text::is_ascii_letter(c);
         if (!plain) out += '\\';
         out += c;
     }

@@ -10,7 +10,6 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_octal(char c) { return c >= '0' && c <= '7'; }
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 char simple_escape(char c) {
     switch (c) {
@@ -31,7 +30,7 @@ bool is_group_name(std::string_view name) {
     if (name.empty() || is_digit(name[0])) return false;
     for (const char c : name) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 0x80 && c != '_' && !is_digit(c) && !is_ascii_letter(c)) return false;
+        if (u < 0x80 && c != '_' && !is_digit(c) && !text::is_ascii_letter(c)) return false;
     }
     return true;
 }
@@ -101,7 +100,7 @@ public:
             } else if (const char e = simple_escape(c)) {
                 literal += e;
                 i += 2;
-            } else if (is_ascii_letter(c)) {
+            } else if (text::is_ascii_letter(c)) {
                 return error(std::string("bad escape \\") + c, i);
             } else {
                 literal += '\\';  // an escaped non-letter keeps its backslash

@@ -79,10 +79,6 @@ constexpr std::array<std::pair<char, std::string_view>, 32> PUNCTUATION_NAMES{{
     {'{', "braceleft"},  {'|', "bar"},          {'}', "braceright"}, {'~', "asciitilde"},
 }};
 
-bool is_ascii_alnum(char c) noexcept {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // Text a key types is usable as a name when it holds no control character and is not blank.
 bool is_printable(std::string_view typed) {
     if (typed.empty() || !text::is_valid_utf8(typed)) return false;
@@ -146,7 +142,7 @@ std::string capture_key_name(std::uint16_t vk, std::string_view typed) {
     if (is_printable(typed)) {
         if (typed.size() == 1) {
             const char c = typed[0];
-            if (is_ascii_alnum(c)) return std::string(typed);
+            if (text::is_ascii_alnum(c)) return std::string(typed);
             for (const auto& [ch, name] : PUNCTUATION_NAMES) {
                 if (ch == c) return std::string(name);
             }

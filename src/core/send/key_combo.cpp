@@ -52,10 +52,6 @@ std::optional<std::uint16_t> lookup(const std::array<NamedKey, N>& table, std::s
     return std::nullopt;
 }
 
-bool is_ascii_alnum(char c) noexcept {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // "f1" .. "f12", without regard to case.
 std::optional<std::uint16_t> function_key(std::string_view part) noexcept {
     if (part.size() < 2 || part.size() > 3 || (part[0] != 'f' && part[0] != 'F')) return std::nullopt;
@@ -71,7 +67,7 @@ std::optional<std::uint16_t> function_key(std::string_view part) noexcept {
 std::optional<std::uint16_t> main_key(std::string_view part) {
     if (auto vk = lookup(NAMED_KEY_VKS, part)) return vk;
     if (auto vk = function_key(part)) return vk;
-    if (part.size() == 1 && is_ascii_alnum(part[0])) {
+    if (part.size() == 1 && text::is_ascii_alnum(part[0])) {
         const char c = part[0];
         return static_cast<std::uint16_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     }

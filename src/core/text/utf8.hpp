@@ -49,6 +49,8 @@ bool is_blank(std::string_view s) noexcept;
 
 // ASCII-only case helpers for names, keys and extensions (never for user text).
 std::string ascii_lower(std::string_view s);
+constexpr bool is_ascii_letter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool is_ascii_alnum(char c) noexcept { return (c >= '0' && c <= '9') || is_ascii_letter(c); }
 bool ascii_iequals(std::string_view a, std::string_view b) noexcept;
 
 }  // namespace relaydesk::text
