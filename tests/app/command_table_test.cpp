@@ -19,8 +19,12 @@ TEST(CommandTable, RowsFollowTheCommandsAndEachIsReachable) {
         EXPECT_NE(row.offered, 0u) << i << " is offered nowhere";
         const bool in_a_menu = (row.offered & (in_menu_bar | in_row_menu | in_tab_menu)) != 0;
         EXPECT_EQ(in_a_menu, !row.label_key.empty()) << i << ": a menu entry needs a label, and only one does";
-        if ((row.offered & by_key) != 0) EXPECT_TRUE(row.keys[0].has_value()) << i;
-        if ((row.offered & on_toolbar) != 0) EXPECT_TRUE(row.button.has_value()) << i;
+        if ((row.offered & by_key) != 0) {
+            EXPECT_TRUE(row.keys[0].has_value()) << i;
+        }
+        if ((row.offered & on_toolbar) != 0) {
+            EXPECT_TRUE(row.button.has_value()) << i;
+        }
     }
 }
 
@@ -65,9 +69,10 @@ TEST(CommandTable, KeysAreMatchedExactlyAndBoundOnce) {
     std::set<std::tuple<int, bool, bool, bool, KeyScope>> seen;
     for (const CommandRow& row : CommandTable::rows)
         for (const auto& k : row.keys)
-            if (k)
+            if (k) {
                 EXPECT_TRUE(seen.insert({k->press.virtual_key, k->press.ctrl, k->press.alt, k->press.shift, k->scope}).second)
                     << key_press_text(k->press) << " is bound twice";
+            }
 }
 
 TEST(CommandTable, MenusShowTheApplicationKeysOnly) {

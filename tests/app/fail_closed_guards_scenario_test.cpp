@@ -5,6 +5,7 @@
 
 #include "core/i18n/translator.hpp"
 #include "sim/app_fixture.hpp"
+#include "support/source_tree.hpp"
 
 namespace relaydesk::sim {
 namespace {
@@ -92,7 +93,7 @@ TEST_F(FailClosed, MaskingFailsOnlyOnTheRowThatHitsTheLimit) {
 TEST_F(FailClosed, TheStatusIsTranslated) {
     write("Relaydesk.ini", "[behavior]\nlanguage = de\n");
     std::filesystem::create_directories(dir / "lang");
-    std::filesystem::copy_file(std::filesystem::path(RELAYDESK_SOURCE_DIR) / "lang" / "de.json", dir / "lang" / "de.json");
+    std::filesystem::copy_file(tests::source_tree() / "lang" / "de.json", dir / "lang" / "de.json");
     set_program_dir(dir);
     write("secret_patterns.txt", RUNAWAY_SECRET + "\n");
     TrellyApp& a = start_with_target({LEAKY_ROW});

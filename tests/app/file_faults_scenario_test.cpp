@@ -248,7 +248,9 @@ TEST_F(FileFaults, EveryFailedOperationOfEveryActionLosesNothingAndIsSaidAndRetr
                 }
                 done = action.done(*this);
                 for (const UserFile& f : originals)
-                    if (f.name != action.rewrites) EXPECT_TRUE(kept(f.name, f.keeps)) << where << ": " << f.name << " lost";
+                    if (f.name != action.rewrites) {
+                        EXPECT_TRUE(kept(f.name, f.keeps)) << where << ": " << f.name << " lost";
+                    }
                 EXPECT_EQ(leftovers(), std::vector<std::string>{}) << where;
                 if (!done) {
                     // Said, with the system's reason or as a file that could not be read.
@@ -295,8 +297,9 @@ TEST_F(FileFaults, AStartWithEachFileAbsentMalformedOrUnreadableLosesNothing) {
                 ASSERT_NO_THROW(app->close()) << where;
             }
             for (const UserFile& f : present)
-                if (f.name != broken.name || condition != Condition::absent)
+                if (f.name != broken.name || condition != Condition::absent) {
                     EXPECT_TRUE(kept(f.name, f.keeps)) << where << ": " << f.name << " lost";
+                }
             EXPECT_EQ(leftovers(), std::vector<std::string>{}) << where;
             const bool said = std::any_of(ui.statuses.begin(), ui.statuses.end(), [](const std::string& s) {
                 return s.find("could not be read") != std::string::npos;
@@ -305,8 +308,12 @@ TEST_F(FileFaults, AStartWithEachFileAbsentMalformedOrUnreadableLosesNothing) {
             // built-in list's business; every other broken file is said.
             const bool must_say = condition == Condition::unreadable ||
                                   (condition == Condition::malformed && !broken.name.ends_with("patterns.txt"));
-            if (must_say) EXPECT_TRUE(said) << where;
-            if (condition == Condition::absent) EXPECT_FALSE(said) << where;
+            if (must_say) {
+                EXPECT_TRUE(said) << where;
+            }
+            if (condition == Condition::absent) {
+                EXPECT_FALSE(said) << where;
+            }
         }
     }
 }

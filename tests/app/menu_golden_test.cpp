@@ -6,6 +6,7 @@
 
 #include "core/i18n/translator.hpp"
 #include "sim/app_fixture.hpp"
+#include "support/source_tree.hpp"
 
 namespace relaydesk::sim {
 namespace {
@@ -36,7 +37,7 @@ void dump(const Menu& menu, int depth, std::ostringstream& out) {
 }
 
 std::string golden_path(const std::string& name) {
-    return std::string(RELAYDESK_SOURCE_DIR) + "/tests/app/golden/" + name;
+    return (tests::source_tree() / "tests" / "app" / "golden" / name).string();
 }
 
 std::string read_text(const std::string& path) {
@@ -51,7 +52,7 @@ protected:
     // The shipped translations, whatever an earlier scenario pointed the catalogue at.
     void SetUp() override {
         AppFixture::SetUp();
-        set_program_dir(RELAYDESK_SOURCE_DIR);
+        set_program_dir(tests::source_tree());
     }
     void TearDown() override {
         AppFixture::TearDown();

@@ -6,6 +6,7 @@
 #include "core/settings/settings_file.hpp"
 #include "core/settings/settings_table.hpp"
 #include "sim/app_fixture.hpp"
+#include "support/source_tree.hpp"
 
 namespace relaydesk::sim {
 namespace {
@@ -38,7 +39,7 @@ protected:
     // The shipped translations, so the language of a loaded file exists.
     void SetUp() override {
         AppFixture::SetUp();
-        set_program_dir(RELAYDESK_SOURCE_DIR);
+        set_program_dir(tests::source_tree());
     }
     void TearDown() override {
         AppFixture::TearDown();
@@ -64,7 +65,9 @@ TEST_F(SettingsTableScenario, LoadingASettingsFileTakesOverEveryEntryButThisMach
             row.in_profile ? std::optional<std::string>(*value) : stored_value(defaults, row);
         EXPECT_EQ(stored_value(settings_to_bytes(app->settings()), row), expected) << where << " in the program";
         EXPECT_EQ(stored_value(read("Relaydesk.ini"), row), expected) << where << " in the settings file";
-        if (row.switchable) EXPECT_EQ(app->switches()[row.flag].get(), app->settings().*row.flag) << where;
+        if (row.switchable) {
+            EXPECT_EQ(app->switches()[row.flag].get(), app->settings().*row.flag) << where;
+        }
         set_language("en");
     }
 }

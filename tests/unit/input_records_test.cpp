@@ -149,7 +149,9 @@ TEST(InputRecords, TypingNeverSplitsACharacterOverTwoCalls) {
         std::vector<std::size_t> units;
         for (const auto& s : steps) {
             units.push_back(s.units);
-            if (!s.key_combo) EXPECT_EQ(s.records.size(), 2 * s.units);
+            if (!s.key_combo) {
+                EXPECT_EQ(s.records.size(), 2 * s.units);
+            }
         }
         EXPECT_EQ(units, c.units);
     }

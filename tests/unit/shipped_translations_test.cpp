@@ -17,13 +17,14 @@
 #include "core/i18n/message_format.hpp"
 #include "core/json/json.hpp"
 #include "core/text/utf8.hpp"
+#include "support/source_tree.hpp"
 
 namespace relaydesk {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path LANG_DIR = fs::path(RELAYDESK_SOURCE_DIR) / "lang";
+const fs::path LANG_DIR = tests::source_tree() / "lang";
 
 struct Fields {
     std::multiset<std::string> names;  // a multiset, so a field given twice is seen
