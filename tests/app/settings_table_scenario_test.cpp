@@ -6,26 +6,13 @@
 #include "core/settings/settings_file.hpp"
 #include "core/settings/settings_table.hpp"
 #include "sim/app_fixture.hpp"
+#include "support/changed_settings.hpp"
 #include "support/source_tree.hpp"
 
 namespace relaydesk::sim {
 namespace {
 
-// One value away from its default for every key of the settings file.
-constexpr std::string_view CHANGED =
-    "[hotkeys]\ncapture = Ctrl+Shift+1\nsend = F9\n"
-    "[typing]\nmethod = typing\ndelay_ms = 7\nchat_mode = true\npaste_shortcut = Alt+V\n"
-    "paste_shortcut_presets = Ctrl+V,Alt+V,Ctrl+Shift+V\n"
-    "[limits]\nmax_items = 12\nmax_line_chars = 100000\nitem_delimiter = semicolon\n"
-    "[capture]\ncleanup_fences = true\ncleanup_list_markers = true\ncleanup_prompt_symbols = true\n"
-    "cleanup_fences_as_items = true\ncleanup_validate_json = true\n"
-    "[behavior]\nauto_enter = true\npost_send_key = tab\npost_send_key_delay_ms = 0\nauto_capture_watch = true\n"
-    "continuous_send_interval_ms = 60000\ncontinuous_send_max_chars = 1\nskip_line_prefix = ##\n"
-    "advance_past_skipped_lines = true\ndanger_check_enabled = false\nsecret_masking_enabled = true\n"
-    "pair_log_enabled = true\nupdate_check_enabled = false\nlast_update_check = 2026-12-16T08:00:00+00:00\n"
-    "minimize_to_tray = true\nclose_to_tray = true\nedge_dock_enabled = false\ndock_collapsed = true\n"
-    "language = pt-BR\n"
-    "[window]\ngeometry = 600x460-10+0\n";
+constexpr std::string_view CHANGED = tests::CHANGED_SETTINGS_FILE;
 
 std::optional<std::string> stored_value(const std::string& bytes, const SettingRow& row) {
     const ini::ParseResult parsed = ini::parse(bytes);

@@ -29,8 +29,8 @@ TEST(SettingsFile, DefaultsAreWrittenInTheExactLayout) {
               "edge_dock_enabled = true\r\ndock_collapsed = false\r\nlanguage = en\r\n\r\n");
 }
 
-// Every value away from its default: the file's text, byte for byte.
-TEST(SettingsFile, ChangedValuesAreWrittenInTheExactLayout) {
+// Every value away from its default.
+AppSettings every_value_changed() {
     AppSettings s;
     s.hotkeys = {{"capture", "Ctrl+Shift+1"}, {"send", "F9"}};
     s.send_method = SendMethod::typing;
@@ -60,6 +60,12 @@ TEST(SettingsFile, ChangedValuesAreWrittenInTheExactLayout) {
     s.edge_dock_enabled = false;
     s.dock_collapsed = true;
     s.language = "pt-BR";
+    return s;
+}
+
+// The file's text, byte for byte.
+TEST(SettingsFile, ChangedValuesAreWrittenInTheExactLayout) {
+    const AppSettings s = every_value_changed();
     EXPECT_EQ(settings_to_bytes(s),
               "[hotkeys]\r\ncapture = Ctrl+Shift+1\r\nsend = F9\r\n\r\n"
               "[typing]\r\nmethod = typing\r\ndelay_ms = 7\r\nchat_mode = true\r\npaste_shortcut = Ctrl+Shift+V\r\n"
@@ -77,35 +83,7 @@ TEST(SettingsFile, ChangedValuesAreWrittenInTheExactLayout) {
 }
 
 TEST(SettingsFile, EveryFieldRoundTrips) {
-    AppSettings s;
-    s.hotkeys = {{"capture", "Ctrl+Shift+1"}, {"send", "F9"}};
-    s.send_method = SendMethod::typing;
-    s.typing_delay_ms = 7;
-    s.chat_mode = true;
-    s.paste_shortcut_presets = {"Ctrl+V", "Alt+V", "Ctrl+Shift+V"};
-    s.paste_shortcut = "Ctrl+Shift+V";
-    s.max_items = 12;
-    s.max_line_chars = 100000;
-    s.item_delimiter = "semicolon";
-    s.cleanup_fences = s.cleanup_list_markers = s.cleanup_prompt_symbols = true;
-    s.cleanup_fences_as_items = s.cleanup_validate_json = true;
-    s.auto_enter = true;
-    s.post_send_key = "tab";
-    s.post_send_key_delay_ms = 0;
-    s.auto_capture_watch = true;
-    s.continuous_send_interval_ms = 60000;
-    s.continuous_send_max_chars = 1;
-    s.skip_line_prefix = "##";
-    s.advance_past_skipped_lines = true;
-    s.danger_check_enabled = false;
-    s.secret_masking_enabled = s.pair_log_enabled = true;
-    s.update_check_enabled = false;
-    s.last_update_check = "2026-12-16T08:00:00+00:00";
-    s.minimize_to_tray = s.close_to_tray = true;
-    s.window_geometry = placed_geometry(600, 460, -10, 0);
-    s.edge_dock_enabled = false;
-    s.dock_collapsed = true;
-    s.language = "pt-BR";
+    const AppSettings s = every_value_changed();
     const LoadedSettings back = settings_from_bytes(settings_to_bytes(s));
     EXPECT_FALSE(back.unreadable);
     EXPECT_EQ(back.settings, s);
