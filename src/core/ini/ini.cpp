@@ -62,13 +62,16 @@ ParseResult parse(std::string_view text) {
     std::optional<std::size_t> current;
     std::unordered_set<std::string> seen_sections;
     std::unordered_set<std::string> seen_keys;  // keys of the current section
-    std::optional<std::size_t> open_entry;      // entry of the current section whose value may continue
+    // Entry of the current section whose value may continue; NO_ENTRY when none (a plain index, not an
+    // optional: GCC cannot follow an optional through the lambda below and warns it may be unset).
+    constexpr std::size_t NO_ENTRY = static_cast<std::size_t>(-1);
+    std::size_t open_entry = NO_ENTRY;
     std::vector<std::string> value_lines;
     std::size_t indent_level = 0;
 
     const auto close_value = [&] {
-        if (open_entry && current) doc.sections[*current].entries[*open_entry].second = join_value(value_lines);
-        open_entry.reset();
+        if (open_entry != NO_ENTRY && current) doc.sections[*current].entries[open_entry].second = join_value(value_lines);
+        open_entry = NO_ENTRY;
         value_lines.clear();
     };
 
@@ -85,11 +88,11 @@ ParseResult parse(std::string_view text) {
         const bool comment = !value.empty() && (value.front() == '#' || value.front() == ';');
         if (value.empty() || comment) {
             // A blank line may belong to a value that continues below; a comment line never does.
-            if (!comment && open_entry) value_lines.emplace_back();
+            if (!comment && open_entry != NO_ENTRY) value_lines.emplace_back();
             continue;
         }
         const std::size_t indent = indent_of(line);
-        if (open_entry && indent > indent_level) {
+        if (open_entry != NO_ENTRY && indent > indent_level) {
             value_lines.emplace_back(value);
             continue;
         }

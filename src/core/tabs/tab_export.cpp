@@ -117,7 +117,7 @@ std::string proposed_tab_file_name(std::string_view display_name) {
     }
     // Windows drops trailing dots and spaces from a name; "TAB. " would lose its extension's dot.
     while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
-    if (name.empty()) name = "_";
+    if (name.empty()) name.push_back('_');  // (an assignment of "_" trips a false -Wrestrict in GCC 12)
     // Device names stay devices whatever the extension ("CON.txt" is the console).
     const std::string lower = text::ascii_lower(name);
     const bool numbered = lower.size() == 4 && (lower.starts_with("com") || lower.starts_with("lpt")) &&
