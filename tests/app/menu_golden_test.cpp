@@ -6,6 +6,7 @@
 
 #include "core/i18n/translator.hpp"
 #include "sim/app_fixture.hpp"
+#include "sim/shipped_translations_fixture.hpp"
 #include "support/source_tree.hpp"
 
 namespace relaydesk::sim {
@@ -47,17 +48,8 @@ std::string read_text(const std::string& path) {
     return s.str();
 }
 
-class MenuGolden : public AppFixture {
+class MenuGolden : public ShippedTranslationsFixture {
 protected:
-    // The shipped translations, whatever an earlier scenario pointed the catalogue at.
-    void SetUp() override {
-        AppFixture::SetUp();
-        set_program_dir(tests::source_tree());
-    }
-    void TearDown() override {
-        AppFixture::TearDown();
-        set_language("en");
-    }
     std::string dump_all() {
         std::ostringstream out;
         out << "== bar\n";

@@ -6,6 +6,7 @@
 #include "core/settings/settings_file.hpp"
 #include "core/settings/settings_table.hpp"
 #include "sim/app_fixture.hpp"
+#include "sim/shipped_translations_fixture.hpp"
 #include "support/changed_settings.hpp"
 #include "support/source_tree.hpp"
 
@@ -21,18 +22,8 @@ std::optional<std::string> stored_value(const std::string& bytes, const SettingR
     return v ? std::optional<std::string>(*v) : std::nullopt;
 }
 
-class SettingsTableScenario : public AppFixture {
-protected:
-    // The shipped translations, so the language of a loaded file exists.
-    void SetUp() override {
-        AppFixture::SetUp();
-        set_program_dir(tests::source_tree());
-    }
-    void TearDown() override {
-        AppFixture::TearDown();
-        set_language("en");
-    }
-};
+// The shipped translations, so the language of a loaded file exists.
+using SettingsTableScenario = ShippedTranslationsFixture;
 
 TEST_F(SettingsTableScenario, LoadingASettingsFileTakesOverEveryEntryButThisMachines) {
     const ini::ParseResult changed = ini::parse(CHANGED);
