@@ -6,8 +6,20 @@ namespace relaydesk {
 
 void TrellyApp::_create_edge_dock() {
     edge_dock_ = std::make_unique<EdgeDockController>(
-        ui_, scheduler_, settings_, switches_[&AppSettings::edge_dock_enabled], paths_.data_dir,
-        EdgeDockController::Callbacks{
+        ui_, scheduler_,
+        EdgeDockState{.enabled = settings_.edge_dock_enabled,
+                      .collapsed = settings_.dock_collapsed,
+                      .window_geometry = settings_.window_geometry},
+        switches_[&AppSettings::edge_dock_enabled], paths_.data_dir,
+        EdgeDockController::Hooks{
+            .enabled_changed =
+                [this](bool on) {
+                    settings_.edge_dock_enabled = on;
+                    if (switches_[&AppSettings::edge_dock_enabled].get() != on)
+                        switches_[&AppSettings::edge_dock_enabled].set(on);
+                },
+            .collapsed_changed = [this](bool collapsed) { settings_.dock_collapsed = collapsed; },
+            .geometry_changed = [this](const Geometry& g) { settings_.window_geometry = g; },
             .save_settings = [this] { _save_settings_quietly(); },
             .set_status = [this](const std::string& text) { set_status(text); },
             .hide_chrome = [this] { _hide_dock_chrome(); },
@@ -27,14 +39,12 @@ void TrellyApp::_remember_window_geometry() {
     if (edge_dock_) edge_dock_->remember_window_geometry();
 }
 
-void TrellyApp::_toggle_edge_dock() {
-    if (edge_dock_) edge_dock_->toggle_enabled();
-}
-
 void TrellyApp::_toggle_dock_panel() {
     if (edge_dock_) edge_dock_->toggle_panel();
 }
 
-void TrellyApp::_apply_edge_dock_enabled() { _toggle_edge_dock(); }
+void TrellyApp::_apply_edge_dock_enabled() {
+    if (edge_dock_) edge_dock_->set_enabled(settings_.edge_dock_enabled);
+}
 
 }  // namespace relaydesk

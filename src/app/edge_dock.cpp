@@ -37,14 +37,15 @@ Finally(Fn) -> Finally<Fn>;
 
 }  // namespace
 
-EdgeDockController::EdgeDockController(WindowUi& ui, Scheduler& scheduler, AppSettings& settings, Observable<bool>& enabled,
-                                       std::filesystem::path data_dir, Callbacks callbacks)
+EdgeDockController::EdgeDockController(WindowUi& ui, Scheduler& scheduler, EdgeDockState initial,
+                                       const Observable<bool>& enabled_switch, std::filesystem::path data_dir,
+                                       Hooks hooks)
     : ui_(ui),
       scheduler_(scheduler),
-      settings_(settings),
-      enabled_(enabled),
+      state_(std::move(initial)),
+      enabled_switch_(enabled_switch),
       data_dir_(std::move(data_dir)),
-      callbacks_(std::move(callbacks)) {}
+      hooks_(std::move(hooks)) {}
 
 EdgeDockController::~EdgeDockController() {
     _cancel(geometry_save_after_id);
@@ -55,6 +56,16 @@ EdgeDockController::~EdgeDockController() {
 void EdgeDockController::_cancel(std::optional<Scheduler::TimerId>& id) {
     if (id) scheduler_.cancel(*id);
     id.reset();
+}
+
+void EdgeDockController::_store_enabled(bool on) {
+    state_.enabled = on;
+    hooks_.enabled_changed(on);
+}
+
+void EdgeDockController::_store_collapsed(bool collapsed) {
+    state_.collapsed = collapsed;
+    hooks_.collapsed_changed(collapsed);
 }
 
 // --- queries, each with its fallback ---
@@ -138,10 +149,10 @@ bool EdgeDockController::_move_window_to_right_edge(std::optional<ScreenRect> gi
 // --- following the user's moves ---
 
 void EdgeDockController::on_configure() {
-    if (animating_ || settings_.dock_collapsed || _programmatic_move) {
+    if (animating_ || state_.collapsed || _programmatic_move) {
         if (_debug_enabled())
             _debug_log(std::string("configure ignored animating=") + (animating_ ? "1" : "0") +
-                       " collapsed=" + (settings_.dock_collapsed ? "1" : "0") +
+                       " collapsed=" + (state_.collapsed ? "1" : "0") +
                        " programmatic=" + (_programmatic_move ? "1" : "0"));
         return;
     }
@@ -160,12 +171,12 @@ void EdgeDockController::on_configure() {
     geometry_save_after_id = scheduler_.after(dock::GEOMETRY_SAVE_DELAY_MS, [this] {
         geometry_save_after_id.reset();
         remember_window_geometry();
-        callbacks_.save_settings();
+        hooks_.save_settings();
     });
 }
 
 void EdgeDockController::_schedule_snap() {
-    if (!settings_.edge_dock_enabled || settings_.dock_collapsed) return;
+    if (!state_.enabled || state_.collapsed) return;
     const Placement g = _current_geometry_parts();
     const ScreenRect work = _current_monitor_bounds();
     const FramePadding padding = _window_frame_padding();
@@ -182,7 +193,7 @@ void EdgeDockController::_schedule_snap() {
 
 void EdgeDockController::_snap_to_right_edge() {
     edge_snap_after_id.reset();
-    if (!settings_.edge_dock_enabled || settings_.dock_collapsed || animating_) return;
+    if (!state_.enabled || state_.collapsed || animating_) return;
     _mark_programmatic_move();
     const bool moved = _move_window_to_right_edge();
     if (_debug_enabled()) _debug_log(std::string("snap native=") + (moved ? "ok" : "failed"));
@@ -192,20 +203,23 @@ void EdgeDockController::_snap_to_right_edge() {
     }
     _clear_programmatic_move();
     remember_window_geometry();
-    callbacks_.save_settings();
+    hooks_.save_settings();
 }
 
 void EdgeDockController::remember_window_geometry() {
     if (!ui_.is_normal()) return;
-    if (settings_.edge_dock_enabled && settings_.dock_collapsed) return;
-    if (const std::optional<Geometry> g = ui_.geometry(); g && g->has_position) settings_.window_geometry = *g;
+    if (state_.enabled && state_.collapsed) return;
+    if (const std::optional<Geometry> g = ui_.geometry(); g && g->has_position) {
+        state_.window_geometry = *g;
+        hooks_.geometry_changed(*g);
+    }
 }
 
 // --- collapse and expand ---
 
 void EdgeDockController::_hide_content() {
     ui_.set_dock_content_visible(false);
-    callbacks_.hide_chrome();
+    hooks_.hide_chrome();
     ui_.set_decorations(false);
     decorations_off_ = true;
 }
@@ -218,14 +232,14 @@ void EdgeDockController::_show_content() {
         if (_hide_during_reshow) ui_.set_opacity(0.0);
     }
     ui_.set_dock_content_visible(true);
-    callbacks_.show_chrome();
+    hooks_.show_chrome();
 }
 
 void EdgeDockController::collapse(bool animate) {
     if (animating_) return;
     const ScreenRect work = _current_monitor_bounds();
     remember_window_geometry();  // the expanded geometry: not collapsed yet
-    settings_.dock_collapsed = true;
+    _store_collapsed(true);
     ui_.set_dock_button_text("<");
     ui_.set_min_size(DOCK_BAR_WIDTH, MIN_WINDOW_HEIGHT);
     // The bar is as wide as the handle drawn at this window's DPI.
@@ -234,25 +248,25 @@ void EdgeDockController::collapse(bool animate) {
     const int height = std::max(g.height, m.min_height);
     _hide_content();
     if (animate) {
-        _animate(std::max(g.width, m.bar_width), m.bar_width, height, g.y, work, [this] { callbacks_.save_settings(); });
+        _animate(std::max(g.width, m.bar_width), m.bar_width, height, g.y, work, [this] { hooks_.save_settings(); });
     } else {
         _set_right_edge_geometry(m.bar_width, height, g.y, work);
-        callbacks_.save_settings();
+        hooks_.save_settings();
     }
 }
 
 void EdgeDockController::expand(bool animate) {
     if (animating_) return;
     const ScreenRect work = _current_monitor_bounds();
-    settings_.dock_collapsed = false;
+    _store_collapsed(false);
     ui_.set_dock_button_text(">");
     ui_.set_min_size(DOCK_BAR_WIDTH, MIN_WINDOW_HEIGHT);
     // The remembered geometry is in physical pixels, so the least size is too.
     const dock::DockMetrics m = _metrics();
     const Placement g = _current_geometry_parts();
-    dock::GeometryParts saved = dock::saved_geometry_parts(settings_.window_geometry);
+    dock::GeometryParts saved = dock::saved_geometry_parts(state_.window_geometry);
     // Nothing (readable) remembered: the default size, as large on screen at this DPI as at 100 %.
-    if (!settings_.window_geometry) {
+    if (!state_.window_geometry) {
         const int dpi = ui_.dpi();
         saved.width = dock::scale_to_dpi(dock::DEFAULT_WIDTH, dpi);
         saved.height = dock::scale_to_dpi(dock::DEFAULT_HEIGHT, dpi);
@@ -281,7 +295,7 @@ void EdgeDockController::_finish_expand() {
     _set_right_edge_geometry(g.width, g.height, g.y);
     ui_.set_min_size(MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     remember_window_geometry();
-    callbacks_.save_settings();
+    hooks_.save_settings();
 }
 
 void EdgeDockController::_animate(int start, int target, int height, int y, ScreenRect work,
@@ -313,39 +327,40 @@ void EdgeDockController::_animation_step(int step, int start, int target, int he
 // --- the states ---
 
 void EdgeDockController::initialize() {
-    if (!settings_.edge_dock_enabled) {
+    if (!state_.enabled) {
         ui_.set_dock_handle_visible(false);
         _show_content();
         return;
     }
     ui_.set_dock_handle_visible(true);
-    if (settings_.dock_collapsed)
+    if (state_.collapsed)
         collapse(false);
     else
         expand(false);
 }
 
-void EdgeDockController::toggle_enabled() {
-    settings_.edge_dock_enabled = enabled_.get();
-    if (settings_.edge_dock_enabled) {
+void EdgeDockController::toggle_enabled() { set_enabled(enabled_switch_.get()); }
+
+void EdgeDockController::set_enabled(bool on) {
+    _store_enabled(on);
+    if (on) {
         initialize();
-        callbacks_.set_status(tr("status_edge_dock_enabled"));
+        hooks_.set_status(tr("status_edge_dock_enabled"));
     } else {
-        if (settings_.dock_collapsed) expand(false);
+        if (state_.collapsed) expand(false);
         ui_.set_dock_handle_visible(false);
-        callbacks_.set_status(tr("status_edge_dock_disabled"));
+        hooks_.set_status(tr("status_edge_dock_disabled"));
     }
-    callbacks_.save_settings();
+    hooks_.save_settings();
 }
 
 void EdgeDockController::toggle_panel() {
     if (animating_) return;
-    if (!settings_.edge_dock_enabled) {
-        settings_.edge_dock_enabled = true;
-        enabled_.set(true);
+    if (!state_.enabled) {
+        _store_enabled(true);
         ui_.set_dock_handle_visible(true);
     }
-    if (settings_.dock_collapsed)
+    if (state_.collapsed)
         expand(true);
     else
         collapse(true);

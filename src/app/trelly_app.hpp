@@ -460,7 +460,6 @@ private:
     void _open_update_page();
     void _toggle_startup();
     bool _is_startup_registered();
-    void _toggle_edge_dock();
     void _rename_current_tab();
     // The check entry of an on/off setting, labelled from the settings table.
     MenuEntry _switch_entry(bool AppSettings::*member);
