@@ -12,21 +12,23 @@
 namespace relaydesk {
 
 namespace {
-constexpr std::array<int, 6> POST_SEND_KEY_DELAY_PRESETS_MS{0, 100, 200, 300, 500, 1000};
-constexpr std::array<int, 4> CONTINUOUS_INTERVAL_PRESETS_MS{500, 1000, 2000, 3000};
-constexpr std::array<int, 6> CONTINUOUS_MAX_CHARS_PRESETS{1000, 2000, 5000, 10000, 50000, 100000};
-
 // The label of a plain entry: its key in the current language.
 std::function<std::string()> text_of(const char* key) {
     return [key] { return tr(key); };
 }
 
-std::function<std::string()> seconds_label(int ms) {
-    return [ms] { return tr("interval_seconds_label", {{"seconds", menus::seconds_text(ms)}}); };
+// The label of a number offered as a radio entry.
+std::function<std::string()> preset_label(const SettingRow& row, int value) {
+    const char* key = row.preset_label_key.data();  // a literal of the table: NUL-terminated
+    if (row.preset_format == PresetFormat::thousands)
+        return [key, value] { return tr(key, {{"value", menus::grouped_thousands(value)}}); };
+    return [key, value] { return tr(key, {{"seconds", menus::seconds_text(value)}}); };
 }
 
-std::function<std::string()> chars_label(int chars) {
-    return [chars] { return tr("chars_label", {{"value", menus::grouped_thousands(chars)}}); };
+const SettingRow& offered_row(const SettingRow* row) {
+    if (row == nullptr || (row->choice_labels.empty() && row->presets.empty()))
+        throw std::logic_error("a setting the menus offer without its radio entries");
+    return *row;
 }
 }  // namespace
 
@@ -76,6 +78,47 @@ void TrellyApp::_set_switch(bool AppSettings::*member, bool on) {
     if (effect != nullptr) effect->run(*this);
 }
 
+Menu TrellyApp::_radio_entries(const SettingRow* setting) {
+    const SettingRow& row = offered_row(setting);
+    Menu entries;
+    const auto store = [this] { _save_settings_quietly(); };
+    if (row.kind == SettingKind::number) {
+        const auto member = row.number;
+        for (const int value : row.presets)
+            entries.push_back(menu_radio(
+                menus_.ids(), row.preset_label_key.data(), preset_label(row, value),
+                [this, member, value] { return settings_.*member == value; },
+                [this, member, value, store] {
+                    settings_.*member = value;
+                    store();
+                }));
+        return entries;
+    }
+    for (std::size_t i = 0; i < row.choice_labels.size() && i < row.choices.size(); ++i) {
+        const char* key = row.choice_labels[i].data();  // literals of the table: NUL-terminated
+        const std::string value(row.choices[i]);
+        std::function<bool()> is_current;
+        std::function<void()> choose;
+        if (row.kind == SettingKind::custom) {
+            // Stored in a form of its own (an enum): compared and chosen through the row's writer and reader.
+            is_current = [this, &row, value] { return row.write(settings_) == value; };
+            choose = [this, &row, value, store] {
+                row.read(value, settings_);
+                store();
+            };
+        } else {
+            const auto member = row.text;
+            is_current = [this, member, value] { return settings_.*member == value; };
+            choose = [this, member, value, store] {
+                settings_.*member = value;
+                store();
+            };
+        }
+        entries.push_back(menu_radio(menus_.ids(), key, text_of(key), std::move(is_current), std::move(choose)));
+    }
+    return entries;
+}
+
 MenuEntry TrellyApp::_command_entry(Command command, bool show_key) {
     const CommandRow& row = command_row(command);
     const char* key = row.label_key.data();  // a literal of the table: NUL-terminated
@@ -100,12 +143,6 @@ void TrellyApp::_build_menus() {
         return menu_cascade(ids, key, text_of(key), std::move(children));
     };
     const auto separator = [&ids] { return menu_separator(ids); };
-    // A radio whose value is a settings field; `store` keeps the chosen value.
-    const auto radio = [&ids](const char* key, std::function<std::string()> label, std::function<bool()> is_current,
-                              std::function<void()> store) {
-        return menu_radio(ids, key, std::move(label), std::move(is_current), std::move(store));
-    };
-
     MenuEntry snippets = cascade("menu_snippets", {});
     menus_.name_submenu(Submenu::snippets, snippets.id);
     Menu file{
@@ -169,66 +206,26 @@ void TrellyApp::_build_menus() {
     };
 
     // Settings > Sending.
-    Menu send_methods;
-    for (const auto& [value, key] :
-         {std::pair{SendMethod::paste, "send_method_paste"}, {SendMethod::typing, "send_method_typing"}})
-        send_methods.push_back(radio(
-            key, text_of(key), [this, value] { return settings_.send_method == value; },
-            [this, value] { _on_send_method_selected(value); }));
     MenuEntry paste_shortcuts = cascade("menu_paste_shortcut", {});
     menus_.name_submenu(Submenu::paste_shortcut, paste_shortcuts.id);
-    Menu delimiters;
-    for (const auto& [name, separator_text] : ITEM_DELIMITERS) {
-        static constexpr std::array<std::pair<std::string_view, const char*>, 4> KEYS{{
-            {"newline", "item_delimiter_newline"},
-            {"comma", "item_delimiter_comma"},
-            {"tab", "item_delimiter_tab"},
-            {"semicolon", "item_delimiter_semicolon"},
-        }};
-        const char* key = "";
-        for (const auto& [n, k] : KEYS)
-            if (n == name) key = k;
-        const std::string value(name);
-        delimiters.push_back(radio(
-            key, text_of(key), [this, value] { return settings_.item_delimiter == value; },
-            [this, value] { _on_item_delimiter_selected(value); }));
-    }
-    Menu post_send_keys;
-    for (const auto& [value, key] : {std::pair{"enter", "post_send_key_enter"}, {"tab", "post_send_key_tab"}})
-        post_send_keys.push_back(radio(
-            key, text_of(key), [this, value] { return settings_.post_send_key == value; },
-            [this, value] { _on_post_send_key_selected(value); }));
-    Menu delays;
-    for (const int ms : POST_SEND_KEY_DELAY_PRESETS_MS)
-        delays.push_back(radio(
-            "interval_seconds_label", seconds_label(ms), [this, ms] { return settings_.post_send_key_delay_ms == ms; },
-            [this, ms] { _on_post_send_key_delay_selected(ms); }));
     MenuEntry transform = cascade("menu_text_transform", {});
     menus_.name_submenu(Submenu::transform, transform.id);
     Menu sending;
-    sending.push_back(cascade("menu_send_method", std::move(send_methods)));
+    sending.push_back(cascade("menu_send_method", _radio_entries(setting_at("typing", "method"))));
     sending.push_back(_switch_entry(&AppSettings::chat_mode));
     sending.push_back(std::move(paste_shortcuts));
-    sending.push_back(cascade("menu_item_delimiter", std::move(delimiters)));
-    sending.push_back(cascade("menu_post_send_key", std::move(post_send_keys)));
-    sending.push_back(cascade("menu_post_send_key_delay", std::move(delays)));
+    sending.push_back(cascade("menu_item_delimiter", _radio_entries(setting_of(&AppSettings::item_delimiter))));
+    sending.push_back(cascade("menu_post_send_key", _radio_entries(setting_of(&AppSettings::post_send_key))));
+    sending.push_back(
+        cascade("menu_post_send_key_delay", _radio_entries(setting_of(&AppSettings::post_send_key_delay_ms))));
     sending.push_back(std::move(transform));
 
     // Settings > AutoSend.
-    Menu intervals;
-    for (const int ms : CONTINUOUS_INTERVAL_PRESETS_MS)
-        intervals.push_back(radio(
-            "interval_seconds_label", seconds_label(ms),
-            [this, ms] { return settings_.continuous_send_interval_ms == ms; },
-            [this, ms] { _on_continuous_interval_selected(ms); }));
-    Menu max_chars;
-    for (const int chars : CONTINUOUS_MAX_CHARS_PRESETS)
-        max_chars.push_back(radio(
-            "chars_label", chars_label(chars), [this, chars] { return settings_.continuous_send_max_chars == chars; },
-            [this, chars] { _on_continuous_max_chars_selected(chars); }));
     Menu autosend;
-    autosend.push_back(cascade("menu_continuous_interval", std::move(intervals)));
-    autosend.push_back(cascade("menu_continuous_max_chars", std::move(max_chars)));
+    autosend.push_back(
+        cascade("menu_continuous_interval", _radio_entries(setting_of(&AppSettings::continuous_send_interval_ms))));
+    autosend.push_back(
+        cascade("menu_continuous_max_chars", _radio_entries(setting_of(&AppSettings::continuous_send_max_chars))));
     autosend.push_back(command(Command::change_skip_line_prefix));
     autosend.push_back(_switch_entry(&AppSettings::advance_past_skipped_lines));
 
@@ -381,33 +378,8 @@ void TrellyApp::_on_paste_shortcuts_changed(bool presets_changed) {
 
 // --- radio groups ---
 
-void TrellyApp::_on_item_delimiter_selected(const std::string& name) {
-    settings_.item_delimiter = name;
-    _save_settings_quietly();
-}
-
 void TrellyApp::_on_send_method_selected(SendMethod method) {
     settings_.send_method = method;
-    _save_settings_quietly();
-}
-
-void TrellyApp::_on_post_send_key_selected(const std::string& key) {
-    settings_.post_send_key = key;
-    _save_settings_quietly();
-}
-
-void TrellyApp::_on_post_send_key_delay_selected(int milliseconds) {
-    settings_.post_send_key_delay_ms = milliseconds;
-    _save_settings_quietly();
-}
-
-void TrellyApp::_on_continuous_interval_selected(int milliseconds) {
-    settings_.continuous_send_interval_ms = milliseconds;
-    _save_settings_quietly();
-}
-
-void TrellyApp::_on_continuous_max_chars_selected(int chars) {
-    settings_.continuous_send_max_chars = chars;
     _save_settings_quietly();
 }
 

@@ -393,12 +393,7 @@ private:
     void _refresh_skip_line_prefix_menu();
     void _refresh_hotkey_menu_labels();
     // Radio groups: store the chosen value and save quietly.
-    void _on_item_delimiter_selected(const std::string& name);
     void _on_send_method_selected(SendMethod method);
-    void _on_post_send_key_selected(const std::string& key);
-    void _on_post_send_key_delay_selected(int milliseconds);
-    void _on_continuous_interval_selected(int milliseconds);
-    void _on_continuous_max_chars_selected(int chars);
 
     // ===== start at sign-in, settings profiles, update check =====
     // Labels the start-at-sign-in entry from what the Run key holds now.
@@ -463,6 +458,8 @@ private:
     void _rename_current_tab();
     // The check entry of an on/off setting, labelled from the settings table.
     MenuEntry _switch_entry(bool AppSettings::*member);
+    // The radio entries of a setting the table offers as a choice (values, presets, their labels).
+    Menu _radio_entries(const SettingRow* setting);
     void _subscribe_menu_refresh();
     Menu _paste_shortcut_entries();
     // Gives the tray menu its labels in the current language.

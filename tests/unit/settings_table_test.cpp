@@ -2,6 +2,10 @@
 // the settings, and writing them gives the value back under the same section and key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/ini/ini.hpp"
 #include "core/settings/settings_file.hpp"
 #include "core/settings/settings_table.hpp"
@@ -49,6 +53,42 @@ TEST(SettingsTable, SwitchesAreTheUsersOnOffSettings) {
     }
     static_assert(switch_index(&AppSettings::chat_mode) < SWITCH_COUNT);
     static_assert(switch_index(&AppSettings::dock_collapsed) == SWITCH_COUNT);
+}
+
+// A value a radio entry stores must come back from the file as it was (a preset outside the
+// limits or a word the reader refuses would be lost at the next start), and the default must be
+// among the values, so a fresh start shows one of them chosen.
+TEST(SettingsTable, EveryValueARadioEntryOffersSurvivesTheFile) {
+    std::size_t groups = 0;
+    for (const SettingRow& row : SETTINGS) {
+        if (row.choice_labels.empty() && row.presets.empty()) continue;
+        ++groups;
+        const std::string where = std::string(row.section) + "." + std::string(row.key);
+        std::vector<std::string> values;
+        if (row.kind == SettingKind::number) {
+            EXPECT_TRUE(row.choice_labels.empty()) << where;
+            EXPECT_FALSE(row.preset_label_key.empty()) << where;
+            for (const int v : row.presets) values.push_back(std::to_string(v));
+        } else {
+            EXPECT_EQ(row.choice_labels.size(), row.choices.size()) << where << ": a label for every value";
+            for (const std::string_view v : row.choices) values.emplace_back(v);
+        }
+        const ini::ParseResult defaults = ini::parse(settings_to_bytes(AppSettings{}));
+        ASSERT_TRUE(defaults.ok());
+        const auto default_value = defaults.document->get(row.section, row.key);
+        ASSERT_TRUE(default_value.has_value()) << where;
+        EXPECT_NE(std::find(values.begin(), values.end(), std::string(*default_value)), values.end())
+            << where << ": the default " << *default_value << " is not offered";
+        for (const std::string& value : values) {
+            const std::string alone =
+                "[" + std::string(row.section) + "]\n" + std::string(row.key) + " = " + value + "\n";
+            const ini::ParseResult written = ini::parse(settings_to_bytes(settings_from_bytes(alone).settings));
+            ASSERT_TRUE(written.ok()) << where;
+            const auto back = written.document->get(row.section, row.key);
+            EXPECT_EQ(back ? std::string(*back) : std::string("<none>"), value) << where;
+        }
+    }
+    EXPECT_GT(groups, 0u);
 }
 
 }  // namespace

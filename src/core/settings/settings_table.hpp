@@ -23,6 +23,20 @@ enum class SettingKind {
     custom,  // read and written by the entry's own functions
 };
 
+// The values the menus offer as radio entries, in menu order, with the label key of each choice.
+inline constexpr std::array<std::string_view, 2> SEND_METHOD_NAMES{"paste", "typing"};
+inline constexpr std::array<std::string_view, 2> SEND_METHOD_LABELS{"send_method_paste", "send_method_typing"};
+inline constexpr std::array<std::string_view, 4> ITEM_DELIMITER_LABELS{"item_delimiter_newline", "item_delimiter_comma",
+                                                                      "item_delimiter_tab", "item_delimiter_semicolon"};
+inline constexpr std::array<std::string_view, 2> POST_SEND_KEY_LABELS{"post_send_key_enter", "post_send_key_tab"};
+inline constexpr std::array<int, 6> POST_SEND_KEY_DELAY_PRESETS_MS{0, 100, 200, 300, 500, 1000};
+inline constexpr std::array<int, 4> CONTINUOUS_INTERVAL_PRESETS_MS{500, 1000, 2000, 3000};
+inline constexpr std::array<int, 6> CONTINUOUS_MAX_CHARS_PRESETS{1000, 2000, 5000, 10000, 50000, 100000};
+
+// How a number offered as a radio entry is shown: `{seconds}` from milliseconds, or `{value}`
+// with its thousands grouped.
+enum class PresetFormat { seconds, thousands };
+
 struct SettingRow {
     std::string_view section;
     std::string_view key;
@@ -40,6 +54,13 @@ struct SettingRow {
     // An on/off setting the user flips (a check entry or a toolbar button): app/ keeps a switch
     // for it. False for a flag only the program sets.
     bool switchable = false;
+    // A choice the menus offer as a radio group: for a choice (or a custom row that stores one of
+    // `choices`), the label key of each choice in its order; for a number, the values offered and
+    // the label key they are shown with.
+    std::span<const std::string_view> choice_labels{};
+    std::span<const int> presets{};
+    std::string_view preset_label_key{};
+    PresetFormat preset_format = PresetFormat::seconds;
     // custom: store the stored text (present and not empty) into the settings; the text to write,
     // or none to leave the key out.
     void (*read)(std::string_view stored, AppSettings& settings) = nullptr;
@@ -93,13 +114,35 @@ constexpr SettingRow custom(std::string_view section, std::string_view key,
     return {.section = section, .key = key, .kind = SettingKind::custom, .in_profile = in_profile, .read = read,
             .write = write};
 }
+// The row offered in the menus as one radio entry per choice, labelled by `labels`.
+constexpr SettingRow radios(SettingRow row, std::span<const std::string_view> labels) {
+    row.choice_labels = labels;
+    return row;
+}
+// A custom row that stores one of `choices`, offered as radio entries.
+constexpr SettingRow radios(SettingRow row, std::span<const std::string_view> choices,
+                            std::span<const std::string_view> labels) {
+    row.choices = choices;
+    row.choice_labels = labels;
+    return row;
+}
+// A number offered in the menus as one radio entry per preset value.
+constexpr SettingRow radios(SettingRow row, std::span<const int> presets, std::string_view label_key,
+                            PresetFormat format) {
+    row.presets = presets;
+    row.preset_label_key = label_key;
+    row.preset_format = format;
+    return row;
+}
 }  // namespace setting_rows
 
 // The settings file, key by key, in the order it is written.
 inline constexpr std::array SETTINGS{
     setting_rows::custom("hotkeys", "capture", setting_io::read_capture_hotkey, setting_io::write_capture_hotkey),
     setting_rows::custom("hotkeys", "send", setting_io::read_send_hotkey, setting_io::write_send_hotkey),
-    setting_rows::custom("typing", "method", setting_io::read_send_method, setting_io::write_send_method),
+    setting_rows::radios(setting_rows::custom("typing", "method", setting_io::read_send_method,
+                                              setting_io::write_send_method),
+                         SEND_METHOD_NAMES, SEND_METHOD_LABELS),
     setting_rows::number("typing", "delay_ms", &AppSettings::typing_delay_ms, 0, 1000),
     setting_rows::flag("typing", "chat_mode", &AppSettings::chat_mode, "menu_chat_mode"),
     setting_rows::custom("typing", "paste_shortcut", setting_io::read_paste_shortcut, setting_io::write_paste_shortcut),
@@ -107,7 +150,9 @@ inline constexpr std::array SETTINGS{
                          setting_io::write_paste_shortcut_presets),
     setting_rows::number("limits", "max_items", &AppSettings::max_items, 1, 100000),
     setting_rows::number("limits", "max_line_chars", &AppSettings::max_line_chars, 1, 100000),
-    setting_rows::choice("limits", "item_delimiter", &AppSettings::item_delimiter, setting_io::ITEM_DELIMITER_NAMES),
+    setting_rows::radios(setting_rows::choice("limits", "item_delimiter", &AppSettings::item_delimiter,
+                                              setting_io::ITEM_DELIMITER_NAMES),
+                         ITEM_DELIMITER_LABELS),
     setting_rows::flag("capture", "cleanup_fences", &AppSettings::cleanup_fences, "menu_cleanup_fences"),
     setting_rows::flag("capture", "cleanup_list_markers", &AppSettings::cleanup_list_markers, "menu_cleanup_list_markers"),
     setting_rows::flag("capture", "cleanup_prompt_symbols", &AppSettings::cleanup_prompt_symbols,
@@ -118,11 +163,18 @@ inline constexpr std::array SETTINGS{
                        "menu_cleanup_validate_json"),
     // Offered by the toolbar's AUTO ENTER button, not by a menu.
     setting_rows::flag("behavior", "auto_enter", &AppSettings::auto_enter),
-    setting_rows::choice("behavior", "post_send_key", &AppSettings::post_send_key, POST_SEND_KEYS),
-    setting_rows::number("behavior", "post_send_key_delay_ms", &AppSettings::post_send_key_delay_ms, 0, 5000),
+    setting_rows::radios(setting_rows::choice("behavior", "post_send_key", &AppSettings::post_send_key, POST_SEND_KEYS),
+                         POST_SEND_KEY_LABELS),
+    setting_rows::radios(setting_rows::number("behavior", "post_send_key_delay_ms", &AppSettings::post_send_key_delay_ms,
+                                              0, 5000),
+                         POST_SEND_KEY_DELAY_PRESETS_MS, "interval_seconds_label", PresetFormat::seconds),
     setting_rows::flag("behavior", "auto_capture_watch", &AppSettings::auto_capture_watch, "menu_auto_capture_watch"),
-    setting_rows::number("behavior", "continuous_send_interval_ms", &AppSettings::continuous_send_interval_ms, 200, 60000),
-    setting_rows::number("behavior", "continuous_send_max_chars", &AppSettings::continuous_send_max_chars, 1, 100000),
+    setting_rows::radios(setting_rows::number("behavior", "continuous_send_interval_ms",
+                                              &AppSettings::continuous_send_interval_ms, 200, 60000),
+                         CONTINUOUS_INTERVAL_PRESETS_MS, "interval_seconds_label", PresetFormat::seconds),
+    setting_rows::radios(setting_rows::number("behavior", "continuous_send_max_chars",
+                                              &AppSettings::continuous_send_max_chars, 1, 100000),
+                         CONTINUOUS_MAX_CHARS_PRESETS, "chars_label", PresetFormat::thousands),
     setting_rows::custom("behavior", "skip_line_prefix", setting_io::read_skip_line_prefix,
                          setting_io::write_skip_line_prefix),
     setting_rows::flag("behavior", "advance_past_skipped_lines", &AppSettings::advance_past_skipped_lines,
@@ -170,6 +222,22 @@ constexpr std::size_t switch_index(bool AppSettings::*member) noexcept {
 constexpr const SettingRow* setting_of(bool AppSettings::*member) noexcept {
     for (const SettingRow& s : SETTINGS)
         if (s.flag == member) return &s;
+    return nullptr;
+}
+constexpr const SettingRow* setting_of(int AppSettings::*member) noexcept {
+    for (const SettingRow& s : SETTINGS)
+        if (s.number == member) return &s;
+    return nullptr;
+}
+constexpr const SettingRow* setting_of(std::string AppSettings::*member) noexcept {
+    for (const SettingRow& s : SETTINGS)
+        if (s.text == member) return &s;
+    return nullptr;
+}
+// The entry stored as `key` in `section`; null when none is.
+constexpr const SettingRow* setting_at(std::string_view section, std::string_view key) noexcept {
+    for (const SettingRow& s : SETTINGS)
+        if (s.section == section && s.key == key) return &s;
     return nullptr;
 }
 
