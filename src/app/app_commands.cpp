@@ -43,8 +43,9 @@ const std::array<CommandRow, COMMAND_COUNT> CommandTable::rows{{
      .run = [](TrellyApp& a) { a._jump_to_previous_sendable(); }},
     {.command = Command::jump_next_sendable, .offered = on_toolbar, .button = Widget::jump_next,
      .run = [](TrellyApp& a) { a._jump_to_next_sendable(); }},
+    // Stop only, while a question is open: it cancels timers and sends nothing.
     {.command = Command::continuous_send, .offered = on_toolbar, .button = Widget::continuous_send,
-     .run = [](TrellyApp& a) { a._toggle_continuous_send(); }},
+     .runs_while_busy = true, .run = [](TrellyApp& a) { a._toggle_continuous_send(); }},
     {.command = Command::remove_blank_lines, .offered = on_toolbar, .button = Widget::remove_blank_lines,
      .run = [](TrellyApp& a) { a.remove_blank_lines(); }},
     {.command = Command::remove_skip_marked_lines, .offered = on_toolbar, .button = Widget::remove_skip_marked_lines,

@@ -21,6 +21,8 @@ constexpr int CONTINUOUS_CLIPBOARD_WAIT_POLL_MS = 300;
 void TrellyApp::_toggle_continuous_send() {
     if (continuous_.active())
         _stop_continuous_send(tr("status_continuous_send_stopped"));
+    else if (_busy.active())
+        set_status(tr("status_busy_dialog_open"));  // stopping may run inside a question, starting not
     else
         _start_continuous_send();
 }

@@ -43,8 +43,9 @@ struct CommandRow {
     unsigned offered = 0;
     std::array<std::optional<CommandKey>, 2> keys{};
     std::optional<Widget> button;  // the widget that runs it, when it has one
-    // Runs while a dialog waits for its answer. False everywhere today: a command that asks a
-    // question must not start inside another's.
+    // Runs while a dialog waits for its answer. Only what neither asks, sends, nor changes rows,
+    // tabs, settings or the clipboard: stopping a continuous send (its handler refuses to start
+    // one then). A command that asks a question must not start inside another's.
     bool runs_while_busy = false;
     void (*run)(TrellyApp& app) = nullptr;
     // A label that shows a value (the hotkey, the prefix); null for the plain translated label.

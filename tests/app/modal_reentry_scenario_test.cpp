@@ -261,6 +261,33 @@ TEST_F(ModalReentry, KeysAndMenuEntriesWaitForTheOpenDialog) {
     EXPECT_TRUE(ui.handlers.command_enabled(Command::undo));
 }
 
+TEST_F(ModalReentry, StoppingAContinuousSendRunsInsideAQuestionWhileOtherCommandsWait) {
+    TrellyApp& a = ready({"echo one", "echo two", "echo three"}, "[behavior]\ncontinuous_send_interval_ms = 500\n");
+    ui.press(Command::continuous_send);
+    ASSERT_EQ(typed(), "echo one");
+    std::vector<std::string> inside;
+    ui.during_modal = [&] {
+        EXPECT_TRUE(ui.handlers.command_enabled(Command::continuous_send));
+        EXPECT_FALSE(ui.handlers.command_enabled(Command::clear_items));
+        ui.press(Command::clear_items);  // held
+        inside.push_back(ui.status());
+        ui.press(Command::continuous_send);  // Stop runs
+        inside.push_back(ui.status());
+        EXPECT_FALSE(a.continuous_sending());
+        ui.press(Command::continuous_send);  // a new start would send inside the question: held
+        inside.push_back(ui.status());
+        EXPECT_FALSE(a.continuous_sending());
+        pump(3000);
+    };
+    a._change_skip_line_prefix();  // cancelled
+    EXPECT_EQ(inside, (std::vector<std::string>{"Please answer the open dialog first.", "Continuous send stopped.",
+                                                "Please answer the open dialog first."}));
+    pump(3000);
+    EXPECT_EQ(typed(), "echo one");
+    EXPECT_EQ(active_tab(a).items, (Rows{"echo one", "echo two", "echo three"}));
+    EXPECT_EQ(ui.widget_text[Widget::continuous_send], "Continuous Send");
+}
+
 TEST_F(ModalReentry, ContinuousSendWaitsForAnOpenDialogInsteadOfStopping) {
     TrellyApp& a = ready({"echo one", "echo two", "echo three"}, "[behavior]\ncontinuous_send_interval_ms = 500\n");
     a._start_continuous_send();
