@@ -80,6 +80,8 @@ void TrellyApp::restore_from_tray() {
 
 void TrellyApp::close() {
     if (closed_) return;
+    // A question open now (Exit from the notification area) must not act on its answer.
+    modal_.program_closing();
     _remember_window_geometry();
     // The last change must be on disk before the process may end.
     _flush_saves(true);

@@ -29,7 +29,7 @@ void TrellyApp::_save_settings_to_file() {
     request.initial_name = std::string(PROFILE_INITIAL_NAME);
     request.initial_dir = paths_.data_dir;
     const auto path = modal_.ask_save_path(request);
-    if (!path) return;
+    if (!path || closed_) return;
     try {
         save_settings(settings_, *path);
     } catch (const files::FileError& e) {
@@ -41,7 +41,7 @@ void TrellyApp::_save_settings_to_file() {
 
 void TrellyApp::_load_settings_from_file() {
     const auto path = modal_.ask_open_path(OpenFileRequest{profile_file_types(), paths_.data_dir});
-    if (!path) return;
+    if (!path || closed_) return;
     const std::string shown = files::path_to_utf8(*path);
     std::error_code ec;
     const auto size = std::filesystem::file_size(*path, ec);

@@ -11,7 +11,10 @@
 //   - the snippet manager's buttons do nothing (its own question may change the list);
 //   - continuous send re-arms instead of sending;
 //   - the clipboard watch keeps its baseline, so a copy made meanwhile is taken afterwards.
-// A command that acts on a row, tab or snippet after the answer finds it again then.
+// A command that acts on a row, tab or snippet after the answer finds it again then, and does
+// nothing more when the program closed while the question was open (Exit from the notification
+// area): the last save is behind it and the window is gone, so acting on the answer would change
+// what is on disk after the fact or lose the change.
 // Which dialogs wait (and come through here) is decided in app/dialog_rules.hpp.
 #include <cstddef>
 #include <filesystem>
@@ -34,6 +37,9 @@ public:
 
     // True while a question waits for its answer.
     bool question_open() const noexcept { return busy_.active(); }
+    // The program is closing (or closed): an answer that arrives now is not acted on.
+    bool closing() const noexcept { return closing_; }
+    void program_closing() noexcept { closing_ = true; }
 
     bool ask_yes_no(const std::string& title, const std::string& message) {
         const auto hold = held<DialogKind::question>();
@@ -87,6 +93,7 @@ private:
 
     ModalDialogUi& ui_;
     BusyState& busy_;
+    bool closing_ = false;
 };
 
 }  // namespace relaydesk

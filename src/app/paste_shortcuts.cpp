@@ -38,7 +38,7 @@ std::optional<std::string> PasteShortcuts::ask_combo(const char* title_key) {
 
 void PasteShortcuts::add() {
     const auto combo = ask_combo("dialog_add_paste_shortcut_title");
-    if (!combo) return;
+    if (!combo || modal_.closing()) return;
     if (std::find(presets_.begin(), presets_.end(), *combo) == presets_.end()) {
         presets_.push_back(*combo);
         callbacks_.set_status(tr("status_paste_shortcut_registered", {{"value", *combo}}));
@@ -52,7 +52,7 @@ void PasteShortcuts::add() {
 void PasteShortcuts::edit(const std::string& old_text) {
     if (is_builtin(old_text)) return;
     const auto combo = ask_combo("dialog_edit_paste_shortcut_title");
-    if (!combo) return;
+    if (!combo || modal_.closing()) return;
     if (*combo != old_text && std::find(presets_.begin(), presets_.end(), *combo) != presets_.end()) {
         callbacks_.set_status(tr("status_paste_shortcut_duplicate", {{"value", *combo}}));
         return;
@@ -67,7 +67,7 @@ void PasteShortcuts::edit(const std::string& old_text) {
 }
 
 void PasteShortcuts::remove(const std::string& text) {
-    if (is_builtin(text)) return;
+    if (is_builtin(text) || modal_.closing()) return;
     const auto it = std::find(presets_.begin(), presets_.end(), text);
     if (it == presets_.end()) return;
     presets_.erase(it);

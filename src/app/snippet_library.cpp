@@ -54,7 +54,7 @@ void SnippetLibrary::save_current_tab() {
     }
     const auto entered =
         modal_.ask_wide_text(tr("dialog_save_snippet_title"), tr("dialog_snippet_name_prompt"), rows_.tab_name(tab));
-    if (!entered) return;
+    if (!entered || modal_.closing()) return;
     const auto name = normalized_snippet_name(*entered);
     if (!name) return;
     // The prompt pumps messages: take the tab's rows as they are now.
@@ -146,7 +146,7 @@ void SnippetLibrary::manager_rename(std::size_t index) {
     const std::string old_name = snippets_[index].name;
     const auto entered =
         modal_.ask_wide_text(tr("dialog_rename_snippet_title"), tr("dialog_snippet_name_prompt"), old_name);
-    if (!entered) return;
+    if (!entered || modal_.closing()) return;
     const auto name = normalized_snippet_name(*entered);
     if (!name) return;
     const auto again = find_again(index, old_name);
@@ -172,7 +172,7 @@ void SnippetLibrary::manager_delete(std::size_t index) {
     const std::string name = snippets_[index].name;
     const bool yes = modal_.ask_yes_no_over_snippet_manager(tr("dialog_delete_snippet_title"),
                                                             tr("dialog_delete_snippet_message", {{"name", name}}));
-    if (!yes) return;
+    if (!yes || modal_.closing()) return;
     const auto again = find_again(index, name);
     if (!again) return;
     snippets_.erase(snippets_.begin() + static_cast<std::ptrdiff_t>(*again));

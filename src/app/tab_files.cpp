@@ -52,7 +52,7 @@ void TabFiles::export_current_tab() {
     const SaveFileRequest request{".txt", file_types("dialog_filetype_text", "*.txt"),
                                   proposed_tab_file_name(rows_.tab_name(tab))};
     const auto path = modal_.ask_save_path(request);
-    if (!path) return;
+    if (!path || modal_.closing()) return;
     // The dialog pumps messages: write the rows as they are now, from the tab the user asked about.
     if (tab >= rows_.tabs().size()) return;
     const std::vector<std::string>& rows = rows_.tabs()[tab].items;
@@ -71,7 +71,7 @@ void TabFiles::export_current_tab() {
 
 void TabFiles::import_into_current_tab() {
     const auto path = modal_.ask_open_path(OpenFileRequest{file_types("dialog_filetype_text", "*.txt")});
-    if (!path) return;
+    if (!path || modal_.closing()) return;
     const TabTextRead read = read_tab_text_file(*path);
     if (!read.ok()) {
         rows_.show_status(tr("status_import_failed", {{"error", import_error_text(read.error)}}));
@@ -85,7 +85,7 @@ void TabFiles::export_all_tabs() {
     const SaveFileRequest request{".json", file_types("dialog_filetype_json", "*.json"),
                                   std::string(DEFAULT_TAB_EXPORT_FILE_NAME)};
     const auto path = modal_.ask_save_path(request);
-    if (!path) return;
+    if (!path || modal_.closing()) return;
     // Written as the tabs are after the dialog.
     const std::vector<TabState>& tabs = rows_.tabs();
     try {
@@ -100,13 +100,15 @@ void TabFiles::export_all_tabs() {
 void TabFiles::import_all_tabs() {
     if (refused_while_sending()) return;
     const auto path = modal_.ask_open_path(OpenFileRequest{file_types("dialog_filetype_json", "*.json")});
-    if (!path) return;
+    if (!path || modal_.closing()) return;
     const TabExportRead read = read_tab_export_file(*path);
     if (!read.ok()) {
         rows_.show_status(tr("status_import_failed", {{"error", import_error_text(read.error)}}));
         return;
     }
-    if (!modal_.ask_yes_no(tr("confirm_import_all_tabs_title"), tr("confirm_import_all_tabs_message"))) return;
+    if (!modal_.ask_yes_no(tr("confirm_import_all_tabs_title"), tr("confirm_import_all_tabs_message")) ||
+        modal_.closing())
+        return;
     // A delivery may have started while the questions were open.
     if (refused_while_sending()) return;
     const RowLimits limits = rows_.row_limits();
@@ -117,7 +119,9 @@ void TabFiles::import_all_tabs() {
 
 void TabFiles::reset_all_tabs() {
     if (refused_while_sending()) return;
-    if (!modal_.ask_yes_no(tr("confirm_reset_all_tabs_title"), tr("confirm_reset_all_tabs_message"))) return;
+    if (!modal_.ask_yes_no(tr("confirm_reset_all_tabs_title"), tr("confirm_reset_all_tabs_message")) ||
+        modal_.closing())
+        return;
     if (refused_while_sending()) return;
     hooks_.replace_all_tabs(std::vector<TabState>(TAB_COUNT));
     rows_.show_status(tr("status_reset_all_tabs_success"));
