@@ -26,7 +26,7 @@ Files files_in(const std::filesystem::path& dir) {
 struct ClosingCase {
     const char* what;
     // Files the answer points at and the answer the question returns once the program closed.
-    std::function<void(FakeUi& ui, const std::filesystem::path& dir)> arrange;
+    std::function<void(FakeUi& fake, const std::filesystem::path& folder)> arrange;
     std::function<void(TrellyApp& app)> ask;
 };
 
@@ -34,41 +34,41 @@ class ClosingDuringQuestion : public AppFixture {};
 
 TEST_F(ClosingDuringQuestion, AnAnswerArrivingAfterExitIsNotActedOn) {
     const std::vector<ClosingCase> cases{
-        {"tab files: reset all tabs, answered yes", [](FakeUi& ui, auto&) { ui.yes_no_answer = true; },
+        {"tab files: reset all tabs, answered yes", [](FakeUi& fake, auto&) { fake.yes_no_answer = true; },
          [](TrellyApp& a) { a.reset_all_tabs(); }},
         {"tab files: import all tabs from a good export, then replace?",
-         [](FakeUi& ui, const std::filesystem::path& dir) {
+         [](FakeUi& fake, const std::filesystem::path& folder) {
              std::vector<TabState> tabs(TAB_COUNT);
              tabs[0].items = {"imported"};
-             write_tab_export_file(dir / "all.json", tabs);
-             ui.open_answer = dir / "all.json";
-             ui.yes_no_answer = true;
+             write_tab_export_file(folder / "all.json", tabs);
+             fake.open_answer = folder / "all.json";
+             fake.yes_no_answer = true;
          },
          [](TrellyApp& a) { a.import_all_tabs(); }},
         {"tab files: import a text file into the tab",
-         [](FakeUi& ui, const std::filesystem::path& dir) {
-             write_tab_text_file(dir / "rows.txt", std::vector<std::string>{"x", "y"});
-             ui.open_answer = dir / "rows.txt";
+         [](FakeUi& fake, const std::filesystem::path& folder) {
+             write_tab_text_file(folder / "rows.txt", std::vector<std::string>{"x", "y"});
+             fake.open_answer = folder / "rows.txt";
          },
          [](TrellyApp& a) { a.import_into_current_tab(); }},
-        {"tab files: export the tab", [](FakeUi& ui, auto& dir) { ui.save_answer = dir / "out.txt"; },
+        {"tab files: export the tab", [](FakeUi& fake, auto& folder) { fake.save_answer = folder / "out.txt"; },
          [](TrellyApp& a) { a.export_current_tab(); }},
-        {"tab files: export all tabs", [](FakeUi& ui, auto& dir) { ui.save_answer = dir / "out.json"; },
+        {"tab files: export all tabs", [](FakeUi& fake, auto& folder) { fake.save_answer = folder / "out.json"; },
          [](TrellyApp& a) { a.export_all_tabs(); }},
-        {"snippets: save the tab under a name", [](FakeUi& ui, auto&) { ui.text_answers = {"Mine"}; },
+        {"snippets: save the tab under a name", [](FakeUi& fake, auto&) { fake.text_answers = {"Mine"}; },
          [](TrellyApp& a) { a._save_current_tab_as_snippet(); }},
         {"settings file: load one that switches chat mode on",
-         [](FakeUi& ui, const std::filesystem::path& dir) {
+         [](FakeUi& fake, const std::filesystem::path& folder) {
              AppSettings profile;
              profile.chat_mode = true;
              profile.max_items = 7;
-             files::write_file_atomic(dir / "profile.ini", settings_to_bytes(profile));
-             ui.open_answer = dir / "profile.ini";
+             files::write_file_atomic(folder / "profile.ini", settings_to_bytes(profile));
+             fake.open_answer = folder / "profile.ini";
          },
          [](TrellyApp& a) { a.run_command(Command::load_settings_file); }},
-        {"settings file: save", [](FakeUi& ui, auto& dir) { ui.save_answer = dir / "saved.ini"; },
+        {"settings file: save", [](FakeUi& fake, auto& folder) { fake.save_answer = folder / "saved.ini"; },
          [](TrellyApp& a) { a.run_command(Command::save_settings_file); }},
-        {"paste shortcuts: add one", [](FakeUi& ui, auto&) { ui.combo_presses = {{"Ctrl+Shift+V"}}; },
+        {"paste shortcuts: add one", [](FakeUi& fake, auto&) { fake.combo_presses = {{"Ctrl+Shift+V"}}; },
          [](TrellyApp& a) { a.run_command(Command::add_paste_shortcut); }},
     };
     for (const ClosingCase& c : cases) {
@@ -80,25 +80,28 @@ TEST_F(ClosingDuringQuestion, AnAnswerArrivingAfterExitIsNotActedOn) {
         scheduler.advance(100);
         c.arrange(ui, dir);
         const AppState state_before = a.state();
-        const AppSettings settings_before = a.settings();
-        const std::vector<Snippet> snippets_before = a.snippets();
 
-        Files at_close;
+        // What the close left (it remembers the window's place in the settings, and saves).
+        Files files_at_close;
+        AppSettings settings_at_close;
+        std::size_t snippets_at_close = 0;
         ui.during_modal = [&] {
             ui.during_modal = nullptr;
             a.tray_events().put(TrayEvent::exit);
             scheduler.advance(TRAY_POLL_MS);
             ASSERT_TRUE(a.is_closed());
-            at_close = files_in(dir);
+            files_at_close = files_in(dir);
+            settings_at_close = a.settings();
+            snippets_at_close = a.snippets().size();
         };
         c.ask(a);
 
         EXPECT_TRUE(a.is_closed());
         EXPECT_EQ(ui.modal_calls, 1) << "no second question after the close";
-        EXPECT_EQ(files_in(dir), at_close) << "nothing written after the last save";
+        EXPECT_EQ(files_in(dir), files_at_close) << "nothing written after the last save";
         EXPECT_EQ(a.state().tabs, state_before.tabs);
-        EXPECT_EQ(a.settings(), settings_before);
-        EXPECT_EQ(a.snippets().size(), snippets_before.size());
+        EXPECT_TRUE(a.settings() == settings_at_close);
+        EXPECT_EQ(a.snippets().size(), snippets_at_close);
     }
 }
 
