@@ -27,6 +27,14 @@ std::vector<std::filesystem::path> files_with_extension(const std::filesystem::p
     return found;
 }
 
+// The stand-ins that left a marker in `folder`: a start that fails is told apart from a stand-in
+// taken in place of a system library while the program started (its imports then do not resolve).
+std::string markers_in(const std::filesystem::path& folder) {
+    std::vector<std::string> loaded;
+    for (const auto& marker : files_with_extension(folder, L".loaded")) loaded.push_back(narrow(marker.filename().wstring()));
+    return ::testing::PrintToString(loaded);
+}
+
 TEST(DllPlantingE2E, NoLibraryBesideTheProgramIsLoaded) {
     RelaydeskApp app("planting");
     ASSERT_TRUE(app.ready()) << app.error();
@@ -52,7 +60,7 @@ TEST(DllPlantingE2E, NoLibraryBesideTheProgramIsLoaded) {
     }
     // Started with the folder as the current directory too, as Explorer does.
     ASSERT_TRUE(app.write_data_file("Relaydesk.dat", state_with_rows({"alpha", "beta"})));
-    ASSERT_TRUE(app.start()) << app.error();
+    ASSERT_TRUE(app.start()) << app.error() << "; stand-ins loaded: " << markers_in(app.folder());
     HWND main = app.main_window();
     ASSERT_TRUE(wait_until([&] { return is_visible(main); }, 5s));
 
@@ -81,9 +89,8 @@ TEST(DllPlantingE2E, NoLibraryBesideTheProgramIsLoaded) {
     ASSERT_TRUE(dismiss_dialog(dialog->window, IDCANCEL));
 
     EXPECT_EQ(app.close(), 0u);
-    std::vector<std::string> loaded;
-    for (const auto& marker : files_with_extension(app.folder(), L".loaded")) loaded.push_back(narrow(marker.filename().wstring()));
-    EXPECT_TRUE(loaded.empty()) << "loaded from the program's folder: " << ::testing::PrintToString(loaded);
+    EXPECT_TRUE(files_with_extension(app.folder(), L".loaded").empty())
+        << "loaded from the program's folder: " << markers_in(app.folder());
 }
 
 // The system directory comes from the system, not from the SystemRoot variable the starting program
