@@ -84,9 +84,10 @@ private:
     PROCESS_INFORMATION info_{};
 };
 
-// The console takes only layout keys; on this branch no setting reaches the key mode, which the
-// built-in profile for WineConsoleClass chooses. Enable once that profile is merged.
-TEST_F(TypingArrivesE2E, DISABLED_WinesConsoleRunsARowTypedWithLayoutKeysAndAutoEnter) {
+// The console takes only layout keys. No setting reaches the key mode: the built-in delivery
+// profile for WineConsoleClass chooses it. Remove the skip once that profile is in.
+TEST_F(TypingArrivesE2E, WinesConsoleRunsARowTypedWithLayoutKeysAndAutoEnter) {
+    GTEST_SKIP() << "needs the built-in delivery profile for Wine's console (layout keys)";
     wchar_t windows_dir[MAX_PATH];
     ASSERT_GT(GetWindowsDirectoryW(windows_dir, MAX_PATH), 0u);
     const std::filesystem::path out = std::filesystem::path(windows_dir).root_path() / "relaydesk_console_echo.txt";
