@@ -73,7 +73,7 @@ void TrellyApp::_broadcast_to_targets(const std::vector<BroadcastWindow>& target
     }
 
     _sending = true;
-    std::size_t delivered = 0, failed = 0, elevated = 0;
+    std::size_t delivered = 0, failed = 0, elevated = 0, not_in_front = 0;
     for (const BroadcastWindow& target : targets) {
         const WindowHandle hwnd = target.identity.handle;
         try {
@@ -83,6 +83,10 @@ void TrellyApp::_broadcast_to_targets(const std::vector<BroadcastWindow>& target
         } catch (const ElevatedTargetError&) {
             ++failed;
             ++elevated;
+            continue;
+        } catch (const ForegroundRefusedError&) {
+            ++failed;
+            ++not_in_front;
             continue;
         } catch (const std::exception&) {
             ++failed;
@@ -139,6 +143,7 @@ void TrellyApp::_broadcast_to_targets(const std::vector<BroadcastWindow>& target
     // Why windows failed, where it is known and the user can act on it.
     std::vector<std::string> warnings;
     if (elevated > 0) warnings.push_back(tr("warning_broadcast_elevated", {{"count", elevated}}));
+    if (not_in_front > 0) warnings.push_back(tr("warning_broadcast_not_in_front", {{"count", not_in_front}}));
     set_status(_with_delivery_notice(std::move(status_text), std::move(warnings)));
 }
 

@@ -9,6 +9,7 @@
 #include "core/send/clipboard_formats.hpp"
 #include "core/send/delivery_timing.hpp"
 #include "core/send/key_combo.hpp"
+#include "core/send/layout_typing.hpp"
 #include "core/send/terminal_windows.hpp"
 
 namespace relaydesk {
@@ -84,7 +85,7 @@ void DeliveryEngine::_activate_window(WindowHandle hwnd) {
         scheduler_.sleep_ms(ACTIVATION_SETTLE_MS);
         if (windows_.foreground_window() == hwnd) return;
     }
-    throw SendError(tr("err_foreground_activate_failed"));
+    throw ForegroundRefusedError(tr("err_foreground_activate_failed"));
 }
 
 void DeliveryEngine::_wait_with_progress(double duration_s, const std::function<void()>& on_progress,
@@ -108,7 +109,6 @@ void DeliveryEngine::send_text_to_window(WindowHandle hwnd, std::string_view tex
     if (hwnd == 0 || !windows_.is_window(hwnd)) throw SendError(tr("err_target_window_not_found"));
     _require_reachable(hwnd);
     if (options.method == SendMethod::typing) {
-        _activate_window(hwnd);
         _send_text_via_typing(hwnd, text, options);
     } else {
         _send_text_via_paste(hwnd, text, options);
@@ -152,8 +152,31 @@ void DeliveryEngine::_send_text_via_paste(WindowHandle hwnd, std::string_view te
     if (cancelled_after_delivery) throw SendCancelledError(true);
 }
 
+std::vector<send::TypingStep> DeliveryEngine::_plan_typing(WindowHandle hwnd, std::string_view text,
+                                                          const DeliveryOptions& options) {
+    if (options.key_mode == send::KeyMode::unicode) return send::typing_steps(text, options.chat_mode);
+    const std::vector<char32_t> characters = send::layout_characters(text);
+    const std::optional<send::KeyboardLayout> layout = keyboard_.keyboard_layout(hwnd, characters);
+    if (!layout) throw SendError(tr("err_keyboard_layout_unknown"));
+    send::LayoutTypingPlan plan = send::layout_typing_plan(text, *layout, options.key_mode, options.chat_mode);
+    if (plan.missing)
+        throw SendError(tr("err_layout_missing_character", {{"character", send::describe_character(*plan.missing)}}));
+    return std::move(plan.steps);
+}
+
 void DeliveryEngine::_send_text_via_typing(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options) {
-    const std::vector<send::TypingStep> steps = send::typing_steps(text, options.chat_mode);
+    // A console shows a character outside the BMP typed as two surrogate keystrokes as two broken
+    // characters: such a row is pasted instead, unless the console takes only layout keys, where a
+    // paste would arrive as a literal ^V.
+    if (send::has_supplementary_characters(text) && send::is_terminal_window_class(windows_.window_class_name(hwnd))) {
+        if (options.key_mode == send::KeyMode::layout_keys) throw SendError(tr("err_console_supplementary_characters"));
+        notice_ = tr("warning_console_row_pasted");
+        _send_text_via_paste(hwnd, text, options);
+        return;
+    }
+    // Planned before the target is brought forward: a row that cannot be typed touches nothing.
+    const std::vector<send::TypingStep> steps = _plan_typing(hwnd, text, options);
+    _activate_window(hwnd);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         raise_if_cancelled(options.should_cancel);
         if (windows_.foreground_window() != hwnd) throw SendError(tr("err_send_target_lost"));

@@ -16,6 +16,8 @@
 #include "app/ports/desktop_windows.hpp"
 #include "app/ports/keyboard.hpp"
 #include "app/ports/scheduler.hpp"
+#include "core/send/delivery_profile.hpp"
+#include "core/send/input_records.hpp"
 #include "core/send/send_method.hpp"
 
 namespace relaydesk {
@@ -29,6 +31,14 @@ public:
 // The target runs at a higher integrity level than we do: Windows would drop our keys without
 // an error. Nothing was sent; what() is the status text.
 class ElevatedTargetError : public SendError {
+public:
+    using SendError::SendError;
+};
+
+// Windows did not let the target come to the front (a program may take the foreground only
+// right after the user's input to it, or when the program in front allows it). Nothing was
+// sent; what() is the status text.
+class ForegroundRefusedError : public SendError {
 public:
     using SendError::SendError;
 };
@@ -61,6 +71,8 @@ struct DeliveryOptions {
     std::string paste_shortcut = "Ctrl+V";
     std::function<bool()> should_cancel;   // polled during waits
     bool chat_mode = false;
+    // How typed characters become keys; typing_delay_ms is the pace between them.
+    send::KeyMode key_mode = send::KeyMode::unicode;
 };
 
 class DeliveryEngine {
@@ -93,6 +105,9 @@ public:
 private:
     void _send_text_via_paste(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options);
     void _send_text_via_typing(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options);
+    // The keys that type `text` for the options' key mode. Throws SendError, before anything is
+    // typed, when the target's layout cannot be learned or lacks a character layout keys need.
+    std::vector<send::TypingStep> _plan_typing(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options);
     // Throws ElevatedTargetError when our keys cannot reach the window.
     void _require_reachable(WindowHandle hwnd);
     // One SendInput call. When the system takes only part of it, the keys that part pressed are

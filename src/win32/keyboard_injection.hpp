@@ -1,6 +1,7 @@
 #pragma once
 // Synthesised keyboard input: planned records go to the system in one SendInput call.
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "app/ports/keyboard.hpp"
@@ -15,6 +16,11 @@ class Win32Keyboard final : public Keyboard {
 public:
     InjectResult send_input(std::span<const send::KeyboardRecord> records) noexcept override;
     bool any_key_down(std::span<const std::uint16_t> virtual_keys) noexcept override;
+    // The layout of the window's thread (GetKeyboardLayout): for each character the key
+    // VkKeyScanExW names, its scan code (MapVirtualKeyExW), kept only when ToUnicodeEx confirms
+    // that the key with that shift state types exactly the character (a dead key does not).
+    std::optional<send::KeyboardLayout> keyboard_layout(WindowHandle window,
+                                                        std::span<const char32_t> characters) noexcept override;
 };
 
 }  // namespace relaydesk::win32

@@ -15,7 +15,17 @@ bool Win32Windows::is_window(WindowHandle window) noexcept { return window != 0 
 WindowHandle Win32Windows::foreground_window() noexcept { return reinterpret_cast<WindowHandle>(GetForegroundWindow()); }
 
 bool Win32Windows::set_foreground_window(WindowHandle window) noexcept {
-    return window != 0 && SetForegroundWindow(as_hwnd(window)) != FALSE;
+    if (window == 0) return false;
+    const HWND hwnd = as_hwnd(window);
+    if (GetForegroundWindow() == hwnd) return true;
+    // Windows lets us bring a window forward only while we hold the permission (our window is in
+    // front, or the hotkey's press was our input). Hand it on to the target's process too: many
+    // programs pass their activation on to a window of their own (an owned dialog, the last
+    // active popup), which Windows would refuse them otherwise. Fails harmlessly without it.
+    DWORD process = 0;
+    if (GetWindowThreadProcessId(hwnd, &process) != 0 && process != 0 && process != GetCurrentProcessId())
+        AllowSetForegroundWindow(process);
+    return SetForegroundWindow(hwnd) != FALSE;
 }
 
 void Win32Windows::restore_window(WindowHandle window) noexcept {

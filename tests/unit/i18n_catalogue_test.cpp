@@ -328,6 +328,9 @@ const std::vector<ExpectedKey> EXPECTED_KEYS = {
     {"err_clipboard_restore_failed", {}},
     {"err_send_target_lost", {}},
     {"err_foreground_activate_failed", {}},
+    {"err_keyboard_layout_unknown", {}},
+    {"err_layout_missing_character", {"character"}},
+    {"err_console_supplementary_characters", {}},
     {"err_file_unreadable", {}},
     {"err_file_too_large", {"limit", "size"}},
     {"err_file_utf16", {}},
@@ -393,6 +396,8 @@ const std::vector<ExpectedKey> EXPECTED_KEYS = {
     {"status_clipboard_watch_too_large", {"size"}},
     {"warning_broadcast_elevated", {"count"}},
     {"warning_clipboard_text_only", {"size"}},
+    {"warning_broadcast_not_in_front", {"count"}},
+    {"warning_console_row_pasted", {}},
     {"status_capture_terminal_nothing_copied", {}},
 };
 

@@ -316,6 +316,9 @@ constexpr std::array<CatalogueEntry, STRING_COUNT> STRINGS{{
     {"err_clipboard_restore_failed", "Sent, but your original clipboard contents could not be restored afterward."},
     {"err_send_target_lost", "The target window lost focus while sending, so the rest of the text was not sent (to avoid typing into the wrong window)."},
     {"err_foreground_activate_failed", "Could not bring the target window to the foreground. Click the target app once, then try again."},
+    {"err_keyboard_layout_unknown", "Could not read the keyboard layout of the target window, so nothing was typed."},
+    {"err_layout_missing_character", "The target's keyboard layout has no key for {character}, so nothing was typed. Send this row by paste or Unicode typing instead."},
+    {"err_console_supplementary_characters", "This row holds characters that a console garbles when they are typed (such as emoji), and this console takes no paste, so nothing was sent."},
     {"err_file_unreadable", "The file could not be read."},
     {"err_file_too_large", "The file is too large ({size} MB; at most {limit} MB can be imported)."},
     {"err_file_utf16", "The file is UTF-16 text. Save it as UTF-8 and try again."},
@@ -383,6 +386,8 @@ constexpr std::array<CatalogueEntry, STRING_COUNT> STRINGS{{
     {"status_clipboard_watch_too_large", "The clipboard holds more than {size} MiB of text, so the clipboard watch left it alone."},
     {"warning_broadcast_elevated", "{count} of them run as administrator; start Relaydesk as administrator to reach them."},
     {"warning_clipboard_text_only", "The clipboard held over {size} MiB, so only its text was given back."},
+    {"warning_broadcast_not_in_front", "{count} of them could not be brought to the front, so nothing was typed there (Windows allows it only right after your own input: click Relaydesk or press the send hotkey, then try again)."},
+    {"warning_console_row_pasted", "The row was pasted instead of typed, since a console garbles typed characters such as emoji."},
     {"status_capture_terminal_nothing_copied", "Nothing was copied from the terminal. Select the text there first, then capture again."},
 }};
 

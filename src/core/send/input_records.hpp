@@ -17,14 +17,19 @@ inline constexpr std::string_view SEND_INPUT_KEY_COMBO_FAILED = "SendInput key c
 
 struct KeyboardRecord {
     std::uint16_t vk = 0;    // wVk: the virtual key; 0 for a Unicode record
-    std::uint16_t scan = 0;  // wScan: the UTF-16 code unit of a Unicode record, otherwise 0
+    std::uint16_t scan = 0;  // wScan: the UTF-16 code unit of a Unicode record, the key's scan
+                             // code of a scan-code record, otherwise 0
     bool key_up = false;     // KEYEVENTF_KEYUP
     bool unicode = false;    // KEYEVENTF_UNICODE
+    // KEYEVENTF_SCANCODE: the system takes the key from `scan` (the physical key, as a remote
+    // session forwards it); `vk` names the same key for our own bookkeeping.
+    bool scan_code = false;
 
-    // dwFlags: KEYEVENTF_KEYUP, KEYEVENTF_UNICODE, and KEYEVENTF_EXTENDEDKEY for a virtual key
-    // that a real keyboard sends with the extended prefix.
+    // dwFlags: KEYEVENTF_KEYUP, KEYEVENTF_UNICODE or KEYEVENTF_SCANCODE, and KEYEVENTF_EXTENDEDKEY
+    // for a virtual key that a real keyboard sends with the extended prefix.
     constexpr std::uint32_t flags() const noexcept {
         return (key_up ? KEYEVENTF_KEYUP : 0u) | (unicode ? KEYEVENTF_UNICODE : 0u) |
+               (scan_code && !unicode ? KEYEVENTF_SCANCODE : 0u) |
                (!unicode && is_extended_key(vk) ? KEYEVENTF_EXTENDEDKEY : 0u);
     }
 
@@ -39,6 +44,11 @@ constexpr KeyboardRecord virtual_key_input(std::uint16_t vk, bool key_up) noexce
 // A press or release of one UTF-16 code unit (wVk 0).
 constexpr KeyboardRecord unicode_input(std::uint16_t unit, bool key_up) noexcept {
     return KeyboardRecord{0, unit, key_up, true};
+}
+
+// A press or release of a physical key, by its scan code (`vk` is the same key's virtual key).
+constexpr KeyboardRecord scan_code_input(std::uint16_t vk, std::uint16_t scan, bool key_up) noexcept {
+    return KeyboardRecord{vk, scan, key_up, false, true};
 }
 
 // 2·m + 2 records: the modifiers pressed in order, the main key pressed and released, the

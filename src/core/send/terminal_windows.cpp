@@ -10,7 +10,7 @@ namespace {
 // Top-level window classes of terminals that copy a selection on Ctrl+Insert and pass Ctrl+C
 // to the program as an interrupt when nothing is selected. Electron-based terminals share the
 // class of every Chromium window and cannot be told apart this way.
-constexpr std::array<std::string_view, 7> TERMINAL_CLASSES = {
+constexpr std::array<std::string_view, 8> TERMINAL_CLASSES = {
     "ConsoleWindowClass",              // the classic console (cmd, PowerShell, conhost)
     "CASCADIA_HOSTING_WINDOW_CLASS",   // Windows Terminal
     "mintty",                          // Git Bash, Cygwin, MSYS2
@@ -18,6 +18,7 @@ constexpr std::array<std::string_view, 7> TERMINAL_CLASSES = {
     "KiTTY",                           // the PuTTY derivative of that name
     "VirtualConsoleClass",             // ConEmu and Cmder
     "org.wezfurlong.wezterm",          // WezTerm
+    "WineConsoleClass",                // Wine's console
 };
 
 bool equal_ascii_case(std::string_view a, std::string_view b) noexcept {

@@ -18,6 +18,9 @@ inline constexpr std::uint32_t KEYEVENTF_KEYUP = 0x0002;
 #ifndef KEYEVENTF_UNICODE
 inline constexpr std::uint32_t KEYEVENTF_UNICODE = 0x0004;
 #endif
+#ifndef KEYEVENTF_SCANCODE
+inline constexpr std::uint32_t KEYEVENTF_SCANCODE = 0x0008;
+#endif
 #ifndef SW_RESTORE
 inline constexpr int SW_RESTORE = 9;
 #endif

@@ -19,6 +19,7 @@
 #include "core/text/utf8.hpp"
 #include "sim/sim_clipboard.hpp"
 #include "sim/sim_hotkeys.hpp"
+#include "sim/sim_keyboard_layout.hpp"
 #include "sim/sim_network.hpp"
 #include "sim/sim_startup_entry.hpp"
 #include "sim/sim_tray.hpp"
@@ -57,6 +58,24 @@ public:
         return false;
     }
 
+    std::optional<send::KeyboardLayout> keyboard_layout(WindowHandle window,
+                                                        std::span<const char32_t> characters) override {
+        ++layout_queries;
+        if (!layout || !is_window(window)) return std::nullopt;
+        send::KeyboardLayout out;
+        for (const char32_t c : characters)
+            if (const auto it = layout->keys.find(c); it != layout->keys.end()) out.keys.insert(*it);
+        return out;
+    }
+
+    // The user presses a registered hotkey: the press is input to our process, so it may bring
+    // a window forward (the hotkey's grant).
+    bool press_hotkey(unsigned modifiers, unsigned vk) {
+        last_input_process = OWN_PROCESS_ID;
+        allowed_by_foreground.reset();
+        return SimHotkeys::press_hotkey(modifiers, vk);
+    }
+
     std::optional<std::string> ui_locale() override { return locale; }
 
     // Keys our injections left down: virtual keys and Unicode units.
@@ -72,6 +91,9 @@ public:
     std::optional<std::size_t> take_only;  // the next SendInput takes only this many records
     std::function<void()> on_input;  // after each SendInput (e.g. the user switches windows)
     std::set<std::uint16_t> physically_held;
+    // The layout of every window's thread; absent: it cannot be learned.
+    std::optional<send::KeyboardLayout> layout = us_keyboard_layout();
+    int layout_queries = 0;
 
 private:
     void apply(const send::KeyboardRecord& r) {
@@ -81,6 +103,7 @@ private:
                 return;
             }
             units_down_.insert(r.scan);
+            if (focused_takes_layout_keys_only()) return;
             std::string& text = focused_text();
             pending_units_.push_back(r.scan);
             // Surrogate pairs arrive as two records; decode once the pair is complete.
@@ -97,7 +120,9 @@ private:
             const bool ctrl = held_.count(send::VK_CONTROL) > 0;
             const bool shift = held_.count(send::VK_SHIFT) > 0;
             const bool alt = held_.count(send::VK_MENU) > 0;
-            if (r.vk == 'V' && ctrl && !alt && clipboard) {
+            if (r.vk == 'V' && ctrl && !alt && focused_takes_layout_keys_only()) {
+                focused_text() += "^V";
+            } else if (r.vk == 'V' && ctrl && !alt && clipboard) {
                 focused_text() += clipboard_text();
                 pasted_unlisted.push_back(clipboard_unlisted);
             } else if ((r.vk == 'C' || r.vk == send::VK_INSERT) && ctrl && !alt && windows.count(foreground)) {
@@ -109,9 +134,16 @@ private:
             }
             else if (r.vk == send::VK_RETURN) focused_text() += shift ? "<S-Enter>" : "<Enter>";
             else if (r.vk == send::VK_TAB) focused_text() += "<Tab>";
+            else if (r.scan_code && layout) {
+                if (const auto c = layout_character(*layout, r.scan, shift, ctrl, alt)) text::append_utf8(focused_text(), *c);
+            }
         } else {
             held_.erase(r.vk);
         }
+    }
+    bool focused_takes_layout_keys_only() {
+        const auto it = windows.find(foreground);
+        return it != windows.end() && it->second.layout_keys_only;
     }
     std::string& focused_text() {
         static std::string nowhere;

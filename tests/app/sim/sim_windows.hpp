@@ -28,6 +28,9 @@ struct SimWindow {
     // The integrity level of its process; absent when the process cannot be queried.
     std::optional<std::uint32_t> integrity = send::INTEGRITY_MEDIUM;
     int interrupts = 0;  // Ctrl+C without a selection in a terminal: the running program stopped
+    // Takes only the keyboard layout's keys, as Wine's console does: Unicode keystrokes give
+    // nothing and Ctrl+V arrives as a literal ^V.
+    bool layout_keys_only = false;
 };
 
 class SimWindows : public DesktopWindows {
@@ -62,8 +65,28 @@ public:
         ++foreground_attempts;
         if (!is_window(h)) return false;
         if (windows.count(h) && windows[h].refuses_foreground) return false;
+        if (!may_take_foreground(OWN_PROCESS_ID)) {
+            ++foreground_refusals;  // Windows flashes the taskbar button instead
+            return false;
+        }
         foreground = h;
         return true;
+    }
+
+    // Windows' foreground rule (Wine has none): a process may bring a window forward when it is
+    // the foreground process, received the last input (the user's click or key, or a hotkey it
+    // registered), was allowed by the foreground process (AllowSetForegroundWindow), or when no
+    // window is in front.
+    bool may_take_foreground(std::uint32_t pid) {
+        if (!foreground_rule || foreground == 0 || !is_window(foreground)) return true;
+        return window_process_id(foreground) == pid || last_input_process == pid || allowed_by_foreground == pid;
+    }
+    // The user clicks a window (ours included): it comes to the front and its process has the
+    // last input, which ends any permission the previous foreground process gave.
+    void user_activates(WindowHandle h) {
+        foreground = h;
+        last_input_process = window_process_id(h);
+        allowed_by_foreground.reset();
     }
     // SW_RESTORE: a minimised window comes back as it was; any other gets its normal size.
     void restore_window(WindowHandle h) override {
@@ -114,6 +137,11 @@ public:
     WindowHandle foreground = 0;
     WindowHandle own_window = 0x1000;  // the FakeUi's handle
     int foreground_attempts = 0;
+    bool foreground_rule = true;
+    // Whose was the last input; ours at start (the user started us), a hotkey press makes it ours.
+    std::uint32_t last_input_process = OWN_PROCESS_ID;
+    std::optional<std::uint32_t> allowed_by_foreground;
+    int foreground_refusals = 0;
 
 private:
     WindowHandle next_handle_ = 0x2000;

@@ -74,6 +74,7 @@ struct TargetStart {
     std::optional<std::string> window_class;           // register the window under this class name
     std::optional<std::filesystem::path> key_log;      // every key press in the box, one hex code a line
     std::optional<std::filesystem::path> clipboard_log;  // "<text>\t<exclusion formats>" per clipboard change
+    std::optional<int> drop_keys_within_ms;            // a character this soon after the previous one is lost
     Millis window_timeout = 10s;
 };
 

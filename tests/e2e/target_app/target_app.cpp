@@ -1,13 +1,16 @@
 // A stand-in for the application a user feeds text into: one window with a multi-line text box.
 //   target_app.exe --title <title> [--text <initial text>] [--save <file>] [--ask <question>] [--spawn-child]
 //                  [--class <window class>] [--key-log <file>] [--clipboard-log <file>]
+//                  [--drop-keys-within <ms>]
 // --save writes the box's text (UTF-8) to the file when the window is closed; --ask shows a Yes/No
 // message box once the window is up and puts "answer=<button id>" into the box; --spawn-child starts
 // a second target ("<title> child"), for tests of ending a whole process tree. --class registers
 // the window under that class name (a terminal's, say); --key-log appends the virtual key of every
 // key press in the box to the file, one hexadecimal number a line. --clipboard-log watches the
 // clipboard as a clipboard manager would and appends, for every change, a line with its text and
-// the letters of the exclusion formats present (E, H, C, V) or "-".
+// the letters of the exclusion formats present (E, H, C, V) or "-". --drop-keys-within behaves like
+// a remote session that cannot keep up: a typed character whose key event was made less than that
+// many milliseconds after the previous character's is lost.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -29,6 +32,7 @@ struct Options {
     std::wstring class_name = kDefaultClassName;
     std::wstring key_log_path;
     std::wstring clipboard_log_path;
+    int drop_keys_within_ms = 0;
 };
 
 void append_line(const std::wstring& path, const std::string& line) {
@@ -80,13 +84,25 @@ void log_clipboard(HWND window, const std::wstring& path) {
 
 std::wstring g_key_log_path;
 WNDPROC g_edit_proc = nullptr;
+int g_drop_keys_within_ms = 0;
+bool g_had_char = false;
+LONG g_last_char_time = 0;
 
-// The box's own procedure, with every key press written to the key log first.
+// The box's own procedure: every key press written to the key log first, and characters that
+// come too close after the previous one dropped.
 LRESULT CALLBACK logging_edit_proc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+    if (!g_key_log_path.empty() && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)) {
         char line[16];
         wsprintfA(line, "%02X\n", static_cast<unsigned>(wparam));
         append_line(g_key_log_path, line);
+    }
+    if (g_drop_keys_within_ms > 0 && message == WM_CHAR) {
+        // When the key event was made, not when the box got to it: a slow box must not count.
+        const LONG at = GetMessageTime();
+        const bool too_soon = g_had_char && at - g_last_char_time < g_drop_keys_within_ms;
+        g_had_char = true;
+        g_last_char_time = at;
+        if (too_soon) return 0;
     }
     return CallWindowProcW(g_edit_proc, edit, message, wparam, lparam);
 }
@@ -112,6 +128,7 @@ Options parse_options() {
         else if (arg == L"--class" && has_value) options.class_name = argv[++i];
         else if (arg == L"--key-log" && has_value) options.key_log_path = argv[++i];
         else if (arg == L"--clipboard-log" && has_value) options.clipboard_log_path = argv[++i];
+        else if (arg == L"--drop-keys-within" && has_value) options.drop_keys_within_ms = _wtoi(argv[++i]);
     }
     LocalFree(argv);
     return options;
@@ -167,8 +184,9 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
                                      0, 0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)),
                                      reinterpret_cast<CREATESTRUCTW*>(lparam)->hInstance, nullptr);
             SendMessageW(target->edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
-            if (target->edit && !target->options.key_log_path.empty()) {
+            if (target->edit && (!target->options.key_log_path.empty() || target->options.drop_keys_within_ms > 0)) {
                 g_key_log_path = target->options.key_log_path;
+                g_drop_keys_within_ms = target->options.drop_keys_within_ms;
                 g_edit_proc = reinterpret_cast<WNDPROC>(
                     SetWindowLongPtrW(target->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(logging_edit_proc)));
             }
