@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/ports/desktop.hpp"
+#include "app/ports/scheduler.hpp"
 #include "core/send/terminal_windows.hpp"
 #include "core/text/utf8.hpp"
 #include "sim/sim_clipboard.hpp"
@@ -72,6 +73,7 @@ public:
     std::optional<std::size_t> take_only;  // the next SendInput takes only this many records
     std::function<void()> on_input;  // after each SendInput (e.g. the user switches windows)
     std::set<std::uint16_t> physically_held;
+    Scheduler* late_reads_clock = nullptr;  // runs the reads of targets that read a paste late
 
 private:
     void apply(const send::KeyboardRecord& r) {
@@ -97,9 +99,8 @@ private:
             const bool ctrl = held_.count(send::VK_CONTROL) > 0;
             const bool shift = held_.count(send::VK_SHIFT) > 0;
             const bool alt = held_.count(send::VK_MENU) > 0;
-            if (r.vk == 'V' && ctrl && !alt && clipboard) {
-                focused_text() += clipboard_text();
-                pasted_unlisted.push_back(clipboard_unlisted);
+            if (r.vk == 'V' && ctrl && !alt) {
+                paste_key_pressed();
             } else if ((r.vk == 'C' || r.vk == send::VK_INSERT) && ctrl && !alt && windows.count(foreground)) {
                 // Copying with nothing selected leaves the clipboard as it was; in a terminal
                 // Ctrl+C then interrupts the running program instead.
@@ -112,6 +113,29 @@ private:
         } else {
             held_.erase(r.vk);
         }
+    }
+    // The focused window reads the clipboard when its kind of program does (SimWindow::paste_read_delay_ms).
+    void paste_key_pressed() {
+        const auto it = windows.find(foreground);
+        if (it == windows.end()) {
+            if (clipboard) focused_text() += reader_takes_clipboard(0);
+            return;
+        }
+        const std::optional<int> delay = it->second.paste_read_delay_ms;
+        if (!delay) return;
+        if (*delay <= 0 || !late_reads_clock) {
+            paste_into(foreground);
+            return;
+        }
+        late_reads_clock->after(*delay, [this, h = foreground] {
+            if (windows.count(h)) paste_into(h);
+        });
+    }
+    void paste_into(WindowHandle h) {
+        if (!clipboard) return;
+        SimWindow& w = windows.at(h);
+        w.text += reader_takes_clipboard(w.process_id);
+        pasted_unlisted.push_back(clipboard_unlisted);
     }
     std::string& focused_text() {
         static std::string nowhere;

@@ -28,6 +28,9 @@ struct SimWindow {
     // The integrity level of its process; absent when the process cannot be queried.
     std::optional<std::uint32_t> integrity = send::INTEGRITY_MEDIUM;
     int interrupts = 0;  // Ctrl+C without a selection in a terminal: the running program stopped
+    // When a paste key reads the clipboard: at once (0), that many milliseconds later (needs
+    // SimDesktop::late_reads_clock), or never (nullopt).
+    std::optional<int> paste_read_delay_ms = 0;
 };
 
 class SimWindows : public DesktopWindows {

@@ -95,6 +95,8 @@ bool TargetApp::start(const TargetStart& options) {
     if (options.window_class) args.insert(args.end(), {"--class", *options.window_class});
     if (options.key_log) args.insert(args.end(), {"--key-log", narrow(options.key_log->wstring())});
     if (options.clipboard_log) args.insert(args.end(), {"--clipboard-log", narrow(options.clipboard_log->wstring())});
+    if (options.paste_read_delay_ms)
+        args.insert(args.end(), {"--paste-read-delay", std::to_string(*options.paste_read_delay_ms)});
     process_ = Process::launch(LaunchOptions{target_app_exe(), args, {}}, &error_);
     if (!process_.valid()) return false;
     const std::wstring window_class =

@@ -74,6 +74,7 @@ struct TargetStart {
     std::optional<std::string> window_class;           // register the window under this class name
     std::optional<std::filesystem::path> key_log;      // every key press in the box, one hex code a line
     std::optional<std::filesystem::path> clipboard_log;  // "<text>\t<exclusion formats>" per clipboard change
+    std::optional<int> paste_read_delay_ms;            // the box reads a paste this much later
     Millis window_timeout = 10s;
 };
 

@@ -1,13 +1,16 @@
 // A stand-in for the application a user feeds text into: one window with a multi-line text box.
 //   target_app.exe --title <title> [--text <initial text>] [--save <file>] [--ask <question>] [--spawn-child]
 //                  [--class <window class>] [--key-log <file>] [--clipboard-log <file>]
+//                  [--paste-read-delay <ms>]
 // --save writes the box's text (UTF-8) to the file when the window is closed; --ask shows a Yes/No
 // message box once the window is up and puts "answer=<button id>" into the box; --spawn-child starts
 // a second target ("<title> child"), for tests of ending a whole process tree. --class registers
 // the window under that class name (a terminal's, say); --key-log appends the virtual key of every
 // key press in the box to the file, one hexadecimal number a line. --clipboard-log watches the
 // clipboard as a clipboard manager would and appends, for every change, a line with its text and
-// the letters of the exclusion formats present (E, H, C, V) or "-".
+// the letters of the exclusion formats present (E, H, C, V) or "-". --paste-read-delay makes the
+// box read the clipboard that many milliseconds after a paste (Ctrl+V) instead of at once, as a
+// remote-desktop client does; each paste is read once.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -19,6 +22,7 @@ namespace {
 constexpr wchar_t kDefaultClassName[] = L"RelaydeskE2ETarget";
 constexpr int kEditId = 100;
 constexpr UINT kAskMessage = WM_APP + 1;
+constexpr UINT_PTR kLatePasteTimer = 1;
 
 struct Options {
     std::wstring title = L"Target";
@@ -29,6 +33,7 @@ struct Options {
     std::wstring class_name = kDefaultClassName;
     std::wstring key_log_path;
     std::wstring clipboard_log_path;
+    int paste_read_delay_ms = 0;
 };
 
 void append_line(const std::wstring& path, const std::string& line) {
@@ -79,11 +84,17 @@ void log_clipboard(HWND window, const std::wstring& path) {
 }
 
 std::wstring g_key_log_path;
+int g_paste_read_delay_ms = 0;
 WNDPROC g_edit_proc = nullptr;
 
-// The box's own procedure, with every key press written to the key log first.
+// The box's own procedure, with every key press written to the key log first, and a paste put
+// off when the box reads late (the window's timer hands it back).
 LRESULT CALLBACK logging_edit_proc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+    if (message == WM_PASTE && g_paste_read_delay_ms > 0) {
+        SetTimer(GetParent(edit), kLatePasteTimer, static_cast<UINT>(g_paste_read_delay_ms), nullptr);
+        return 0;
+    }
+    if (!g_key_log_path.empty() && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)) {
         char line[16];
         wsprintfA(line, "%02X\n", static_cast<unsigned>(wparam));
         append_line(g_key_log_path, line);
@@ -112,6 +123,7 @@ Options parse_options() {
         else if (arg == L"--class" && has_value) options.class_name = argv[++i];
         else if (arg == L"--key-log" && has_value) options.key_log_path = argv[++i];
         else if (arg == L"--clipboard-log" && has_value) options.clipboard_log_path = argv[++i];
+        else if (arg == L"--paste-read-delay" && has_value) options.paste_read_delay_ms = _wtoi(argv[++i]);
     }
     LocalFree(argv);
     return options;
@@ -167,12 +179,18 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
                                      0, 0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)),
                                      reinterpret_cast<CREATESTRUCTW*>(lparam)->hInstance, nullptr);
             SendMessageW(target->edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
-            if (target->edit && !target->options.key_log_path.empty()) {
+            if (target->edit && (!target->options.key_log_path.empty() || target->options.paste_read_delay_ms > 0)) {
                 g_key_log_path = target->options.key_log_path;
+                g_paste_read_delay_ms = target->options.paste_read_delay_ms;
                 g_edit_proc = reinterpret_cast<WNDPROC>(
                     SetWindowLongPtrW(target->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(logging_edit_proc)));
             }
             return target->edit ? 0 : -1;
+        case WM_TIMER:
+            if (wparam != kLatePasteTimer) return DefWindowProcW(window, message, wparam, lparam);
+            KillTimer(window, kLatePasteTimer);
+            CallWindowProcW(g_edit_proc, target->edit, WM_PASTE, 0, 0);
+            return 0;
         case WM_CLIPBOARDUPDATE:
             log_clipboard(window, target->options.clipboard_log_path);
             return 0;
