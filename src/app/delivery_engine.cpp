@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <optional>
 
@@ -124,7 +125,12 @@ void DeliveryEngine::_send_text_via_paste(WindowHandle hwnd, std::string_view te
         large_clipboard_noted_ = true;
         notice_ = tr("warning_clipboard_text_only", {{"size", static_cast<long long>(send::CLIPBOARD_SAVE_LIMIT_BYTES >> 20)}});
     }
-    if (!clipboard_.write_unlisted_clipboard_text(std::string(text))) throw SendError(tr("err_clipboard_write_failed"));
+    // Offered rather than written, the row tells us when the target has read it: the user's
+    // clipboard comes back as soon as it has, and never before a late reader got the row.
+    const std::uint32_t target_process = windows_.window_process_id(hwnd);
+    const bool offered = target_process != 0 && clipboard_.offer_unlisted_clipboard_text(std::string(text), target_process);
+    if (!offered && !clipboard_.write_unlisted_clipboard_text(std::string(text)))
+        throw SendError(tr("err_clipboard_write_failed"));
     const std::uint32_t written_seq = clipboard_.clipboard_sequence_number();
 
     std::exception_ptr failure;
@@ -133,10 +139,16 @@ void DeliveryEngine::_send_text_via_paste(WindowHandle hwnd, std::string_view te
         _activate_window(hwnd);
         const send::KeyComboParse combo = send::parse_key_combo(options.paste_shortcut);
         if (!combo.ok()) throw SendError(combo.error);
+        // A read before the key is not the paste (a program watching the clipboard, the target
+        // itself among them): the paste will then take the rendered row without asking.
+        const OfferedTextReads before_key = offered ? clipboard_.offered_text_reads() : OfferedTextReads{};
         send_key_combo(combo.combo->modifiers, combo.combo->key);
         try {
-            _wait_with_progress(send::clipboard_restore_delay_s(text), options.on_progress, options.should_cancel);
-        } catch (const SendCancelledError&) {
+            if (offered) _wait_for_paste_read(text, options, before_key.target_read || before_key.other_read);
+            else _wait_with_progress(send::clipboard_restore_delay_s(text), options.on_progress, options.should_cancel);
+        } catch (const SendCancelledError& e) {
+            // Without an offer there is no telling: the paste key went out, so it counts as delivered.
+            if (offered && !e.delivered) throw;
             cancelled_after_delivery = true;
         }
     } catch (...) {
@@ -144,8 +156,10 @@ void DeliveryEngine::_send_text_via_paste(WindowHandle hwnd, std::string_view te
     }
 
     // Someone copied after our write (the user, or the target itself): that content is newer
-    // than what we would give back, so it stays. An unknown counter (0) cannot tell.
-    clipboard_taken_over_ = written_seq != 0 && clipboard_.clipboard_sequence_number() != written_seq;
+    // than what we would give back, so it stays. Without an offer the counter tells; an unknown
+    // counter (0) cannot.
+    clipboard_taken_over_ = offered ? clipboard_.offered_text_reads().replaced
+                                    : written_seq != 0 && clipboard_.clipboard_sequence_number() != written_seq;
     const bool restored = clipboard_taken_over_ || clipboard_.restore_unlisted_clipboard(saved.formats);
     if (failure) std::rethrow_exception(failure);
     if (!restored) throw SendError(tr("err_clipboard_restore_failed"));
@@ -162,6 +176,43 @@ std::vector<send::TypingStep> DeliveryEngine::_plan_typing(WindowHandle hwnd, st
     if (plan.missing)
         throw SendError(tr("err_layout_missing_character", {{"character", send::describe_character(*plan.missing)}}));
     return std::move(plan.steps);
+}
+
+void DeliveryEngine::_wait_for_paste_read(std::string_view text, const DeliveryOptions& options, bool read_before_key) {
+    const std::int64_t start = scheduler_.now_ms();
+    const std::int64_t read_deadline = start + std::max(0, options.clipboard_read_wait_ms);
+    // A reader we cannot tell from the target: the row stays as long as it always did.
+    const std::int64_t fixed_deadline =
+        start + static_cast<std::int64_t>(std::llround(send::clipboard_restore_delay_s(text) * 1000.0));
+    const auto pump_ms = static_cast<std::int64_t>(send::PROGRESS_PUMP_INTERVAL_S * 1000);
+    std::int64_t next_pump = start + pump_ms;
+    for (;;) {
+        const OfferedTextReads reads = clipboard_.offered_text_reads();
+        const bool read = reads.target_read || reads.other_read;
+        if (options.should_cancel && options.should_cancel()) throw SendCancelledError(read);
+        const std::int64_t now = scheduler_.now_ms();
+        if (reads.replaced) {
+            // Nobody had asked for the row when it went: whoever pastes now gets the new content.
+            if (!read) break;
+            return;
+        }
+        if (reads.other_read || read_before_key) {
+            if (now >= fixed_deadline) return;
+        } else if (reads.target_read) {
+            // A target that keeps the clipboard open is given what is left of the read wait.
+            if (reads.target_closed || now >= read_deadline) return;
+        } else if (now >= read_deadline) {
+            break;
+        }
+        scheduler_.sleep_ms(CLIPBOARD_READ_POLL_MS);
+        if (scheduler_.now_ms() >= next_pump) {
+            next_pump = scheduler_.now_ms() + pump_ms;
+            if (options.on_progress) options.on_progress();
+        }
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", std::max(0, options.clipboard_read_wait_ms) / 1000.0);
+    throw SendError(tr("err_paste_not_read", {{"seconds", std::string(seconds)}}));
 }
 
 void DeliveryEngine::_send_text_via_typing(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options) {

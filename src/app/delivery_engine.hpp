@@ -73,7 +73,14 @@ struct DeliveryOptions {
     bool chat_mode = false;
     // How typed characters become keys; typing_delay_ms is the pace between them.
     send::KeyMode key_mode = send::KeyMode::unicode;
+    // How long a paste waits for the target to read the row off the clipboard before the user's
+    // clipboard is given back and the send fails.
+    int clipboard_read_wait_ms = send::DEFAULT_CLIPBOARD_READ_WAIT_MS;
 };
+
+// How often a paste looks whether the target has read the row: the user's clipboard comes back
+// this soon after the target is done with it.
+inline constexpr int CLIPBOARD_READ_POLL_MS = 2;
 
 class DeliveryEngine {
 public:
@@ -103,6 +110,11 @@ public:
                              const std::function<bool()>& should_cancel);
 
 private:
+    // After the paste key: waits until the target has read the offered row and closed the
+    // clipboard, or (another program read it first, or anyone before the key) the fixed delay,
+    // or someone else wrote the clipboard. Throws SendError when nobody read it in time,
+    // SendCancelledError on a Stop (delivered once the row was read).
+    void _wait_for_paste_read(std::string_view text, const DeliveryOptions& options, bool read_before_key);
     void _send_text_via_paste(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options);
     void _send_text_via_typing(WindowHandle hwnd, std::string_view text, const DeliveryOptions& options);
     // The keys that type `text` for the options' key mode. Throws SendError, before anything is

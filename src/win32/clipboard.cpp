@@ -11,6 +11,7 @@
 
 #include "core/send/clipboard_formats.hpp"
 
+#include "win32/clipboard_offer.hpp"
 #include "win32/handles.hpp"
 #include "win32/sent_message_wait.hpp"
 #include "win32/wide.hpp"
@@ -86,16 +87,6 @@ constexpr const wchar_t* UNLISTED_MARKERS[] = {
     L"Clipboard Viewer Ignore",
 };
 
-// A movable block holding a copy of `bytes` (at least one byte: a zero-size block is refused).
-UniqueGlobal global_block(const void* bytes, std::size_t size) {
-    UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE, size == 0 ? 1 : size));
-    if (!block) return block;
-    const GlobalLockGuard lock(block.get());
-    if (!lock) return UniqueGlobal();
-    if (size != 0) std::memcpy(lock.get(), bytes, size);
-    return block;
-}
-
 // The bytes of a clipboard data block; absent when the handle is no readable memory block.
 std::optional<std::string> global_block_bytes(HANDLE data) {
     if (data == nullptr) return std::nullopt;
@@ -114,7 +105,22 @@ std::string registered_format_name(UINT format) {
     return length > 0 ? to_utf8(std::wstring_view(name, static_cast<std::size_t>(length))) : std::string();
 }
 
+// The markers' blocks, added to `blocks`; false when one could not be made.
+bool add_unlisted_markers(std::vector<std::pair<UINT, UniqueGlobal>>& blocks) {
+    const DWORD zero = 0;
+    for (const wchar_t* name : UNLISTED_MARKERS) {
+        const UINT id = RegisterClipboardFormatW(name);
+        UniqueGlobal block = global_block(&zero, sizeof zero);
+        if (id == 0 || !block) return false;
+        blocks.emplace_back(id, std::move(block));
+    }
+    return true;
+}
+
 }  // namespace
+
+Win32Clipboard::Win32Clipboard() noexcept = default;
+Win32Clipboard::~Win32Clipboard() = default;
 
 ClipboardText Win32Clipboard::read_clipboard() noexcept {
     return read_clipboard_briefly(static_cast<int>(CLIPBOARD_OPEN_RETRY_MS), SIZE_MAX);
@@ -190,13 +196,7 @@ bool Win32Clipboard::restore_unlisted_clipboard(const std::vector<ClipboardForma
             if (id == 0 || !block) return false;
             blocks.emplace_back(id, std::move(block));
         }
-        const DWORD zero = 0;
-        for (const wchar_t* name : UNLISTED_MARKERS) {
-            const UINT id = RegisterClipboardFormatW(name);
-            UniqueGlobal block = global_block(&zero, sizeof zero);
-            if (id == 0 || !block) return false;
-            blocks.emplace_back(id, std::move(block));
-        }
+        if (!add_unlisted_markers(blocks)) return false;
         const ClipboardSession session;
         if (!session) return false;
         if (EmptyClipboard() == FALSE) return false;
@@ -221,6 +221,21 @@ bool Win32Clipboard::write_unlisted_clipboard_text(const std::string& text) noex
         return false;
     }
 }
+
+bool Win32Clipboard::offer_unlisted_clipboard_text(const std::string& text, std::uint32_t target_process_id) noexcept {
+    try {
+        std::vector<std::pair<UINT, UniqueGlobal>> markers;
+        if (!add_unlisted_markers(markers)) return false;
+        // Started at the first paste, and kept for the run.
+        if (!offer_) offer_ = std::make_unique<ClipboardOffer>();
+        if (!offer_->ready()) return false;
+        return offer_->offer(to_wide(text), static_cast<DWORD>(target_process_id), std::move(markers));
+    } catch (...) {
+        return false;
+    }
+}
+
+OfferedTextReads Win32Clipboard::offered_text_reads() noexcept { return offer_ ? offer_->reads() : OfferedTextReads{}; }
 
 bool Win32Clipboard::clipboard_has_text() noexcept { return IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE; }
 

@@ -6,6 +6,7 @@
 // for a bounded time (CLIPBOARD_OPEN_RETRY_MS) before a call gives up. Nothing here throws.
 #include <cstdint>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 #include <string_view>
@@ -13,6 +14,8 @@
 #include "app/ports/clipboard.hpp"
 
 namespace relaydesk::win32 {
+
+class ClipboardOffer;
 
 inline constexpr unsigned CLIPBOARD_OPEN_RETRY_MS = 250;
 inline constexpr unsigned CLIPBOARD_OPEN_RETRY_STEP_MS = 5;
@@ -26,6 +29,10 @@ inline constexpr unsigned CLIPBOARD_OPEN_RETRY_STEP_MS = 5;
 // opened or memory is short, and nothing leaks.
 class Win32Clipboard final : public Clipboard {
 public:
+    Win32Clipboard() noexcept;
+    ~Win32Clipboard() override;
+    Win32Clipboard(const Win32Clipboard&) = delete;
+    Win32Clipboard& operator=(const Win32Clipboard&) = delete;
     std::uint32_t clipboard_sequence_number() noexcept override;
     ClipboardText read_clipboard() noexcept override;
     // A bounded read: opening waits at most `open_wait_ms`, and a text over `max_units` code
@@ -37,6 +44,13 @@ public:
     // `text` (embedded NULs included) as CF_UNICODETEXT, its only format.
     bool write_unlisted_clipboard_text(const std::string& text) noexcept override;
     bool restore_unlisted_clipboard(const std::vector<ClipboardFormat>& formats) noexcept override;
+    // The text offered by a window on a thread of its own (ClipboardOffer), started at the first
+    // offer; false when that thread could not start.
+    bool offer_unlisted_clipboard_text(const std::string& text, std::uint32_t target_process_id) noexcept override;
+    OfferedTextReads offered_text_reads() noexcept override;
+
+private:
+    std::unique_ptr<ClipboardOffer> offer_;
 };
 
 }  // namespace relaydesk::win32

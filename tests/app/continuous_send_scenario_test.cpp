@@ -138,12 +138,26 @@ TEST_F(Continuous, SwitchingTabsEndsTheRunSilentlyAtTheNextTick) {
 
 TEST_F(Continuous, StopDuringAPasteMarksTheRowAndStopDuringTypingDoesNot) {
     {
+        // A clipboard manager read the row first, so the paste waits the fixed time.
         TrellyApp& a = start_with_target({"a", "b"});
+        desktop.clipboard_monitor_process = 4242;
         scheduler.after(60, [&] { ui.press(Command::continuous_send); });  // inside the restore wait
         ui.press(Command::continuous_send);
         EXPECT_EQ(ui.status(),
                   "Continuous send stopped. The active pasted row was already delivered and has been marked as sent.");
         EXPECT_EQ(saved_state().tabs[0].sent_indices, (Marks{0}));
+        EXPECT_FALSE(a.continuous_sending());
+        EXPECT_EQ(desktop.clipboard, std::nullopt) << "the clipboard is given back at once";
+    }
+    reset_world();
+    {
+        // The target has not read the row yet when the Stop comes: it was not delivered.
+        TrellyApp& a = start_with_target({"a", "b"});
+        desktop.window(target).paste_read_delay_ms = 200;
+        scheduler.after(60, [&] { ui.press(Command::continuous_send); });
+        ui.press(Command::continuous_send);
+        EXPECT_EQ(ui.status(), "Continuous send stopped.");
+        EXPECT_TRUE(saved_state().tabs[0].sent_indices.empty());
         EXPECT_FALSE(a.continuous_sending());
         EXPECT_EQ(desktop.clipboard, std::nullopt) << "the clipboard is given back at once";
     }

@@ -131,6 +131,8 @@ TEST_F(DesktopFaults, ACopyMadeWhileThePasteWaitsIsNotOverwritten) {
                 desktop.user_copies("newer");
             };
         } else {
+            // A clipboard manager read the row first, so the paste still waits when the user copies.
+            desktop.clipboard_monitor_process = 4242;
             scheduler.after(60, [&] { desktop.user_copies("newer"); });
         }
         ASSERT_TRUE(a.send_selected());

@@ -20,8 +20,12 @@ protected:
         scheduler.advance(WINDOW_TRACKER_INTERVAL_MS);
         return a;
     }
-    // Runs `fn` from the event loop while a delivery is pumping it.
-    void during_delivery(std::function<void()> fn) { scheduler.after(60, std::move(fn)); }
+    // Runs `fn` from the event loop while a delivery is pumping it: the target reads the paste
+    // 200 ms late, so the paste is still waiting at 60 ms.
+    void during_delivery(std::function<void()> fn) {
+        desktop.window(target).paste_read_delay_ms = 200;
+        scheduler.after(60, std::move(fn));
+    }
 
 };
 

@@ -256,6 +256,7 @@ TEST_F(Tabs, MovingATabStopsContinuousSendAndTheDeliveryFollowsItsTab) {
         TrellyApp& a = start_with_target({"a", "b", "c"}, 1);
         desktop.foreground = desktop.own_window;
         scheduler.advance(WINDOW_TRACKER_INTERVAL_MS);
+        desktop.window(target).paste_read_delay_ms = 200;  // the paste still waits at 60 ms
         scheduler.after(60, [&] {
             ui.press_tab(0, FakeUi::tab_point(0));
             ui.drag_tab_to(FakeUi::tab_point(4));
@@ -276,6 +277,7 @@ TEST_F(Tabs, MovingATabStopsContinuousSendAndTheDeliveryFollowsItsTab) {
         TrellyApp& a = start_with_target({"a", "b", "c"}, 1);
         desktop.foreground = desktop.own_window;
         scheduler.advance(WINDOW_TRACKER_INTERVAL_MS);
+        desktop.window(target).paste_read_delay_ms = 200;  // the paste still waits at 60 ms
         scheduler.after(60, [&] {
             ui.press_row_at(FakeUi::row_middle_y(1, 0));
             ui.drag_row_to(1);  // to the top

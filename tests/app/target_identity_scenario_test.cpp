@@ -78,8 +78,9 @@ TEST_F(TargetIdentity, AutoEnterIsNotPressedInAWindowThatReplacedTheTarget) {
     std::size_t records_at_reuse = 0;
     desktop.on_input = [&] {
         if (records_at_reuse) return;
+        // Right after the paste key, before the Enter.
         records_at_reuse = desktop.injected.size();
-        scheduler.after(10, [&] { desktop.reuse_handle(target, "Stranger", 3000); });
+        desktop.reuse_handle(target, "Stranger", 3000);
     };
     EXPECT_TRUE(a.send_selected());
     EXPECT_EQ(ui.status(), "Sent, but AUTO ENTER failed: Target window not found.");

@@ -22,6 +22,17 @@ struct ClipboardText {
     bool failed() const noexcept { return status == Status::failed; }
 };
 
+// What became of a text offered on the clipboard to be rendered on request. A reader is
+// "the target" when the window that had the clipboard open when it asked belongs to the target's
+// process; a reader whose window cannot be told counts as another. Once rendered, the text stays
+// on the clipboard, so later readers take it without asking: only the first read is seen.
+struct OfferedTextReads {
+    bool target_read = false;    // the target's process asked for the text and got it
+    bool target_closed = false;  // ...and has closed the clipboard since
+    bool other_read = false;     // another process (or one that cannot be told) asked first
+    bool replaced = false;       // someone else emptied or wrote the clipboard: the offer is gone
+};
+
 class Clipboard {
 public:
     virtual ~Clipboard() = default;
@@ -47,6 +58,14 @@ public:
     virtual bool write_unlisted_clipboard_text(const std::string& text) = 0;
     // True when the clipboard now holds these formats (none: an empty clipboard).
     virtual bool restore_unlisted_clipboard(const std::vector<ClipboardFormat>& formats) = 0;
+    // Like write_unlisted_clipboard_text, but the text is rendered only when a program asks for
+    // it (delayed rendering), and the asking is recorded for `offered_text_reads`: reads by
+    // `target_process_id` count as the target's. The offer ends with the next write of ours or of
+    // anyone. False when the clipboard could not be taken (nothing was changed) or this desktop
+    // cannot offer; the caller then writes the text outright.
+    virtual bool offer_unlisted_clipboard_text(const std::string& text, std::uint32_t target_process_id) = 0;
+    // What happened to the current offer so far; all false when there is none.
+    virtual OfferedTextReads offered_text_reads() = 0;
 };
 
 }  // namespace relaydesk

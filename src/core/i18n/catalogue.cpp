@@ -314,6 +314,7 @@ constexpr std::array<CatalogueEntry, STRING_COUNT> STRINGS{{
     {"err_target_window_not_found", "Target window not found."},
     {"err_clipboard_write_failed", "Could not write to the clipboard, so nothing was sent."},
     {"err_clipboard_restore_failed", "Sent, but your original clipboard contents could not be restored afterward."},
+    {"err_paste_not_read", "The target did not read the pasted text within {seconds} s, so your clipboard was given back and the row was not marked as sent."},
     {"err_send_target_lost", "The target window lost focus while sending, so the rest of the text was not sent (to avoid typing into the wrong window)."},
     {"err_foreground_activate_failed", "Could not bring the target window to the foreground. Click the target app once, then try again."},
     {"err_keyboard_layout_unknown", "Could not read the keyboard layout of the target window, so nothing was typed."},

@@ -37,6 +37,7 @@ protected:
     }
     AppPaths paths() const { return AppPaths{dir / "Relaydesk.exe", dir}; }
     TrellyApp& start() {
+        desktop.late_reads_clock = &scheduler;  // targets that read a paste late read on the virtual clock
         app = std::make_unique<TrellyApp>(AppPorts{ui, desktop.ports(), scheduler}, paths());
         return *app;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The simulated clipboard: Unicode text and other formats in order, a change counter, and a
 // clipboard history that records every write not marked to be passed over. Another program can
-// hold it open (every read and write fails) or refuse writes after a number of them.
+// hold it open (every read and write fails) or refuse writes after a number of them. A row
+// offered to be rendered on request records who read it first (`reader_takes_clipboard`).
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,7 @@ public:
     void user_copies(const std::string& text) { set_clipboard(text); }
     // Another program puts this text (or nothing) on the clipboard; history records it.
     void set_clipboard(std::optional<std::string> text) {
+        end_offer_by_someone_else();
         clipboard = std::move(text);
         clipboard_formats.clear();
         clipboard_text_position = 0;
@@ -29,6 +31,7 @@ public:
     }
     // Another program puts these formats on the clipboard; a CF_UNICODETEXT entry is its text.
     void set_clipboard_formats(const std::vector<ClipboardFormat>& formats, bool unlisted = false) {
+        end_offer_by_someone_else();
         clipboard.reset();
         clipboard_formats.clear();
         clipboard_text_position = 0;
@@ -58,6 +61,17 @@ public:
     std::string clipboard_text() const {
         if (!clipboard) return {};
         return clipboard->substr(0, clipboard->find('\0'));
+    }
+
+    // A program of process `pid` reads the clipboard's text, as a paste does: an offered row not
+    // yet rendered is rendered for it, and that first read is what the offer records.
+    std::string reader_takes_clipboard(std::uint32_t pid) {
+        if (offer.active && !offer.rendered) {
+            offer.rendered = true;
+            if (pid != 0 && pid == offer.target_process) offer.reads.target_read = offer.reads.target_closed = true;
+            else offer.reads.other_read = true;
+        }
+        return clipboard_text();
     }
 
     // --- Clipboard ---
@@ -96,9 +110,19 @@ public:
         if (clipboard_held || (fail_clipboard_writes_after && clipboard_writes >= *fail_clipboard_writes_after))
             return false;
         ++clipboard_writes;
+        offer = Offer{};
         set_clipboard_formats(formats, true);
         return true;
     }
+    bool offer_unlisted_clipboard_text(const std::string& text, std::uint32_t target_process_id) override {
+        if (!offers_supported || !write_unlisted_clipboard_text(text)) return false;
+        offer = Offer{.active = true, .target_process = target_process_id};
+        ++offers;
+        if (clipboard_monitor_process) reader_takes_clipboard(*clipboard_monitor_process);
+        return true;
+    }
+    // The last offer's reads, until our next write.
+    OfferedTextReads offered_text_reads() override { return offer.reads; }
 
     // --- state ---
     std::uint32_t clipboard_seq = 1;
@@ -111,6 +135,24 @@ public:
     std::optional<int> fail_clipboard_writes_after;
     int clipboard_writes = 0, clipboard_reads = 0;
     std::vector<int> brief_read_waits;  // the open wait each bounded read was given
+    struct Offer {
+        bool active = false;  // the clipboard holds the offered row
+        std::uint32_t target_process = 0;
+        bool rendered = false;
+        OfferedTextReads reads;
+    };
+    Offer offer;
+    int offers = 0;
+    bool offers_supported = true;  // false: a desktop without delayed rendering
+    // A clipboard manager that ignores the exclusion formats: it reads every offer at once.
+    std::optional<std::uint32_t> clipboard_monitor_process;
+
+private:
+    void end_offer_by_someone_else() {
+        if (!offer.active) return;
+        offer.active = false;
+        offer.reads.replaced = true;
+    }
 };
 
 }  // namespace relaydesk::sim

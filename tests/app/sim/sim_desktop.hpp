@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/ports/desktop.hpp"
+#include "app/ports/scheduler.hpp"
 #include "core/send/terminal_windows.hpp"
 #include "core/text/utf8.hpp"
 #include "sim/sim_clipboard.hpp"
@@ -94,6 +95,7 @@ public:
     // The layout of every window's thread; absent: it cannot be learned.
     std::optional<send::KeyboardLayout> layout = us_keyboard_layout();
     int layout_queries = 0;
+    Scheduler* late_reads_clock = nullptr;  // runs the reads of targets that read a paste late
 
 private:
     void apply(const send::KeyboardRecord& r) {
@@ -122,9 +124,8 @@ private:
             const bool alt = held_.count(send::VK_MENU) > 0;
             if (r.vk == 'V' && ctrl && !alt && focused_takes_layout_keys_only()) {
                 focused_text() += "^V";
-            } else if (r.vk == 'V' && ctrl && !alt && clipboard) {
-                focused_text() += clipboard_text();
-                pasted_unlisted.push_back(clipboard_unlisted);
+            } else if (r.vk == 'V' && ctrl && !alt) {
+                paste_key_pressed();
             } else if ((r.vk == 'C' || r.vk == send::VK_INSERT) && ctrl && !alt && windows.count(foreground)) {
                 // Copying with nothing selected leaves the clipboard as it was; in a terminal
                 // Ctrl+C then interrupts the running program instead.
@@ -144,6 +145,29 @@ private:
     bool focused_takes_layout_keys_only() {
         const auto it = windows.find(foreground);
         return it != windows.end() && it->second.layout_keys_only;
+    }
+    // The focused window reads the clipboard when its kind of program does (SimWindow::paste_read_delay_ms).
+    void paste_key_pressed() {
+        const auto it = windows.find(foreground);
+        if (it == windows.end()) {
+            if (clipboard) focused_text() += reader_takes_clipboard(0);
+            return;
+        }
+        const std::optional<int> delay = it->second.paste_read_delay_ms;
+        if (!delay) return;
+        if (*delay <= 0 || !late_reads_clock) {
+            paste_into(foreground);
+            return;
+        }
+        late_reads_clock->after(*delay, [this, h = foreground] {
+            if (windows.count(h)) paste_into(h);
+        });
+    }
+    void paste_into(WindowHandle h) {
+        if (!clipboard) return;
+        SimWindow& w = windows.at(h);
+        w.text += reader_takes_clipboard(w.process_id);
+        pasted_unlisted.push_back(clipboard_unlisted);
     }
     std::string& focused_text() {
         static std::string nowhere;

@@ -97,6 +97,8 @@ bool TargetApp::start(const TargetStart& options) {
     if (options.clipboard_log) args.insert(args.end(), {"--clipboard-log", narrow(options.clipboard_log->wstring())});
     if (options.drop_keys_within_ms)
         args.insert(args.end(), {"--drop-keys-within", std::to_string(*options.drop_keys_within_ms)});
+    if (options.paste_read_delay_ms)
+        args.insert(args.end(), {"--paste-read-delay", std::to_string(*options.paste_read_delay_ms)});
     process_ = Process::launch(LaunchOptions{target_app_exe(), args, {}}, &error_);
     if (!process_.valid()) return false;
     const std::wstring window_class =

@@ -75,6 +75,7 @@ struct TargetStart {
     std::optional<std::filesystem::path> key_log;      // every key press in the box, one hex code a line
     std::optional<std::filesystem::path> clipboard_log;  // "<text>\t<exclusion formats>" per clipboard change
     std::optional<int> drop_keys_within_ms;            // a character this soon after the previous one is lost
+    std::optional<int> paste_read_delay_ms;            // the box reads a paste this much later
     Millis window_timeout = 10s;
 };
 

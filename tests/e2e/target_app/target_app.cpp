@@ -1,7 +1,7 @@
 // A stand-in for the application a user feeds text into: one window with a multi-line text box.
 //   target_app.exe --title <title> [--text <initial text>] [--save <file>] [--ask <question>] [--spawn-child]
 //                  [--class <window class>] [--key-log <file>] [--clipboard-log <file>]
-//                  [--drop-keys-within <ms>]
+//                  [--drop-keys-within <ms>] [--paste-read-delay <ms>]
 // --save writes the box's text (UTF-8) to the file when the window is closed; --ask shows a Yes/No
 // message box once the window is up and puts "answer=<button id>" into the box; --spawn-child starts
 // a second target ("<title> child"), for tests of ending a whole process tree. --class registers
@@ -10,7 +10,9 @@
 // clipboard as a clipboard manager would and appends, for every change, a line with its text and
 // the letters of the exclusion formats present (E, H, C, V) or "-". --drop-keys-within behaves like
 // a remote session that cannot keep up: a typed character whose key event was made less than that
-// many milliseconds after the previous character's is lost.
+// many milliseconds after the previous character's is lost. --paste-read-delay makes the
+// box read the clipboard that many milliseconds after a paste (Ctrl+V) instead of at once, as a
+// remote-desktop client does; each paste is read once.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -22,6 +24,7 @@ namespace {
 constexpr wchar_t kDefaultClassName[] = L"RelaydeskE2ETarget";
 constexpr int kEditId = 100;
 constexpr UINT kAskMessage = WM_APP + 1;
+constexpr UINT_PTR kLatePasteTimer = 1;
 
 struct Options {
     std::wstring title = L"Target";
@@ -33,6 +36,7 @@ struct Options {
     std::wstring key_log_path;
     std::wstring clipboard_log_path;
     int drop_keys_within_ms = 0;
+    int paste_read_delay_ms = 0;
 };
 
 void append_line(const std::wstring& path, const std::string& line) {
@@ -83,14 +87,20 @@ void log_clipboard(HWND window, const std::wstring& path) {
 }
 
 std::wstring g_key_log_path;
+int g_paste_read_delay_ms = 0;
 WNDPROC g_edit_proc = nullptr;
 int g_drop_keys_within_ms = 0;
 bool g_had_char = false;
 LONG g_last_char_time = 0;
 
-// The box's own procedure: every key press written to the key log first, and characters that
-// come too close after the previous one dropped.
+// The box's own procedure: every key press written to the key log first, characters that come
+// too close after the previous one dropped, and a paste put off when the box reads late (the
+// window's timer hands it back).
 LRESULT CALLBACK logging_edit_proc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_PASTE && g_paste_read_delay_ms > 0) {
+        SetTimer(GetParent(edit), kLatePasteTimer, static_cast<UINT>(g_paste_read_delay_ms), nullptr);
+        return 0;
+    }
     if (!g_key_log_path.empty() && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)) {
         char line[16];
         wsprintfA(line, "%02X\n", static_cast<unsigned>(wparam));
@@ -129,6 +139,7 @@ Options parse_options() {
         else if (arg == L"--key-log" && has_value) options.key_log_path = argv[++i];
         else if (arg == L"--clipboard-log" && has_value) options.clipboard_log_path = argv[++i];
         else if (arg == L"--drop-keys-within" && has_value) options.drop_keys_within_ms = _wtoi(argv[++i]);
+        else if (arg == L"--paste-read-delay" && has_value) options.paste_read_delay_ms = _wtoi(argv[++i]);
     }
     LocalFree(argv);
     return options;
@@ -184,13 +195,20 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
                                      0, 0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)),
                                      reinterpret_cast<CREATESTRUCTW*>(lparam)->hInstance, nullptr);
             SendMessageW(target->edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
-            if (target->edit && (!target->options.key_log_path.empty() || target->options.drop_keys_within_ms > 0)) {
+            if (target->edit && (!target->options.key_log_path.empty() || target->options.drop_keys_within_ms > 0 ||
+                                 target->options.paste_read_delay_ms > 0)) {
                 g_key_log_path = target->options.key_log_path;
                 g_drop_keys_within_ms = target->options.drop_keys_within_ms;
+                g_paste_read_delay_ms = target->options.paste_read_delay_ms;
                 g_edit_proc = reinterpret_cast<WNDPROC>(
                     SetWindowLongPtrW(target->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(logging_edit_proc)));
             }
             return target->edit ? 0 : -1;
+        case WM_TIMER:
+            if (wparam != kLatePasteTimer) return DefWindowProcW(window, message, wparam, lparam);
+            KillTimer(window, kLatePasteTimer);
+            CallWindowProcW(g_edit_proc, target->edit, WM_PASTE, 0, 0);
+            return 0;
         case WM_CLIPBOARDUPDATE:
             log_clipboard(window, target->options.clipboard_log_path);
             return 0;
