@@ -154,6 +154,9 @@ TEST_F(PasteReadE2E, WinesNotepadAndWordPadGetTheRowOnceByPasteAndByTyping) {
             HWND box = nullptr;
             ASSERT_TRUE(wait_until([&] { return (box = text_box_of(window)) != nullptr; }, 5s)) << narrow(class_name_of(window));
             ASSERT_TRUE(bring_to_foreground(window));
+            if (!wait_until([&] { return focused_control(window) == box; }, 1s)) {
+                ASSERT_TRUE(click_window(box).ok());
+            }
             ASSERT_TRUE(wait_until([&] { return focused_control(window) == box; }, 3s));
             const std::string title = window_text(window).value_or("");
             ASSERT_TRUE(wait_for_target(relaydesk.main_window(), title)) << title;

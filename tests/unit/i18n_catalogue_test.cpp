@@ -326,6 +326,7 @@ const std::vector<ExpectedKey> EXPECTED_KEYS = {
     {"err_target_window_not_found", {}},
     {"err_clipboard_write_failed", {}},
     {"err_clipboard_restore_failed", {}},
+    {"err_paste_not_read", {"seconds"}},
     {"err_send_target_lost", {}},
     {"err_foreground_activate_failed", {}},
     {"err_keyboard_layout_unknown", {}},
