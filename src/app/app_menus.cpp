@@ -213,6 +213,7 @@ void TrellyApp::_build_menus() {
     sending.push_back(cascade("menu_post_send_key", std::move(post_send_keys)));
     sending.push_back(cascade("menu_post_send_key_delay", std::move(delays)));
     sending.push_back(std::move(transform));
+    sending.push_back(command(Command::manage_delivery_profiles));
 
     // Settings > AutoSend.
     Menu intervals;

@@ -71,7 +71,7 @@ void DeliveryEngine::send_key_combo(std::span<const std::uint16_t> modifiers, st
     _send_inputs(send::key_combo_inputs(modifiers, key), send::SEND_INPUT_KEY_COMBO_FAILED);
 }
 
-void DeliveryEngine::_activate_window(WindowHandle hwnd) {
+void DeliveryEngine::_activate_window(WindowHandle hwnd, int settle_ms) {
     // Already in front (the usual case for a hotkey pressed in the target): nothing has to
     // settle, so no time is lost before the first key.
     const bool in_front = windows_.foreground_window() == hwnd;
@@ -81,7 +81,7 @@ void DeliveryEngine::_activate_window(WindowHandle hwnd) {
     if (in_front && windows_.foreground_window() == hwnd) return;
     for (int attempt = 0; attempt < ACTIVATION_ATTEMPTS; ++attempt) {
         windows_.set_foreground_window(hwnd);
-        scheduler_.sleep_ms(ACTIVATION_SETTLE_MS);
+        scheduler_.sleep_ms(settle_ms);
         if (windows_.foreground_window() == hwnd) return;
     }
     throw SendError(tr("err_foreground_activate_failed"));
@@ -108,7 +108,7 @@ void DeliveryEngine::send_text_to_window(WindowHandle hwnd, std::string_view tex
     if (hwnd == 0 || !windows_.is_window(hwnd)) throw SendError(tr("err_target_window_not_found"));
     _require_reachable(hwnd);
     if (options.method == SendMethod::typing) {
-        _activate_window(hwnd);
+        _activate_window(hwnd, options.activation_settle_ms);
         _send_text_via_typing(hwnd, text, options);
     } else {
         _send_text_via_paste(hwnd, text, options);
@@ -130,7 +130,7 @@ void DeliveryEngine::_send_text_via_paste(WindowHandle hwnd, std::string_view te
     std::exception_ptr failure;
     bool cancelled_after_delivery = false;
     try {
-        _activate_window(hwnd);
+        _activate_window(hwnd, options.activation_settle_ms);
         const send::KeyComboParse combo = send::parse_key_combo(options.paste_shortcut);
         if (!combo.ok()) throw SendError(combo.error);
         send_key_combo(combo.combo->modifiers, combo.combo->key);

@@ -16,6 +16,7 @@
 #include "app/ports/desktop_windows.hpp"
 #include "app/ports/keyboard.hpp"
 #include "app/ports/scheduler.hpp"
+#include "core/send/delivery_profile.hpp"
 #include "core/send/send_method.hpp"
 
 namespace relaydesk {
@@ -61,6 +62,9 @@ struct DeliveryOptions {
     std::string paste_shortcut = "Ctrl+V";
     std::function<bool()> should_cancel;   // polled during waits
     bool chat_mode = false;
+    int clipboard_read_wait_ms = send::DEFAULT_CLIPBOARD_READ_WAIT_MS;
+    send::KeyMode key_mode = send::KeyMode::unicode;
+    int activation_settle_ms = send::DEFAULT_ACTIVATION_SETTLE_MS;  // after each try to bring the target forward
 };
 
 class DeliveryEngine {
@@ -84,8 +88,9 @@ public:
     // user or the target copied something) and left that newer content in place.
     bool clipboard_taken_over() const noexcept { return clipboard_taken_over_; }
 
-    // Restores the window when minimised and makes it the foreground window: three attempts 80 ms apart.
-    void _activate_window(WindowHandle hwnd);
+    // Restores the window when minimised and makes it the foreground window: three attempts
+    // `settle_ms` apart.
+    void _activate_window(WindowHandle hwnd, int settle_ms = ACTIVATION_SETTLE_MS);
     // Waits with the event loop pumped at least every 50 ms; a Stop request ends it.
     void _wait_with_progress(double duration_s, const std::function<void()>& on_progress,
                              const std::function<bool()>& should_cancel);

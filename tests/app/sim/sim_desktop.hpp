@@ -97,7 +97,8 @@ private:
             const bool ctrl = held_.count(send::VK_CONTROL) > 0;
             const bool shift = held_.count(send::VK_SHIFT) > 0;
             const bool alt = held_.count(send::VK_MENU) > 0;
-            if (r.vk == 'V' && ctrl && !alt && clipboard) {
+            // Ctrl+V, or Shift+Insert as edit boxes and terminals also take it.
+            if (((r.vk == 'V' && ctrl) || (r.vk == send::VK_INSERT && shift && !ctrl)) && !alt && clipboard) {
                 focused_text() += clipboard_text();
                 pasted_unlisted.push_back(clipboard_unlisted);
             } else if ((r.vk == 'C' || r.vk == send::VK_INSERT) && ctrl && !alt && windows.count(foreground)) {
