@@ -71,15 +71,24 @@ void TrellyApp::_broadcast_to_targets(const std::vector<BroadcastWindow>& target
     if (const std::optional<danger::DangerFinding> danger = _danger_finding_for(text)) {
         if (!_confirm_danger_for_delivery(*danger, text)) return;
     }
+    // Each window goes by its own delivery profile; one question covers every terminal among them.
+    std::vector<DeliveryPlan> plans;
+    for (const BroadcastWindow& target : targets) plans.push_back(_delivery_plan_for(target.identity));
+    if (has_line_break(text)) {
+        const auto asking = std::find_if(plans.begin(), plans.end(), [](const DeliveryPlan& p) { return p.ask_before_multiline; });
+        if (asking != plans.end() && !_confirm_multiline_for_delivery(*asking, text)) return;
+    }
 
     _sending = true;
     std::size_t delivered = 0, failed = 0, elevated = 0, not_in_front = 0;
-    for (const BroadcastWindow& target : targets) {
+    for (std::size_t n = 0; n < targets.size(); ++n) {
+        const BroadcastWindow& target = targets[n];
+        const DeliveryPlan& plan = plans[n];
         const WindowHandle hwnd = target.identity.handle;
         try {
             // Closed since the list was made, or its handle now names another program's window.
             if (!window_tracker_.is_valid_target(target.identity)) throw SendError(tr("err_target_window_not_found"));
-            delivery_.send_text_to_window(hwnd, text, _delivery_options());
+            delivery_.send_text_to_window(hwnd, text, plan.options);
         } catch (const ElevatedTargetError&) {
             ++failed;
             ++elevated;
@@ -96,12 +105,12 @@ void TrellyApp::_broadcast_to_targets(const std::vector<BroadcastWindow>& target
         // A broadcast reaches many windows: no one response can answer it.
         session_logs_.record_send(logs::SendLogEntry{scheduler_.local_now(), _delivery->tab_name,
                                                      _held_row_now(*_delivery).value_or(_delivery->index), text,
-                                                     settings_.send_method},
+                                                     plan.options.method},
                                   false);
-        if (settings_.auto_enter) {
+        if (settings_.auto_enter && !plan.post_send_key.empty()) {
             try {
                 if (is_same_window(desktop_.windows, target.identity))
-                    delivery_.send_post_send_key(hwnd, settings_.post_send_key, settings_.post_send_key_delay_ms);
+                    delivery_.send_post_send_key(hwnd, plan.post_send_key, settings_.post_send_key_delay_ms);
             } catch (const std::exception&) {
                 // A failed AUTO ENTER of one window is neither counted nor shown.
             }

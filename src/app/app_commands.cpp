@@ -122,6 +122,8 @@ const std::array<CommandRow, COMMAND_COUNT> CommandTable::rows{{
      .run = [](TrellyApp& a) { a.paste_shortcuts_.add(); }},
     {.command = Command::manage_paste_shortcuts, .label_key = "menu_paste_shortcut_manage", .offered = in_menu_bar,
      .run = [](TrellyApp& a) { a.paste_shortcuts_.manage(); }},
+    {.command = Command::manage_delivery_profiles, .label_key = "menu_delivery_profiles", .offered = in_menu_bar,
+     .run = [](TrellyApp& a) { a.manage_delivery_profiles(); }},
     {.command = Command::change_skip_line_prefix, .label_key = "menu_skip_line_prefix", .offered = in_menu_bar,
      .run = [](TrellyApp& a) { a._change_skip_line_prefix(); },
      .label = [](TrellyApp& a) { return a._skip_line_prefix_menu_label(); }},

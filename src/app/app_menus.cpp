@@ -219,6 +219,7 @@ void TrellyApp::_build_menus() {
     sending.push_back(
         cascade("menu_post_send_key_delay", _radio_entries(setting_of(&AppSettings::post_send_key_delay_ms))));
     sending.push_back(std::move(transform));
+    sending.push_back(command(Command::manage_delivery_profiles));
 
     // Settings > AutoSend.
     Menu autosend;

@@ -101,20 +101,25 @@ bool TrellyApp::send_selected() {
     const std::optional<std::string> prepared = _prepare_text_for_send(row, state_.active_tab);
     if (!prepared) return false;  // a continuous send stops there, the reason kept on the status line
     const std::string& text = *prepared;
-    if (const std::optional<danger::DangerFinding> danger = _danger_finding_for(text)) {
-        if (continuous_.active()) {
+    // The target's delivery profile decides how the row goes, and whether its line breaks ask first.
+    const DeliveryPlan plan = _delivery_plan_for(*target);
+    const bool multiline = plan.ask_before_multiline && has_line_break(text);
+    const std::optional<danger::DangerFinding> danger = _danger_finding_for(text);
+    if (continuous_.active() && (danger || multiline)) {
+        // Nobody is there to answer a question: the run stops before the row.
+        if (danger)
             _stop_continuous_send(danger->undecided ? tr("status_continuous_send_danger_undecided",
                                                          {{"pattern", danger->pattern}, {"text", text}})
                                                     : tr("status_continuous_send_danger_stopped", {{"text", text}}));
-            return false;
-        }
-        // The question pumps messages: hotkeys, the watch and edits may run while it is open.
-        // The row is held from here, so it can be found again (or found gone) afterwards.
-        _delivery = HeldDelivery{{state_.active_tab, index, std::nullopt}, _tab_display_name(state_.active_tab)};
-        if (!_confirm_danger_for_delivery(*danger, text)) return false;
-    } else {
-        _delivery = HeldDelivery{{state_.active_tab, index, std::nullopt}, _tab_display_name(state_.active_tab)};
+        else
+            _stop_continuous_send(tr("status_continuous_send_multiline_stopped", {{"profile", plan.profile_name}, {"text", text}}));
+        return false;
     }
+    // A question pumps messages: hotkeys, the watch and edits may run while it is open. The row
+    // is held from here, so it can be found again (or found gone) afterwards.
+    _delivery = HeldDelivery{{state_.active_tab, index, std::nullopt}, _tab_display_name(state_.active_tab)};
+    if (danger && !_confirm_danger_for_delivery(*danger, text)) return false;
+    if (multiline && !_confirm_multiline_for_delivery(plan, text)) return false;
 
     _sending = true;
     ui_.set_widget_enabled(Widget::send, false);
@@ -124,7 +129,7 @@ bool TrellyApp::send_selected() {
     bool cancelled_after_delivery = false;
     std::optional<std::string> failure_status;
     bool stopped = false;
-    DeliveryOptions options = _delivery_options();
+    DeliveryOptions options = plan.options;
     try {
         _wait_for_hotkey_modifiers_release();
         // The question and the wait pumped messages: the target may have closed meanwhile and its
@@ -168,10 +173,10 @@ bool TrellyApp::send_selected() {
         settings_.pair_log_enabled);
 
     std::optional<std::string> auto_enter_failure;
-    if (settings_.auto_enter && !cancelled_after_delivery) {
+    if (settings_.auto_enter && !plan.post_send_key.empty() && !cancelled_after_delivery) {
         try {
             if (!is_same_window(desktop_.windows, *target)) throw SendError(tr("err_target_window_not_found"));
-            delivery_.send_post_send_key(target_hwnd, settings_.post_send_key, settings_.post_send_key_delay_ms);
+            delivery_.send_post_send_key(target_hwnd, plan.post_send_key, settings_.post_send_key_delay_ms);
         } catch (const std::exception& e) {
             auto_enter_failure = e.what();
         }

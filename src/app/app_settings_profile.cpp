@@ -31,7 +31,9 @@ void TrellyApp::_save_settings_to_file() {
     const auto path = modal_.ask_save_path(request);
     if (!path || closed_) return;
     try {
-        save_settings(settings_, *path);
+        // The settings file's sections, and the user's delivery profiles in a section of their
+        // own that the program's settings reader passes over.
+        files::write_file_atomic(*path, settings_to_bytes(settings_) + _delivery_profiles_section());
     } catch (const files::FileError& e) {
         set_status(tr("status_settings_save_failed", {{"error", e.what()}}));
         return;
@@ -61,7 +63,9 @@ void TrellyApp::_load_settings_from_file() {
         set_status(tr("status_settings_not_a_profile", {{"path", shown}}));
         return;
     }
-    const std::vector<std::string> errors = _apply_settings_snapshot(*loaded);
+    std::vector<std::string> errors = _apply_settings_snapshot(*loaded);
+    // A file exported before profiles existed has none: the user's profiles stay as they are.
+    if (std::optional<std::string> problem = _import_delivery_profiles(*bytes)) errors.push_back(std::move(*problem));
     std::string text = tr("status_settings_loaded_from_file", {{"path", shown}});
     for (const std::string& e : errors) text += " / " + e;
     set_status(text);

@@ -52,6 +52,7 @@ enum class Command {
     hide_to_tray,
     add_paste_shortcut,
     manage_paste_shortcuts,
+    manage_delivery_profiles,
     change_skip_line_prefix,
     change_capture_hotkey,
     change_send_hotkey,

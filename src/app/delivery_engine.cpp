@@ -73,7 +73,7 @@ void DeliveryEngine::send_key_combo(std::span<const std::uint16_t> modifiers, st
     _send_inputs(send::key_combo_inputs(modifiers, key), send::SEND_INPUT_KEY_COMBO_FAILED);
 }
 
-void DeliveryEngine::_activate_window(WindowHandle hwnd) {
+void DeliveryEngine::_activate_window(WindowHandle hwnd, int settle_ms) {
     // Already in front (the usual case for a hotkey pressed in the target): nothing has to
     // settle, so no time is lost before the first key.
     const bool in_front = windows_.foreground_window() == hwnd;
@@ -83,7 +83,7 @@ void DeliveryEngine::_activate_window(WindowHandle hwnd) {
     if (in_front && windows_.foreground_window() == hwnd) return;
     for (int attempt = 0; attempt < ACTIVATION_ATTEMPTS; ++attempt) {
         windows_.set_foreground_window(hwnd);
-        scheduler_.sleep_ms(ACTIVATION_SETTLE_MS);
+        scheduler_.sleep_ms(settle_ms);
         if (windows_.foreground_window() == hwnd) return;
     }
     throw ForegroundRefusedError(tr("err_foreground_activate_failed"));
@@ -136,7 +136,7 @@ void DeliveryEngine::_send_text_via_paste(WindowHandle hwnd, std::string_view te
     std::exception_ptr failure;
     bool cancelled_after_delivery = false;
     try {
-        _activate_window(hwnd);
+        _activate_window(hwnd, options.activation_settle_ms);
         const send::KeyComboParse combo = send::parse_key_combo(options.paste_shortcut);
         if (!combo.ok()) throw SendError(combo.error);
         // A read before the key is not the paste (a program watching the clipboard, the target
@@ -227,7 +227,7 @@ void DeliveryEngine::_send_text_via_typing(WindowHandle hwnd, std::string_view t
     }
     // Planned before the target is brought forward: a row that cannot be typed touches nothing.
     const std::vector<send::TypingStep> steps = _plan_typing(hwnd, text, options);
-    _activate_window(hwnd);
+    _activate_window(hwnd, options.activation_settle_ms);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         raise_if_cancelled(options.should_cancel);
         if (windows_.foreground_window() != hwnd) throw SendError(tr("err_send_target_lost"));

@@ -76,6 +76,7 @@ struct DeliveryOptions {
     // How long a paste waits for the target to read the row off the clipboard before the user's
     // clipboard is given back and the send fails.
     int clipboard_read_wait_ms = send::DEFAULT_CLIPBOARD_READ_WAIT_MS;
+    int activation_settle_ms = send::DEFAULT_ACTIVATION_SETTLE_MS;  // after each try to bring the target forward
 };
 
 // How often a paste looks whether the target has read the row: the user's clipboard comes back
@@ -103,8 +104,9 @@ public:
     // user or the target copied something) and left that newer content in place.
     bool clipboard_taken_over() const noexcept { return clipboard_taken_over_; }
 
-    // Restores the window when minimised and makes it the foreground window: three attempts 80 ms apart.
-    void _activate_window(WindowHandle hwnd);
+    // Restores the window when minimised and makes it the foreground window: three attempts
+    // `settle_ms` apart.
+    void _activate_window(WindowHandle hwnd, int settle_ms = ACTIVATION_SETTLE_MS);
     // Waits with the event loop pumped at least every 50 ms; a Stop request ends it.
     void _wait_with_progress(double duration_s, const std::function<void()>& on_progress,
                              const std::function<bool()>& should_cancel);

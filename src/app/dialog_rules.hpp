@@ -15,6 +15,8 @@ enum class DialogKind : unsigned char {
     open_file,
     key_combo,
     paste_shortcut_manager,
+    delivery_profile_manager,
+    delivery_profile_editor,
     // Return at once; the window reports through its handlers.
     about,
     broadcast,
@@ -43,7 +45,9 @@ constexpr DialogRule dialog_rule(DialogKind kind) noexcept {
         case DialogKind::save_file:
         case DialogKind::open_file:
         case DialogKind::key_combo:
-        case DialogKind::paste_shortcut_manager: return {.waits_for_answer = true, .application_shortcuts = false};
+        case DialogKind::paste_shortcut_manager:
+        case DialogKind::delivery_profile_manager:
+        case DialogKind::delivery_profile_editor: return {.waits_for_answer = true, .application_shortcuts = false};
         // About is modal to the window but waits for nothing: the call returns at once.
         case DialogKind::about:
         case DialogKind::broadcast:

@@ -84,6 +84,16 @@ public:
         ui_.manage_paste_shortcuts(texts, rows, on_edit, on_delete);
     }
 
+    void manage_delivery_profiles(const ProfileManagerTexts& texts, const ProfileManagerHandlers& handlers) {
+        const auto hold = held<DialogKind::delivery_profile_manager>();
+        ui_.manage_delivery_profiles(texts, handlers);
+    }
+    std::optional<ProfileForm> edit_delivery_profile(const ProfileEditorTexts& texts, const ProfileForm& initial,
+                                                     const ProfileFormCheck& check) {
+        const auto hold = held<DialogKind::delivery_profile_editor>();
+        return ui_.edit_delivery_profile(texts, initial, check);
+    }
+
 private:
     template <DialogKind Kind>
     BusyState::Hold held() noexcept {

@@ -38,7 +38,16 @@ void TargetLock::retranslate() {
 
 void TargetLock::update_label() {
     const std::string& title = locked_ ? locked_title_ : tracker_.last_target_title;
-    label_.set(title.empty() ? tr("target_not_found") : title);
+    if (title.empty()) {
+        label_.set(tr("target_not_found"));
+        return;
+    }
+    if (!profile_label_) {
+        label_.set(title);
+        return;
+    }
+    const WindowIdentity& target = locked_ ? locked_target_ : tracker_.last_target();
+    label_.set(tr("target_label_profile", {{"title", title}, {"profile", profile_label_(target)}}));
 }
 
 void TargetLock::start_label_refresh() { _refresh_label(); }

@@ -4,6 +4,7 @@
 // with its process and class (handles are reused), so a window that closed is not replaced and
 // one whose handle now names another program's window is not followed: sends report no target
 // until the lock is released.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,10 @@ public:
     Observable<std::string>& lock_text() noexcept { return lock_text_; }
     const Observable<std::string>& label() const noexcept { return label_; }
     const Observable<std::string>& lock_text() const noexcept { return lock_text_; }
+    // The footer also names the delivery profile the target gets.
+    void set_profile_label(std::function<std::string(const WindowIdentity&)> profile_label) {
+        profile_label_ = std::move(profile_label);
+    }
     // The caption and the label in the current language.
     void retranslate();
     void update_label();
@@ -54,6 +59,7 @@ private:
     Observable<std::string> label_;
     Observable<std::string> lock_text_;
     std::optional<Scheduler::TimerId> label_timer_;
+    std::function<std::string(const WindowIdentity&)> profile_label_;
 };
 
 }  // namespace relaydesk

@@ -69,6 +69,9 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endp
 
     // Snippets, before the menus that list them.
     if (std::optional<std::string> notice = snippet_library_.read()) notices.push_back(std::move(*notice));
+    // Delivery profiles, before the footer names the target's.
+    if (std::optional<std::string> notice = profile_book_.read()) notices.push_back(std::move(*notice));
+    target_lock_.set_profile_label([this](const WindowIdentity& target) { return _profile_label_for(target); });
 
     // The preferences the menus' check entries bind to.
     switches_.for_each([this](const SettingRow& row, Observable<bool>& value) { value.set(settings_.*row.flag); });

@@ -19,6 +19,8 @@
 #include "app/commands.hpp"
 #include "app/continuous_send_run.hpp"
 #include "app/delivery_engine.hpp"
+#include "app/delivery_plan.hpp"
+#include "app/delivery_profile_book.hpp"
 #include "app/drag_state.hpp"
 #include "app/edge_dock.hpp"
 #include "app/event_queue.hpp"
@@ -111,6 +113,7 @@ public:
     AppSettings& settings_for_testing() noexcept { return settings_; }
     AppSwitches& switches_for_testing() noexcept { return switches_; }
     std::vector<Snippet>& snippets_for_testing() noexcept { return snippet_library_.snippets_for_testing(); }
+    std::vector<send::DeliveryProfile>& delivery_profiles_for_testing() noexcept { return profile_book_.profiles_for_testing(); }
     masking::SecretMasker& secret_masker_for_testing() noexcept { return secret_masker_; }
     void set_sending_for_testing(bool sending) noexcept { _sending = sending; }
 
@@ -212,6 +215,10 @@ public:
     // The paste-shortcut presets and the one in use (paste_shortcuts.hpp).
     PasteShortcuts& paste_shortcuts() noexcept { return paste_shortcuts_; }
 
+    // ===== delivery profiles (app_delivery_profiles.cpp, delivery_profile_book.hpp) =====
+    void manage_delivery_profiles();
+    const std::vector<send::DeliveryProfile>& delivery_profiles() const noexcept { return profile_book_.user_profiles(); }
+
     // ===== find and replace, template variables, token estimate, tab text editor
     //       (FindReplaceDialogs, TemplateFiller, TabEditor through app_tab_rows.cpp; app_token_estimate.cpp) =====
     void open_find_dialog();
@@ -296,6 +303,19 @@ private:
     std::string _mask_secrets_for_send(const std::string& text);
     // How the settings say a row is delivered (no cancellation; the caller adds it).
     DeliveryOptions _delivery_options();
+    // How a row goes to this target: its delivery profile, else the settings.
+    DeliveryPlan _delivery_plan_for(const WindowIdentity& target);
+    TargetFacts _target_facts(const WindowIdentity& target);
+    // The name of the profile the target gets, for the footer.
+    std::string _profile_label_for(const WindowIdentity& target);
+    ProfileBookHooks _profile_book_hooks();
+    // The section a settings export keeps the user's profiles in, and taking them from an
+    // imported file: the reason when they could not be read (the user's stay then).
+    std::string _delivery_profiles_section() const;
+    std::optional<std::string> _import_delivery_profiles(std::string_view settings_bytes);
+    // As _confirm_danger_for_delivery, for a row with line breaks into a target whose profile
+    // asks first.
+    bool _confirm_multiline_for_delivery(const DeliveryPlan& plan, const std::string& text);
     // The danger pattern the text matches, or one that could not decide on it (which counts as
     // dangerous); absent when none does or the check is off.
     std::optional<danger::DangerFinding> _danger_finding_for(const std::string& text);
@@ -564,6 +584,7 @@ private:
     // every tab was replaced meanwhile.
     std::optional<HeldRow> _broadcast_row;
     PasteShortcuts paste_shortcuts_;
+    DeliveryProfileBook profile_book_{modal_, send::default_delivery_profiles_path(paths_.data_dir), _profile_book_hooks()};
 };
 
 }  // namespace relaydesk

@@ -11,6 +11,7 @@
 #include "core/window/main_layout.hpp"
 #include "win32/dialog_support.hpp"
 #include "win32/dialogs.hpp"
+#include "win32/delivery_profile_dialogs.hpp"
 #include "win32/preset_manager_dialog.hpp"
 #include "win32/running_instance.hpp"
 #include "win32/save_file_dialog.hpp"
@@ -289,6 +290,16 @@ void MainWindow::manage_paste_shortcuts(const ManagePresetsTexts& texts,
                                         const std::function<void(const std::string&)>& on_delete) {
     if (hwnd() != nullptr)
         manage_paste_shortcuts_dialog(dialog_host(), texts, rows, on_edit, on_delete);
+}
+
+void MainWindow::manage_delivery_profiles(const ProfileManagerTexts& texts, const ProfileManagerHandlers& handlers) {
+    if (hwnd() != nullptr) manage_delivery_profiles_dialog(dialog_host(), texts, handlers);
+}
+
+std::optional<ProfileForm> MainWindow::edit_delivery_profile(const ProfileEditorTexts& texts, const ProfileForm& initial,
+                                                             const ProfileFormCheck& check) {
+    if (hwnd() == nullptr) return std::nullopt;
+    return edit_delivery_profile_dialog(dialog_host(), texts, initial, check);
 }
 
 std::optional<std::filesystem::path> MainWindow::ask_open_path(const OpenFileRequest& request) {

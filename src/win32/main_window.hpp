@@ -111,6 +111,9 @@ public:
     void raise_snippet_manager() override;
     void set_snippet_manager_lines(const std::vector<std::string>& lines, std::optional<std::size_t> selected) override;
     bool ask_yes_no_over_snippet_manager(const std::string& title, const std::string& message) override;
+    void manage_delivery_profiles(const ProfileManagerTexts& texts, const ProfileManagerHandlers& handlers) override;
+    std::optional<ProfileForm> edit_delivery_profile(const ProfileEditorTexts& texts, const ProfileForm& initial,
+                                                     const ProfileFormCheck& check) override;
     std::optional<std::string> ask_wide_text(const std::string& title, const std::string& prompt,
                                              const std::string& initial) override;
     void set_widget_enabled(Widget widget, bool enabled) override;

@@ -79,6 +79,21 @@ std::optional<std::uint64_t> Win32Windows::process_start_time(std::uint32_t proc
     return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
 }
 
+std::string Win32Windows::process_image_name(std::uint32_t process_id) noexcept {
+    try {
+        if (process_id == 0) return {};
+        const UniqueKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id));
+        if (!process) return {};
+        std::wstring path(1024, L'\0');
+        DWORD size = static_cast<DWORD>(path.size());
+        if (QueryFullProcessImageNameW(process.get(), 0, path.data(), &size) == FALSE) return {};
+        path.resize(size);
+        return to_utf8(path);
+    } catch (...) {
+        return {};
+    }
+}
+
 std::string Win32Windows::window_class_name(WindowHandle window) noexcept {
     try {
         wchar_t name[256];

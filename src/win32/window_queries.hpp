@@ -32,6 +32,7 @@ public:
     std::string window_class_name(WindowHandle window) noexcept override;
     // The process's creation time (FILETIME ticks); absent when it may not be queried.
     std::optional<std::uint64_t> process_start_time(std::uint32_t process_id) noexcept override;
+    std::string process_image_name(std::uint32_t process_id) noexcept override;
     bool is_child(WindowHandle parent, WindowHandle window) noexcept override;
     // Every top-level window in EnumWindows order, with what broadcast needs to know of it.
     std::vector<TopLevelWindow> top_level_windows() override;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/settings/settings_file.hpp"
+#include "core/send/delivery_profiles.hpp"
 #include "core/snippets/snippets.hpp"
 #include "core/tabs/tab_export.hpp"
 #include "sim/app_fixture.hpp"
@@ -41,6 +42,9 @@ std::vector<UserFile> user_files() {
         {"Relaydesk.dat", state_to_bytes(state), "alpha row"},
         {"Relaydesk.ini", settings_to_bytes(settings), "delay_ms = 37"},
         {"RelaydeskSnippets.json", snippets_to_bytes(std::vector<Snippet>{{"kept snippet", {"one"}}}), "kept snippet"},
+        {"RelaydeskProfiles.json",
+         send::delivery_profiles_to_bytes(std::vector<send::DeliveryProfile>{{.name = "kept profile", .executable = "kept.exe"}}),
+         "kept profile"},
         {"secret_patterns.txt", "KEEP-[0-9]+\r\n", "KEEP-"},
         {"danger_patterns.txt", "rm -rf mine\r\n", "rm -rf mine"},
     };
@@ -190,6 +194,24 @@ TEST_F(FileFaults, EveryFailedOperationOfEveryActionLosesNothingAndIsSaidAndRetr
                  return std::any_of(saved.begin(), saved.end(), [&](const Snippet& s) { return s.name == name; });
              };
              return named("kept snippet") && named("new snippet");
+         }},
+        {"delivery profile add", started,
+         [](FileFaults& f) {
+             f.target = f.focus_new_window("Target");
+             f.ui.profile_manager_presses = {{ProfileAction::add_for_target, std::nullopt}};
+             f.ui.profile_editor_answers.push_back([](const ProfileForm& shown) {
+                 ProfileForm named = shown;
+                 named.name = "new profile";
+                 return std::optional<ProfileForm>(named);
+             });
+             f.app->manage_delivery_profiles();
+         },
+         [](FileFaults& f) {
+             const auto saved = send::load_delivery_profiles_file(f.dir / "RelaydeskProfiles.json").profiles;
+             const auto named = [&](const char* name) {
+                 return std::any_of(saved.begin(), saved.end(), [&](const send::DeliveryProfile& p) { return p.name == name; });
+             };
+             return named("kept profile") && named("new profile");
          }},
         {"log export",
          [](FileFaults& f) {

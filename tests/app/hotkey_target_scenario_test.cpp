@@ -81,7 +81,7 @@ TEST_F(Target, TheTrackerIgnoresOwnWindowsAndTheLockFreezesTheTarget) {
     desktop.foreground = desktop.own_window;
     scheduler.advance(500);
     EXPECT_EQ(a._target_hwnd(), editor);
-    EXPECT_EQ(ui.widget_text[Widget::target], "Editor");
+    EXPECT_EQ(ui.widget_text[Widget::target], "Editor · Profile: Default (settings)");
 
     a.toggle_target_lock();
     EXPECT_EQ(ui.status(), "Target locked.");
@@ -89,18 +89,18 @@ TEST_F(Target, TheTrackerIgnoresOwnWindowsAndTheLockFreezesTheTarget) {
     const WindowHandle browser = focus_new_window("Browser");
     scheduler.advance(500);
     EXPECT_EQ(a._target_hwnd(), editor);
-    EXPECT_EQ(ui.widget_text[Widget::target], "Editor");
+    EXPECT_EQ(ui.widget_text[Widget::target], "Editor · Profile: Default (settings)");
 
     // The locked window closes: no target, the label keeps the old title.
     desktop.close_window(editor);
     EXPECT_EQ(a._target_hwnd(), 0);
     scheduler.advance(500);
-    EXPECT_EQ(ui.widget_text[Widget::target], "Editor");
+    EXPECT_EQ(ui.widget_text[Widget::target], "Editor · Profile: Default (settings)");
 
     a.toggle_target_lock();
     EXPECT_EQ(ui.status(), "Target lock released.");
     EXPECT_EQ(ui.widget_text[Widget::lock], "Lock");
-    EXPECT_EQ(ui.widget_text[Widget::target], "Browser");
+    EXPECT_EQ(ui.widget_text[Widget::target], "Browser · Profile: Default (settings)");
     EXPECT_EQ(a._target_hwnd(), browser);
 }
 

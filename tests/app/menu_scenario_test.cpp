@@ -69,7 +69,7 @@ TEST_F(MenuScenario, TheMenuBarHoldsEveryEntryInOrder) {
          {">Send method", "chk:Chat mode (send newlines as Shift+Enter, for keystroke typing)",
           ">Paste shortcut (sent to target app)", ">Item delimiter", ">AUTO ENTER key",
           ">AUTO ENTER delay (increase if it's sent to the wrong place or dropped)",
-          ">Clean up text on send (this tab)"}},
+          ">Clean up text on send (this tab)", "cmd:Delivery profiles..."}},
         {{"Settings", "Sending", "Send method"},
          {"rad*:Clipboard paste (fast, recommended)", "rad:Keystroke typing (fallback if paste is blocked)"}},
         {{"Settings", "Sending", "Paste shortcut (sent to target app)"},

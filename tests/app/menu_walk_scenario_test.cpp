@@ -67,6 +67,7 @@ const std::map<std::string, Effect> EXPECTED{
     {"menu_paste_shortcut/*", Effect::settings},
     {"menu_paste_shortcut_add", Effect::dialog},
     {"menu_paste_shortcut_manage", Effect::dialog},
+    {"menu_delivery_profiles", Effect::dialog},
     {"item_delimiter_newline", Effect::settings},
     {"item_delimiter_comma", Effect::settings},
     {"item_delimiter_tab", Effect::settings},

@@ -119,6 +119,14 @@ TEST_F(ModalReentry, EveryDialogHoldsOffHotkeysAndTheWatchCatchesUpAfterwards) {
         {"all tabs import dialog", plain, [](TrellyApp& a, FakeUi&) { a.import_all_tabs(); }},
         {"reset question", plain, [](TrellyApp& a, FakeUi&) { a.reset_all_tabs(); }},
         {"token estimate box", plain, [](TrellyApp& a, FakeUi&) { a.show_token_estimate(); }},
+        {"delivery profile manager", plain, [](TrellyApp& a, FakeUi&) { a.manage_delivery_profiles(); }},
+        {"multi-line question", {"echo one\necho two", "echo three"},
+         [](TrellyApp& a, FakeUi&) {
+             send::DeliveryProfile shell{.name = "Shell", .executable = "simedit.exe"};
+             shell.ask_before_multiline = true;
+             a.delivery_profiles_for_testing().push_back(shell);
+             a.send_selected();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -86,7 +86,8 @@ TEST_F(SettingsProfile, SavedProfileLoadsBackToTheSameSettings) {
     using Types = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(r.file_types, (Types{{"Settings files", "*.ini"}, {"All files", "*.*"}}));
     EXPECT_EQ(ui.status(), "Saved settings to: " + files::path_to_utf8(dir / "profiles" / "mine.ini"));
-    EXPECT_EQ(read("profiles/mine.ini"), read("Relaydesk.ini"));
+    // The settings file's text, then the user's delivery profiles (none here) in a section of their own.
+    EXPECT_EQ(read("profiles/mine.ini"), read("Relaydesk.ini") + "[delivery_profiles]\r\nprofiles = {\"profiles\": []}\r\n\r\n");
 
     const AppSettings before = app->settings();
     load(dir / "profiles" / "mine.ini");

@@ -59,7 +59,9 @@ TEST_F(SettingsProfileE2E, AProfileSavedAndLoadedThroughTheDialogsSwitchesLangua
     EXPECT_TRUE(wait_for_text(status, "Saved settings to: " + narrow(profile.wstring()), 5s, &last)) << last;
     auto text = read_file(profile);
     ASSERT_TRUE(text);
-    ASSERT_EQ(*text, app.read_data_file("Relaydesk.ini").value_or(""));
+    // The settings file's text, then the delivery profiles in a section of their own.
+    ASSERT_EQ(*text, app.read_data_file("Relaydesk.ini").value_or("") +
+                         "[delivery_profiles]\r\nprofiles = {\"profiles\": []}\r\n\r\n");
 
     // The profile as another machine keeps it: German, other hotkeys.
     for (const auto& [from, to] : {std::pair<std::string, std::string>{"language = en", "language = de"},

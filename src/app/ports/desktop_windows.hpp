@@ -46,6 +46,9 @@ public:
     // When the process started, on a clock only compared for equality; absent when it cannot be
     // queried. Tells a process apart from a later one that was given the same id.
     virtual std::optional<std::uint64_t> process_start_time(std::uint32_t process_id) = 0;
+    // The path of the process's executable (or its file name); empty when it cannot be queried.
+    // Chooses the delivery profile, with the window class.
+    virtual std::string process_image_name(std::uint32_t process_id) = 0;
     virtual bool is_child(WindowHandle parent, WindowHandle window) = 0;
     // Every top-level window in EnumWindows order (topmost and most recently active first).
     virtual std::vector<TopLevelWindow> top_level_windows() = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/ports/edit_dialogs.hpp"
+#include "app/ports/profile_dialogs.hpp"
 
 namespace relaydesk {
 
@@ -124,6 +125,11 @@ private:
                                         const std::function<void(const std::string&)>& on_delete) = 0;
     // A yes/no question owned by the snippet manager (the main window when it is closed).
     virtual bool ask_yes_no_over_snippet_manager(const std::string& title, const std::string& message) = 0;
+    // The delivery-profile manager; returns when it closes. An action may open the editor (nested).
+    virtual void manage_delivery_profiles(const ProfileManagerTexts& texts, const ProfileManagerHandlers& handlers) = 0;
+    // The editor of one profile: absent on Cancel; otherwise a form `check` accepted.
+    virtual std::optional<ProfileForm> edit_delivery_profile(const ProfileEditorTexts& texts, const ProfileForm& initial,
+                                                             const ProfileFormCheck& check) = 0;
 };
 
 // The windows that do not wait: they return at once and report through their handlers.

@@ -277,6 +277,34 @@ public:
         }
         manage_actions.clear();
     }
+    // The delivery-profile manager: the user presses each queued (button, selected line) in turn.
+    void manage_delivery_profiles(const ProfileManagerTexts& texts, const ProfileManagerHandlers& h) override {
+        profile_manager_texts = texts;
+        while_modal_open();
+        profile_manager_lines.push_back(h.lines());
+        for (const auto& [action, line] : std::exchange(profile_manager_presses, {})) {
+            h.on_action(action, line);
+            profile_manager_lines.push_back(h.lines());
+        }
+    }
+    // The editor: each queued answer gets the form as shown and returns what the user leaves in
+    // it (absent: Cancel). OK with a form the check refuses records the text and cancels.
+    std::optional<ProfileForm> edit_delivery_profile(const ProfileEditorTexts& texts, const ProfileForm& initial,
+                                                     const ProfileFormCheck& check) override {
+        profile_editor_texts = texts;
+        profile_forms_shown.push_back(initial);
+        while_modal_open();
+        if (profile_editor_answers.empty()) return std::nullopt;
+        auto answer = std::move(profile_editor_answers.front());
+        profile_editor_answers.pop_front();
+        std::optional<ProfileForm> form = answer ? answer(initial) : std::nullopt;
+        if (!form) return std::nullopt;
+        if (std::optional<std::string> problem = check(*form)) {
+            profile_editor_problems.push_back(*problem);
+            return std::nullopt;
+        }
+        return form;
+    }
     std::optional<std::filesystem::path> ask_save_path(const SaveFileRequest& request) override {
         save_requests.push_back(request);
         while_modal_open();
@@ -467,6 +495,13 @@ public:
     BroadcastDialogTexts broadcast_texts;
     std::vector<std::string> broadcast_titles;
     std::function<void(std::vector<std::size_t>)> broadcast_on_send;
+    ProfileManagerTexts profile_manager_texts;
+    std::vector<std::pair<ProfileAction, std::optional<std::size_t>>> profile_manager_presses;
+    std::vector<std::vector<std::string>> profile_manager_lines;  // on opening and after each press
+    ProfileEditorTexts profile_editor_texts;
+    std::vector<ProfileForm> profile_forms_shown;
+    std::deque<std::function<std::optional<ProfileForm>(const ProfileForm&)>> profile_editor_answers;
+    std::vector<std::string> profile_editor_problems;
     ManagePresetsTexts manage_texts;
     std::vector<std::vector<PresetRow>> manage_rows_seen;
     std::vector<std::pair<std::string, std::string>> manage_actions;  // ("edit"|"delete", text) in order

@@ -124,7 +124,8 @@ private:
             const bool alt = held_.count(send::VK_MENU) > 0;
             if (r.vk == 'V' && ctrl && !alt && focused_takes_layout_keys_only()) {
                 focused_text() += "^V";
-            } else if (r.vk == 'V' && ctrl && !alt) {
+            } else if (((r.vk == 'V' && ctrl) || (r.vk == send::VK_INSERT && shift && !ctrl)) && !alt) {
+                // Ctrl+V, or Shift+Insert as edit boxes and terminals also take it.
                 paste_key_pressed();
             } else if ((r.vk == 'C' || r.vk == send::VK_INSERT) && ctrl && !alt && windows.count(foreground)) {
                 // Copying with nothing selected leaves the clipboard as it was; in a terminal

@@ -25,6 +25,7 @@ struct SimWindow {
     bool has_owner = false;
     std::string class_name = "SimEdit";
     std::uint64_t process_started = 1;  // a later process given the same id starts later
+    std::string executable = "C:\\Program Files\\Sim\\simedit.exe";  // its process's image
     // The integrity level of its process; absent when the process cannot be queried.
     std::optional<std::uint32_t> integrity = send::INTEGRITY_MEDIUM;
     int interrupts = 0;  // Ctrl+C without a selection in a terminal: the running program stopped
@@ -125,6 +126,11 @@ public:
         for (const auto& [h, w] : windows)
             if (w.process_id == pid) return w.process_started;
         return std::nullopt;
+    }
+    std::string process_image_name(std::uint32_t pid) override {
+        for (const auto& [h, w] : windows)
+            if (w.process_id == pid) return w.executable;
+        return {};
     }
     bool is_child(WindowHandle, WindowHandle) override { return false; }
     std::vector<TopLevelWindow> top_level_windows() override {

@@ -67,7 +67,16 @@ bool press_menu_keys(DWORD pid, const std::vector<std::string>& chords, Millis t
 
 bool wait_for_target(HWND main_window, std::string_view title, Millis timeout, std::string* last) {
     const HWND label = wait_for_child(main_window, L"Static", kTargetLabelId, timeout);
-    return label != nullptr && wait_for_text(label, title, timeout, last);
+    if (label == nullptr) return false;
+    // The label names the window, then " · " and the delivery profile it gets.
+    const std::string with_profile = std::string(title) + " \xC2\xB7 ";
+    return wait_until(
+        [&] {
+            const std::optional<std::string> text = window_text(label);
+            if (last != nullptr) *last = text.value_or("");
+            return text && (*text == title || text->starts_with(with_profile));
+        },
+        timeout);
 }
 
 }  // namespace relaydesk::e2e

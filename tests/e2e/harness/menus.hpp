@@ -30,7 +30,8 @@ bool open_context_menu(DWORD pid, HWND window, POINT client_point, Millis timeou
 bool press_menu_keys(DWORD pid, const std::vector<std::string>& chords, Millis timeout = 5s,
                      HWND main_window = nullptr);
 
-// The main window's target label shows `title`: the program has seen that window in front.
+// The main window's target label shows `title` (followed by the profile it gets, if any): the
+// program has seen that window in front.
 bool wait_for_target(HWND main_window, std::string_view title, Millis timeout = 5s, std::string* last = nullptr);
 
 }  // namespace relaydesk::e2e
