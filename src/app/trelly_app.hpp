@@ -397,6 +397,7 @@ private:
     void _on_send_method_selected(SendMethod method);
     void _on_post_send_key_selected(const std::string& key);
     void _on_post_send_key_delay_selected(int milliseconds);
+    void _on_theme_selected(window::ThemeChoice choice);
     void _on_continuous_interval_selected(int milliseconds);
     void _on_continuous_max_chars_selected(int chars);
 

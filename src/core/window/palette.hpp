@@ -91,6 +91,8 @@ struct Palette {
     Rgb tab_drag_label;
     Rgb tab_drag_label_text;
     Rgb tab_drag_label_frame;
+
+    friend bool operator==(const Palette&, const Palette&) = default;
 };
 
 Palette light_palette() noexcept;
