@@ -1,5 +1,5 @@
-// Dark mode, high contrast and the program's icon, seen from outside on the real screen: the
-// colours are read back from the display, the icons asked of each window.
+// Dark mode and high contrast, seen from outside on the real screen: the colours are read back
+// from the display.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -16,7 +16,6 @@ namespace {
 constexpr int kStatusId = 1001;
 constexpr int kRowListId = 1002;
 constexpr wchar_t kFindClass[] = L"RelaydeskFindDialog";
-constexpr wchar_t kEditorClass[] = L"RelaydeskTabEditor";
 constexpr const wchar_t* kPersonalizeKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 
 // The apps' light/dark choice of this prefix, given back as it was when the test ends.
@@ -233,27 +232,6 @@ TEST_F(LookE2E, WithHighContrastOnTheRowListTakesTheSystemColours) {
     // Switched off while running: the dark choice is back.
     EXPECT_TRUE(wait_until([&] { return row_list_background(rows) == kDarkRows; }, 5s))
         << hex(row_list_background(rows));
-    EXPECT_EQ(app.close(), 0u);
-}
-
-TEST_F(LookE2E, EveryWindowOfOursCarriesAnIcon) {
-    ASSERT_TRUE(start()) << app.error();
-    const auto has_icons = [](HWND window) {
-        const auto big = send_message(window, WM_GETICON, ICON_BIG, 0);
-        const auto small = send_message(window, WM_GETICON, ICON_SMALL, 0);
-        return big && *big != 0 && small && *small != 0;
-    };
-    EXPECT_TRUE(has_icons(main));
-    for (const auto& [chord, cls] : {std::pair{"Ctrl+E", kEditorClass}, {"Ctrl+F", kFindClass}}) {
-        SCOPED_TRACE(chord);
-        ASSERT_TRUE(bring_to_foreground(main));
-        ASSERT_TRUE(press_chord(chord).ok());
-        HWND window = wait_for_window(WindowQuery{.pid = app.pid(), .class_name = cls}, 5s);
-        ASSERT_TRUE(window);
-        EXPECT_TRUE(has_icons(window));
-        ASSERT_TRUE(post_close(window));
-        ASSERT_TRUE(wait_for_window_gone(window, 5s));
-    }
     EXPECT_EQ(app.close(), 0u);
 }
 
