@@ -202,7 +202,7 @@ TEST(SettingsFile, SkipPrefixAndGeometry) {
         EXPECT_EQ(s.window_geometry, g.expected);
         const std::string bytes = settings_to_bytes(s);
         if (g.expected)
-            EXPECT_TRUE(bytes.ends_with(std::string("[window]\r\ngeometry = ") + g.value + "\r\n\r\n")) << bytes;
+            EXPECT_TRUE(bytes.ends_with(std::string("[window]\r\ntheme = system\r\ngeometry = ") + g.value + "\r\n\r\n")) << bytes;
         else
             EXPECT_EQ(bytes.find("[window]"), std::string::npos) << bytes;
     }
