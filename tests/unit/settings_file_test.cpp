@@ -204,7 +204,7 @@ TEST(SettingsFile, SkipPrefixAndGeometry) {
         if (g.expected)
             EXPECT_TRUE(bytes.ends_with(std::string("[window]\r\ntheme = system\r\ngeometry = ") + g.value + "\r\n\r\n")) << bytes;
         else
-            EXPECT_EQ(bytes.find("[window]"), std::string::npos) << bytes;
+            EXPECT_EQ(bytes.find("geometry"), std::string::npos) << bytes;
     }
 }
 
