@@ -199,10 +199,19 @@ void TrellyApp::_build_menus() {
     };
 
     // Settings > Window and tray.
+    Menu themes;
+    for (const auto& [value, key] : {std::pair{window::ThemeChoice::system, "theme_system"},
+                                     {window::ThemeChoice::light, "theme_light"},
+                                     {window::ThemeChoice::dark, "theme_dark"}})
+        themes.push_back(radio(
+            key, text_of(key), [this, value] { return settings_.theme == window::theme_choice_name(value); },
+            [this, value] { _on_theme_selected(value); }));
     Menu window{
         _switch_entry(&AppSettings::minimize_to_tray),
         _switch_entry(&AppSettings::close_to_tray),
         command(Command::hide_to_tray),
+        separator(),
+        cascade("menu_theme", std::move(themes)),
     };
 
     // Settings > Sending.
@@ -381,6 +390,12 @@ void TrellyApp::_on_paste_shortcuts_changed(bool presets_changed) {
 
 void TrellyApp::_on_send_method_selected(SendMethod method) {
     settings_.send_method = method;
+    _save_settings_quietly();
+}
+
+void TrellyApp::_on_theme_selected(window::ThemeChoice choice) {
+    settings_.theme = std::string(window::theme_choice_name(choice));
+    ui_.set_theme(choice);
     _save_settings_quietly();
 }
 

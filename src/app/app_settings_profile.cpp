@@ -110,6 +110,8 @@ std::vector<std::string> TrellyApp::_apply_settings_snapshot(const AppSettings& 
         }
     }
 
+    ui_.set_theme(window::theme_choice_from_name(settings_.theme));
+
     // 10. The language, only when it changes.
     if (loaded.language != current_language()) {
         const std::optional<std::string> read_error = set_language(loaded.language);

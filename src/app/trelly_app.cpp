@@ -61,6 +61,7 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endp
     ui_.set_opacity(0.0);
     icon_path_ = app_icon_path(paths_.exe_path);
     ui_.apply_window_icon(icon_path_);
+    ui_.set_theme(window::theme_choice_from_name(settings_.theme));
 
     // The status line and the target label, bound before anything reports.
     status_.subscribe([this](const std::string& text) { ui_.set_status(text); });

@@ -414,6 +414,7 @@ private:
     void _refresh_hotkey_menu_labels();
     // Radio groups: store the chosen value and save quietly.
     void _on_send_method_selected(SendMethod method);
+    void _on_theme_selected(window::ThemeChoice choice);
 
     // ===== start at sign-in, settings profiles, update check =====
     // Labels the start-at-sign-in entry from what the Run key holds now.

@@ -11,6 +11,7 @@
 #include "win32/control_ids.hpp"
 #include "win32/dialog_support.hpp"
 #include "win32/handles.hpp"
+#include "win32/theme.hpp"
 #include "win32/wide.hpp"
 #include "win32/window_base.hpp"
 
@@ -26,8 +27,6 @@ const std::array<Widget, layout::PASTE_COMBO>& toolbar_order() {
 
 
 namespace {
-constexpr COLORREF AUTO_ENTER_ON_BACKGROUND = RGB(191, 191, 191);
-
 // Control id of each Widget, in the enum's order.
 constexpr std::array<int, static_cast<std::size_t>(Widget::target) + 1> WIDGET_IDS = {IDC_CAPTURE, IDC_SEND, IDC_DELETE, IDC_CLEAR_ALL, IDC_AUTO_ENTER,
                                             IDC_BACK, IDC_SKIP, IDC_CONTINUOUS, IDC_REMOVE_BLANKS,
@@ -80,6 +79,13 @@ LRESULT CALLBACK ContentControls::tab_strip_proc(HWND hwnd, UINT msg, WPARAM wp,
                                                  DWORD_PTR data) {
     auto* self = reinterpret_cast<ContentControls*>(data);
     try {
+        if (self != nullptr && self->palette_.recolours_controls) {
+            if (msg == WM_ERASEBKGND) return 1;
+            if (msg == WM_PAINT) {
+                self->paint_tab_strip();
+                return 0;
+            }
+        }
         if (self != nullptr)
             if (const auto handled = self->on_tab_pointer(msg, wp, lp)) return *handled;
     } catch (...) {
@@ -88,6 +94,52 @@ LRESULT CALLBACK ContentControls::tab_strip_proc(HWND hwnd, UINT msg, WPARAM wp,
     }
     if (msg == WM_NCDESTROY) remove_window_subclass(hwnd, &ContentControls::tab_strip_proc, 1);
     return def_subclass_proc(hwnd, msg, wp, lp);
+}
+
+void ContentControls::paint_tab_strip() const {
+    // The system's tab strip knows only its own colours: in the dark palette it is drawn here.
+    const PaintScope paint(tabs_);
+    if (!paint) return;
+    HDC dc = paint.get();
+    RECT client{};
+    GetClientRect(tabs_, &client);
+    const UniqueBrush back(CreateSolidBrush(colour(palette_.window)));
+    const UniqueBrush tab(CreateSolidBrush(colour(palette_.tab)));
+    const UniqueBrush selected_tab(CreateSolidBrush(colour(palette_.tab_selected)));
+    const UniqueBrush border(CreateSolidBrush(colour(palette_.button_border)));
+    if (!back || !tab || !selected_tab || !border) return;
+    FillRect(dc, &client, back.get());
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(tabs_, WM_GETFONT, 0, 0));
+    const SelectedObject selected_font(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour(palette_.tab_text));
+    const auto count = SendMessageW(tabs_, TCM_GETITEMCOUNT, 0, 0);
+    const auto current = SendMessageW(tabs_, TCM_GETCURSEL, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        RECT r{};
+        if (SendMessageW(tabs_, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)) == 0) continue;
+        if (i == current) InflateRect(&r, 0, 2);
+        FrameRect(dc, &r, border.get());
+        RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - (i == current ? 0 : 1)};
+        FillRect(dc, &inner, i == current ? selected_tab.get() : tab.get());
+        std::array<wchar_t, 256> text{};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text.data();
+        item.cchTextMax = static_cast<int>(text.size());
+        if (SendMessageW(tabs_, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item)) != 0)
+            DrawTextW(dc, text.data(), -1, &inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+        if (i == current && GetFocus() == tabs_) {
+            InflateRect(&inner, -2, -2);
+            DrawFocusRect(dc, &inner);
+        }
+    }
+}
+
+void ContentControls::set_palette(const window::Palette& palette) {
+    palette_ = palette;
+    for (HWND h : {tabs_, dock_button_, widgets_[widget_index(Widget::auto_enter)]})
+        if (h != nullptr) InvalidateRect(h, nullptr, TRUE);
 }
 
 std::optional<std::size_t> ContentControls::tab_at(POINT client) const {
@@ -321,11 +373,22 @@ bool ContentControls::on_draw_item(const DRAWITEMSTRUCT& item) {
     if (item.CtlType != ODT_BUTTON) return false;
     RECT rc = item.rcItem;
     const bool pushed = (item.itemState & ODS_SELECTED) != 0;
+    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
     if (item.hwndItem == widgets_[widget_index(Widget::auto_enter)]) {
-        // A push button that stays down, grey, while AUTO ENTER is on.
-        const UniqueBrush brush(CreateSolidBrush(auto_enter_on_ ? AUTO_ENTER_ON_BACKGROUND : GetSysColor(COLOR_BTNFACE)));
-        if (brush) FillRect(item.hDC, &rc, brush.get());
-        DrawEdge(item.hDC, &rc, (auto_enter_on_ || pushed) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+        // A push button that stays down, in the palette's "on" colour, while AUTO ENTER is on.
+        const bool down = auto_enter_on_ || pushed;
+        const UniqueBrush brush(CreateSolidBrush(colour(auto_enter_on_ ? palette_.button_on : palette_.button)));
+        if (palette_.recolours_controls) {
+            // Flat, as the other recoloured buttons: the system's 3D edges are light.
+            const UniqueBrush border(CreateSolidBrush(colour(palette_.button_border)));
+            if (border) FillRect(item.hDC, &rc, border.get());
+            const int edge = down ? 2 : 1;
+            RECT inner{rc.left + edge, rc.top + edge, rc.right - edge, rc.bottom - edge};
+            if (brush) FillRect(item.hDC, &inner, brush.get());
+        } else {
+            if (brush) FillRect(item.hDC, &rc, brush.get());
+            DrawEdge(item.hDC, &rc, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+        }
     } else if (item.hwndItem == dock_button_) {
         draw_dock_button(item.hDC, rc);
         return true;
@@ -335,7 +398,9 @@ bool ContentControls::on_draw_item(const DRAWITEMSTRUCT& item) {
     wchar_t text[128]{};
     GetWindowTextW(item.hwndItem, text, 128);
     SetBkMode(item.hDC, TRANSPARENT);
-    SetTextColor(item.hDC, GetSysColor(COLOR_BTNTEXT));
+    SetTextColor(item.hDC, colour(disabled         ? palette_.button_disabled_text
+                                  : auto_enter_on_ ? palette_.button_on_text
+                                                   : palette_.button_text));
     DrawTextW(item.hDC, text, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if ((item.itemState & ODS_FOCUS) != 0) {
         InflateRect(&rc, -3, -3);
@@ -347,20 +412,20 @@ bool ContentControls::on_draw_item(const DRAWITEMSTRUCT& item) {
 void ContentControls::draw_dock_button(HDC dc, const RECT& rc) const {
     const int width = rc.right - rc.left;
     const int height = rc.bottom - rc.top;
-    FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
+    if (const UniqueBrush back(CreateSolidBrush(colour(palette_.window))); back) FillRect(dc, &rc, back.get());
     if (width <= 1 || height <= 1) return;
     // A rounded rectangle inset by one pixel, corners of 4 pixels; no focus ring.
     {
         // The brush is declared first, so it is deleted only after it has been deselected.
-        const UniqueBrush fill(CreateSolidBrush(dock_hover_ ? RGB(0xe0, 0xe0, 0xe0) : RGB(0xf0, 0xf0, 0xf0)));
+        const UniqueBrush fill(CreateSolidBrush(colour(dock_hover_ ? palette_.handle_hover : palette_.handle)));
         const SelectedObject brush(dc, fill ? static_cast<HGDIOBJ>(fill.get()) : GetStockObject(WHITE_BRUSH));
         const SelectedObject pen(dc, GetStockObject(DC_PEN));
-        SetDCPenColor(dc, RGB(0xad, 0xad, 0xad));
+        SetDCPenColor(dc, colour(palette_.handle_border));
         RoundRect(dc, rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1, 8, 8);
     }
     RECT text = rc;
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(0x1a, 0x1a, 0x1a));
+    SetTextColor(dc, colour(palette_.handle_text));
     DrawTextW(dc, dock_glyph_.c_str(), static_cast<int>(dock_glyph_.size()), &text,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }

@@ -10,6 +10,7 @@
 
 #include "app/ports/ui.hpp"
 #include "core/window/main_layout.hpp"
+#include "core/window/palette.hpp"
 
 namespace relaydesk::win32 {
 
@@ -38,6 +39,8 @@ public:
     bool on_command(WPARAM wp, LPARAM lp, const UiHandlers& handlers);
     bool on_notify(const NMHDR& header, const UiHandlers& handlers);
     bool on_draw_item(const DRAWITEMSTRUCT& item);
+    // The colours of what is drawn here (the AUTO ENTER toggle, the dock handle, the tab strip).
+    void set_palette(const window::Palette& palette);
 
     // Dragging tabs and double clicks on them: the tab strip's pointer events go to these
     // handlers (its own handling still selects the pressed tab).
@@ -52,6 +55,7 @@ private:
     HWND make(const wchar_t* cls, DWORD style, int id);
     static LRESULT CALLBACK dock_button_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
     void draw_dock_button(HDC dc, const RECT& rc) const;
+    void paint_tab_strip() const;
     std::size_t widget_index(Widget w) const { return static_cast<std::size_t>(w); }
 
     HWND parent_ = nullptr;
@@ -61,6 +65,7 @@ private:
     HWND paste_combo_ = nullptr;
     HWND tabs_ = nullptr;
     bool auto_enter_on_ = false;
+    window::Palette palette_ = window::light_palette();
     std::wstring dock_glyph_ = L">";
     bool dock_hover_ = false;
     std::vector<std::string> presets_;

@@ -24,7 +24,7 @@ bool is_push_button(HWND control) {
     if (GetClassNameW(control, cls.data(), static_cast<int>(cls.size())) == 0) return false;
     if (lstrcmpiW(cls.data(), L"Button") != 0) return false;
     const auto type = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE)) & BS_TYPEMASK;
-    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || is_recoloured_push_button(control);
 }
 bool is_edit(HWND control) {
     std::array<wchar_t, 16> cls{};
@@ -48,12 +48,20 @@ bool DialogWindow::create_dialog(const DialogHost& host, const WindowSpec& desc)
     rescaled_fonts_.clear();  // their controls went with the last window
     owner_ = host.owner;
     dpi_ = host.dpi == 0 ? 96 : host.dpi;
+    theme_ = host.theme;
     if (!create_window(desc)) return false;
     SetPropW(hwnd(), DIALOG_PROPERTY, this);
     return true;
 }
 
+const window::Palette& DialogWindow::palette() const noexcept {
+    static const window::Palette light = window::light_palette();
+    return theme_ != nullptr ? theme_->palette() : light;
+}
+
 void DialogWindow::show(HWND focus) {
+    // Its controls exist by now: they take the palette's colours before anything is drawn.
+    if (theme_ != nullptr) theme_->apply_to_window(hwnd());
     ShowWindow(hwnd(), SW_SHOW);
     SetForegroundWindow(hwnd());
     SetFocus(focus != nullptr ? focus : hwnd());
@@ -136,6 +144,21 @@ LRESULT DialogWindow::on_message(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CLOSE:  // the close box and Alt+F4
             on_cancel();
             return 0;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORDLG:
+            if (const auto own = on_control_colour(msg, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp))) return *own;
+            if (theme_ != nullptr)
+                if (const auto brush = theme_->control_colour(msg, wp, lp)) return *brush;
+            break;
+        case WM_ERASEBKGND:
+            if (theme_ != nullptr && theme_->erase_background(hwnd(), reinterpret_cast<HDC>(wp))) return 1;
+            break;
+        case WM_DRAWITEM:
+            if (theme_ != nullptr && theme_->draw_button(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp))) return TRUE;
+            break;
         case WM_DPICHANGED:
             apply_dpi_change(LOWORD(wp), *reinterpret_cast<const RECT*>(lp));
             return 0;

@@ -17,6 +17,7 @@
 #include "app/dialog_rules.hpp"
 #include "win32/handles.hpp"
 #include "win32/modal.hpp"
+#include "win32/theme.hpp"
 #include "win32/window_base.hpp"
 
 namespace relaydesk::win32 {
@@ -28,6 +29,7 @@ struct DialogHost {
     HFONT font = nullptr;
     UINT dpi = 96;
     MessageFilter filter;  // the program's message filter: dialog keys, shortcuts where asked
+    const Theme* theme = nullptr;  // the colours in force; the system's own when null
     double scale() const noexcept { return static_cast<double>(dpi) / 96.0; }
     int px(int pixels_at_96) const noexcept { return MulDiv(pixels_at_96, static_cast<int>(dpi), 96); }
 };
@@ -71,6 +73,13 @@ protected:
     // is renewed here. Then the system's rectangle is applied, so a dialog that lays out on
     // WM_SIZE lays out again at dpi().
     virtual void on_dpi_changed(UINT /*old_dpi*/) {}
+    // WM_CTLCOLOR* for one control before the theme's colours; a dialog that draws a control in
+    // a colour of its own (a hint) answers here.
+    virtual std::optional<LRESULT> on_control_colour(UINT /*msg*/, HDC /*dc*/, HWND /*control*/) { return std::nullopt; }
+    // The palette in force (the light one when the dialog has no theme).
+    const window::Palette& palette() const noexcept;
+    // The window background brush of the palette in force, or null for the system's.
+    HBRUSH background_brush() const noexcept { return theme_ != nullptr ? theme_->window_brush() : nullptr; }
 
     LRESULT on_message(UINT msg, WPARAM wp, LPARAM lp) final;
     void on_destroyed() override;
@@ -87,6 +96,7 @@ private:
     DialogKind kind_;
     HWND owner_ = nullptr;
     UINT dpi_ = 96;
+    const Theme* theme_ = nullptr;
     // Fonts made for a new DPI, each with the font it replaces; they live as long as the dialog
     // object, so no control is ever left holding a deleted font.
     std::vector<std::pair<HFONT, UniqueFont>> rescaled_fonts_;

@@ -80,6 +80,13 @@ void FloatingLabel::set_opacity(double alpha) {
     SetLayeredWindowAttributes(hwnd(), 0, value, LWA_ALPHA);
 }
 
+void FloatingLabel::set_colours(COLORREF frame, COLORREF background, COLORREF text) {
+    style_.frame = frame;
+    style_.background = background;
+    style_.text = text;
+    if (hwnd() != nullptr) InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
 void FloatingLabel::hide() {
     if (hwnd() != nullptr) ShowWindow(hwnd(), SW_HIDE);
 }

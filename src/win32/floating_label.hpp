@@ -11,9 +11,10 @@
 namespace relaydesk::win32 {
 
 struct FloatingLabelStyle {
-    COLORREF frame = RGB(0, 0, 0);
-    COLORREF background = RGB(255, 255, 255);
-    COLORREF text = RGB(0, 0, 0);
+    // The colours are set from the palette by the owner (set_colours).
+    COLORREF frame = 0;
+    COLORREF background = 0;
+    COLORREF text = 0;
     int frame_px = 1;   // unscaled
     int padding_x = 0;  // unscaled, inside the frame
     int padding_y = 0;
@@ -32,6 +33,7 @@ public:
     // 0.0 .. 1.0; ignored where the window cannot be made transparent.
     void set_opacity(double alpha);
     void hide();
+    void set_colours(COLORREF frame, COLORREF background, COLORREF text);
     bool visible() const noexcept { return hwnd() != nullptr && IsWindowVisible(hwnd()) != FALSE; }
 
 private:

@@ -80,6 +80,10 @@ struct BrushTraits {
     static HBRUSH invalid() noexcept { return nullptr; }
     static void close(HBRUSH h) noexcept { DeleteObject(h); }
 };
+struct PenTraits {
+    static HPEN invalid() noexcept { return nullptr; }
+    static void close(HPEN h) noexcept { DeleteObject(h); }
+};
 struct MenuTraits {
     static HMENU invalid() noexcept { return nullptr; }
     static void close(HMENU h) noexcept { DestroyMenu(h); }
@@ -104,6 +108,7 @@ using UniqueIcon = UniqueHandle<HICON, IconTraits>;
 using UniqueWindow = UniqueHandle<HWND, WindowTraits>;
 using UniqueModule = UniqueHandle<HMODULE, ModuleTraits>;
 using UniqueBrush = UniqueHandle<HBRUSH, BrushTraits>;
+using UniquePen = UniqueHandle<HPEN, PenTraits>;
 // A menu not attached to a window (a window destroys its own bar).
 using UniqueMenu = UniqueHandle<HMENU, MenuTraits>;
 using UniqueRegistryKey = UniqueHandle<HKEY, RegistryKeyTraits>;

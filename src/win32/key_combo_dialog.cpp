@@ -15,7 +15,6 @@ namespace relaydesk::win32 {
 namespace {
 
 constexpr const wchar_t* DIALOG_CLASS = L"RelaydeskKeyComboDialog";
-constexpr COLORREF HINT_COLOUR = RGB(0x88, 0x88, 0x88);
 constexpr int DISPLAY_POINT_SIZE = 11;
 constexpr DWORD DIALOG_STYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD DIALOG_EX_STYLE = WS_EX_DLGMODALFRAME;
@@ -198,16 +197,19 @@ private:
         close();
     }
 
+    std::optional<LRESULT> on_control_colour(UINT msg, HDC dc, HWND control) override {
+        if (msg != WM_CTLCOLORSTATIC || control != hint_) return std::nullopt;
+        SetTextColor(dc, colour(palette().hint_text));
+        if (const HBRUSH themed = background_brush(); themed != nullptr && palette().recolours_controls) {
+            SetBkColor(dc, colour(palette().window));
+            return reinterpret_cast<LRESULT>(themed);
+        }
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+
     LRESULT on_dialog_message(UINT msg, WPARAM wp, LPARAM lp) override {
         switch (msg) {
-            case WM_CTLCOLORSTATIC:
-                if (reinterpret_cast<HWND>(lp) == hint_) {
-                    const auto dc = reinterpret_cast<HDC>(wp);
-                    SetTextColor(dc, HINT_COLOUR);
-                    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-                    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-                }
-                break;
             case WM_ACTIVATE:
                 // Releases happening elsewhere are never seen: start over with nothing held.
                 if (LOWORD(wp) == WA_INACTIVE) capture_.release_all();

@@ -121,9 +121,25 @@ LRESULT MainWindow::on_message(UINT msg, WPARAM wp, LPARAM lp) {
             return DefWindowProcW(hwnd(), msg, wp, lp);
         case WM_DRAWITEM: {
             const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
-            if (rows_.on_draw_item(item) || controls_.on_draw_item(item)) return TRUE;
+            if (rows_.on_draw_item(item) || controls_.on_draw_item(item) || theme_.draw_button(item)) return TRUE;
             return DefWindowProcW(hwnd(), msg, wp, lp);
         }
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+            if (const auto brush = theme_.control_colour(msg, wp, lp)) return *brush;
+            return DefWindowProcW(hwnd(), msg, wp, lp);
+        case WM_ERASEBKGND:
+            if (theme_.erase_background(hwnd(), reinterpret_cast<HDC>(wp))) return 1;
+            return DefWindowProcW(hwnd(), msg, wp, lp);
+        case WM_SETTINGCHANGE:
+        case WM_SYSCOLORCHANGE:
+        case WM_THEMECHANGED:
+            // Windows' light/dark choice or high contrast changed while we run: every window follows.
+            if (msg == WM_SYSCOLORCHANGE && rows_.hwnd() != nullptr) SendMessageW(rows_.hwnd(), msg, wp, lp);
+            if (is_theme_change(msg, wp, lp)) apply_theme();
+            return DefWindowProcW(hwnd(), msg, wp, lp);
         case WM_ACTIVATE:
             // Leaving: remember which control had the keys, so coming back (Alt+Tab, the tray, a
             // restore) gives them back there instead of to the bare frame.
@@ -240,6 +256,7 @@ void MainWindow::build_content(UiHandlers handlers, const RowSource& rows) {
     rows_.set_drag_handlers(&handlers_);
     controls_.set_tab_handlers(&handlers_);
     content_built_ = true;
+    theme_.apply_to_window(hwnd());
     layout();
 }
 
@@ -343,7 +360,8 @@ DialogHost MainWindow::dialog_host() {
     return DialogHost{.owner = hwnd(),
                       .font = font_.get(),
                       .dpi = window_dpi(hwnd()),
-                      .filter = [this](MSG& m) { return pre_translate(m); }};
+                      .filter = [this](MSG& m) { return pre_translate(m); },
+                      .theme = &theme_};
 }
 
 bool MainWindow::run_application_shortcut(const MSG& msg) {
@@ -452,6 +470,31 @@ bool MainWindow::is_minimized() { return hwnd() != nullptr && IsIconic(hwnd()); 
 
 bool MainWindow::is_normal() {
     return hwnd() != nullptr && IsWindowVisible(hwnd()) && !IsIconic(hwnd()) && !IsZoomed(hwnd());
+}
+
+void MainWindow::set_theme(window::ThemeChoice choice) {
+    theme_choice_ = choice;
+    apply_theme();
+}
+
+void MainWindow::apply_theme() {
+    theme_.refresh(theme_choice_);
+    const window::Palette& p = theme_.palette();
+    rows_.set_palette(p);
+    controls_.set_palette(p);
+    row_drag_label_.set_colours(colour(p.row_drag_label_frame), colour(p.row_drag_label), colour(p.row_drag_label_text));
+    tab_drag_label_.set_colours(colour(p.tab_drag_label_frame), colour(p.tab_drag_label), colour(p.tab_drag_label_text));
+    if (hwnd() == nullptr) return;
+    theme_.apply_to_window(hwnd());
+    // Every open dialog of ours (they are top-level windows of this thread) follows at once.
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM theme) -> BOOL {
+            if (DialogWindow* dialog = DialogWindow::of(window); dialog != nullptr && dialog->hwnd() == window)
+                reinterpret_cast<const Theme*>(theme)->apply_to_window(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&theme_));
 }
 
 void MainWindow::show() {

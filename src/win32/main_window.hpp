@@ -17,6 +17,7 @@
 #include "win32/handles.hpp"
 #include "win32/row_list.hpp"
 #include "win32/snippet_manager_dialog.hpp"
+#include "win32/theme.hpp"
 #include "win32/window_base.hpp"
 
 namespace relaydesk::win32 {
@@ -61,6 +62,7 @@ public:
     bool inside_work_area(const RECT& outer) const;
     void set_opacity(double alpha) override;
     void apply_window_icon(const std::filesystem::path& icon_path) override;
+    void set_theme(window::ThemeChoice choice) override;
     bool is_minimized() override;
     bool is_normal() override;
     void show() override;
@@ -183,6 +185,10 @@ private:
     std::atomic<HWND> wake_target_{nullptr};  // read by worker threads
     HWND status_ = nullptr;
     UniqueFont font_;
+    // The palette every window of ours draws with, and what it follows.
+    Theme theme_;
+    window::ThemeChoice theme_choice_ = window::ThemeChoice::system;
+    void apply_theme();
     UniqueIcon icon_big_;
     UniqueIcon icon_small_;
     int min_width_ = 0;
@@ -205,12 +211,10 @@ private:
     FormDialog* form_dialog(EditDialog which);
     SnippetManagerDialog snippet_manager_;
     std::function<void(int)> menu_handler_;
-    // The dragged rows: the selection's colours, a darker frame that lifts it off the list.
-    FloatingLabel row_drag_label_{FloatingLabelStyle{.frame = RGB(0x00, 0x4C, 0x8C), .background = RGB(0x00, 0x78, 0xD7),
-                                                     .text = RGB(0xFF, 0xFF, 0xFF), .frame_px = 1, .padding_x = 4}};
-    FloatingLabel tab_drag_label_{FloatingLabelStyle{.frame = RGB(0x6B, 0x72, 0x80), .background = RGB(0xFF, 0xFF, 0xFF),
-                                                     .text = RGB(0x1F, 0x29, 0x37), .frame_px = 1, .padding_x = 12,
-                                                     .padding_y = 4, .bold_segoe_9pt = true}};
+    // The dragged rows: the selection's colours, a frame that lifts it off the list. The colours
+    // are the palette's (apply_theme).
+    FloatingLabel row_drag_label_{FloatingLabelStyle{.frame_px = 1, .padding_x = 4}};
+    FloatingLabel tab_drag_label_{FloatingLabelStyle{.frame_px = 1, .padding_x = 12, .padding_y = 4, .bold_segoe_9pt = true}};
     bool dock_handle_visible_ = true;
     bool dock_content_visible_ = true;
     LONG_PTR removed_frame_style_ = 0;  // the frame bits the collapsed dock took away

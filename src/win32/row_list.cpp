@@ -10,6 +10,8 @@
 
 #include "win32/common_controls.hpp"
 #include "win32/dialog_support.hpp"
+#include "win32/handles.hpp"
+#include "win32/theme.hpp"
 #include "win32/wide.hpp"
 #include "win32/window_base.hpp"
 
@@ -18,12 +20,22 @@ namespace relaydesk::win32 {
 namespace {
 // Above this many rows changing state at once, one repaint of the list beats a repaint per row.
 constexpr LRESULT MANY_ROWS = 64;
-constexpr COLORREF SENT_ROW_FOREGROUND = RGB(0x88, 0x88, 0x88);
-constexpr COLORREF UNSENT_ROW_FOREGROUND = RGB(0x00, 0x00, 0x00);
-constexpr COLORREF SKIP_ROW_BACKGROUND = RGB(0xE4, 0xE4, 0xE4);
-constexpr COLORREF NORMAL_ROW_BACKGROUND = RGB(0xFF, 0xFF, 0xFF);
-constexpr COLORREF SELECTED_ROW_BACKGROUND = RGB(0x00, 0x78, 0xD7);
-constexpr COLORREF SELECTED_ROW_FOREGROUND = RGB(0xFF, 0xFF, 0xFF);
+
+// A sent row's mark: a tick in the row's left margin, drawn in the row's text colour, so the
+// state is seen in any palette (high contrast included), not by the text colour alone.
+void draw_sent_mark(HDC dc, const RECT& box, COLORREF ink) {
+    const int size = std::min(box.right - box.left, box.bottom - box.top);
+    if (size < 6) return;
+    const int x = box.left + (box.right - box.left - size) / 2;
+    const int y = box.top + (box.bottom - box.top - size) / 2;
+    const POINT tick[] = {{x + size * 2 / 10, y + size * 5 / 10},
+                          {x + size * 4 / 10, y + size * 7 / 10},
+                          {x + size * 8 / 10, y + size * 3 / 10}};
+    const UniquePen pen(CreatePen(PS_SOLID, std::max(1, size / 8), ink));
+    if (!pen) return;
+    const SelectedObject selected(dc, pen.get());
+    Polyline(dc, tick, 3);
+}
 
 // A row with line breaks is shown on one line.
 std::wstring one_line(std::string_view text) {
@@ -94,6 +106,7 @@ bool RowList::create(HWND parent, int id, HFONT font) {
     SendMessageW(hwnd_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER,
                  LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     set_font(font);
+    SendMessageW(hwnd_, LVM_SETBKCOLOR, 0, colour(palette_.row));
     return set_window_subclass(hwnd_, &RowList::subclass_proc, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
@@ -213,7 +226,21 @@ void RowList::release_pointer() {
 }
 
 void RowList::set_font(HFONT font) {
-    if (hwnd_ != nullptr && font != nullptr) SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (hwnd_ == nullptr || font == nullptr) return;
+    // A skipped row's text is struck through: the list's font with the line.
+    LOGFONTW skipped{};
+    if (GetObjectW(font, sizeof skipped, &skipped) == sizeof skipped) {
+        skipped.lfStrikeOut = TRUE;
+        skip_font_.reset(CreateFontIndirectW(&skipped));
+    }
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+void RowList::set_palette(const window::Palette& palette) {
+    palette_ = palette;
+    if (hwnd_ == nullptr) return;
+    SendMessageW(hwnd_, LVM_SETBKCOLOR, 0, colour(palette_.row));
+    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void RowList::move(int x, int y, int width, int height) {
@@ -388,17 +415,23 @@ bool RowList::on_draw_item(const DRAWITEMSTRUCT& item) {
     const RowStyle style = source_->row_style(index);
     // A drag preview shows the order a drop would give; the selection belongs to the old one.
     const bool selected = (item.itemState & ODS_SELECTED) != 0 && !style.preview;
-    const COLORREF back = selected ? SELECTED_ROW_BACKGROUND : style.skip ? SKIP_ROW_BACKGROUND : NORMAL_ROW_BACKGROUND;
-    const COLORREF fore = selected ? SELECTED_ROW_FOREGROUND : style.sent ? SENT_ROW_FOREGROUND : UNSENT_ROW_FOREGROUND;
+    const window::RowColors colours = window::row_colors(palette_, selected, style.sent, style.skip);
     RECT rc = item.rcItem;
-    SetBkColor(item.hDC, back);
+    SetBkColor(item.hDC, colour(colours.background));
     ExtTextOutW(item.hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-    SetTextColor(item.hDC, fore);
+    SetTextColor(item.hDC, colour(colours.text));
     SetBkMode(item.hDC, TRANSPARENT);
+    // The margin holds the sent mark; a skipped row's text is struck through. Both are drawn
+    // only: the row's text stays what the list reports for it.
+    const int margin = rc.bottom - rc.top;
+    if (style.sent) draw_sent_mark(item.hDC, {rc.left + 2, rc.top + 2, rc.left + margin - 2, rc.bottom - 2},
+                                   colour(colours.text));
     const std::wstring text = one_line(source_->row_text(index));
     RECT text_rc = rc;
-    text_rc.left += 4;
+    text_rc.left += margin;
     text_rc.right -= 2;
+    const HGDIOBJ skip_font = style.skip && skip_font_ ? static_cast<HGDIOBJ>(skip_font_.get()) : nullptr;
+    const SelectedObject font(item.hDC, skip_font);
     DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &text_rc,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     if ((item.itemState & ODS_FOCUS) != 0 && !style.preview) DrawFocusRect(item.hDC, &rc);

@@ -1,7 +1,8 @@
 #pragma once
 // The row list: an owner-data, owner-drawn list view that asks for the rows it draws only, so a
 // refresh costs the same for any number of rows. Extended selection, the keyboard-active row
-// framed, sent / skip / selection colours.
+// framed, sent / skip / selection colours from the palette, with a mark for sent rows and struck-
+// through text for skipped ones.
 #include <windows.h>
 
 #include <cstddef>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "app/ports/ui.hpp"
+#include "core/window/palette.hpp"
+#include "win32/handles.hpp"
 
 namespace relaydesk::win32 {
 
@@ -20,6 +23,7 @@ public:
     HWND hwnd() const noexcept { return hwnd_; }
     void set_source(const RowSource* source) { source_ = source; }
     void set_font(HFONT font);
+    void set_palette(const window::Palette& palette);
     void move(int x, int y, int width, int height);
 
     void reload();
@@ -60,6 +64,8 @@ private:
     bool programmatic_ = false;
     const UiHandlers* handlers_ = nullptr;
     bool pressed_ = false;  // a plain left press is being followed
+    window::Palette palette_ = window::light_palette();
+    UniqueFont skip_font_;
 };
 
 }  // namespace relaydesk::win32

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "win32/resources/resource_ids.h"
 #include "win32/wide.hpp"
 
 namespace relaydesk::win32 {
@@ -49,6 +50,13 @@ bool WindowBase::create_window(const WindowSpec& desc) {
         wc.lpfnWndProc = &WindowBase::window_proc;
         wc.hInstance = instance;
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        // Every window of ours carries the program's icon (title bar, Alt+Tab, the taskbar), the
+        // main window's file icon aside. Shared icons are the system's to free.
+        wc.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP_ICON), IMAGE_ICON,
+                                                 GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED));
+        wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP_ICON), IMAGE_ICON,
+                                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                                   LR_SHARED));
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         wc.lpszClassName = desc.class_name;
         if (RegisterClassExW(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
@@ -56,7 +64,14 @@ bool WindowBase::create_window(const WindowSpec& desc) {
     const HWND created = CreateWindowExW(desc.ex_style, desc.class_name, desc.title.c_str(), desc.style, desc.at.left,
                                          desc.at.top, desc.at.right - desc.at.left, desc.at.bottom - desc.at.top,
                                          desc.owner, nullptr, instance, this);
-    return created != nullptr && created == hwnd_;
+    if (created == nullptr || created != hwnd_) return false;
+    // Set on the window as well: what asks the window for its icon (Alt+Tab, another program)
+    // gets ours, not the system's default.
+    if ((desc.style & WS_CHILD) == 0) {
+        if (wc.hIcon != nullptr) SendMessageW(created, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(wc.hIcon));
+        if (wc.hIconSm != nullptr) SendMessageW(created, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(wc.hIconSm));
+    }
+    return true;
 }
 
 void WindowBase::destroy_window() noexcept {

@@ -60,6 +60,9 @@ const std::map<std::string, Effect> EXPECTED{
     {"menu_minimize_to_tray", Effect::settings},
     {"menu_close_to_tray", Effect::settings},
     {"menu_hide_to_tray", Effect::window},
+    {"theme_system", Effect::settings},
+    {"theme_light", Effect::settings},
+    {"theme_dark", Effect::settings},
     // Settings > Sending
     {"send_method_paste", Effect::settings},
     {"send_method_typing", Effect::settings},

@@ -46,6 +46,7 @@ AppSettings full_profile() {
     p.minimize_to_tray = p.close_to_tray = true;
     p.edge_dock_enabled = false;
     p.language = "de";
+    p.theme = "dark";
     // This machine's fields of the other machine: never applied.
     p.last_update_check = "2020-01-01T00:00:00+00:00";
     p.dock_collapsed = false;
@@ -115,6 +116,8 @@ TEST_F(SettingsProfile, LoadingAppliesEveryPreferenceAtOnceButNotThisMachinesWin
     EXPECT_EQ(stored(), expected);
     EXPECT_EQ(ui.status(), "Einstellungen geladen aus: " + files::path_to_utf8(dir / "profile.ini"));
 
+    // The windows take the profile's theme at once.
+    EXPECT_EQ(ui.theme, window::ThemeChoice::dark);
     // The hotkeys are live and shown.
     EXPECT_EQ(desktop.registered.size(), 2u);
     EXPECT_TRUE(desktop.press_hotkey(CTRL_ALT, 'K'));

@@ -41,7 +41,7 @@ TEST_F(StartupScenario, StoredGeometryAndValuesAreUsedAndRewrittenNormalised) {
     EXPECT_EQ(ui.geometry_, "700x500+10+20");
     EXPECT_EQ(a.settings().typing_delay_ms, 1000);
     EXPECT_NE(read("Relaydesk.ini").find("delay_ms = 1000\r\n"), std::string::npos);
-    EXPECT_TRUE(read("Relaydesk.ini").ends_with("[window]\r\ngeometry = 700x500+10+20\r\n\r\n"));
+    EXPECT_TRUE(read("Relaydesk.ini").ends_with("[window]\r\ntheme = system\r\ngeometry = 700x500+10+20\r\n\r\n"));
 }
 
 TEST_F(StartupScenario, AWindowLeftOfAndAboveThePrimaryScreenComesBackWhereItWas) {
@@ -51,7 +51,7 @@ TEST_F(StartupScenario, AWindowLeftOfAndAboveThePrimaryScreenComesBackWhereItWas
     scheduler.advance(100);
     ui.geometry_ = "700x500-1300-30";  // moved further out on the left monitor
     a._on_close_request();
-    EXPECT_TRUE(read("Relaydesk.ini").ends_with("[window]\r\ngeometry = 700x500-1300-30\r\n\r\n"));
+    EXPECT_TRUE(read("Relaydesk.ini").ends_with("[window]\r\ntheme = system\r\ngeometry = 700x500-1300-30\r\n\r\n"));
 }
 
 TEST_F(StartupScenario, UnreadableFilesAreKeptAsideBeforeTheStartUpSaveReplacesThem) {
@@ -139,7 +139,7 @@ TEST_F(StartupScenario, CloseSavesBothFilesAndDestroysTheWindow) {
     EXPECT_EQ(load_state(dir / "Relaydesk.dat").tabs[0].items, (std::vector<std::string>{"a", "b"}));
     const std::string ini = read("Relaydesk.ini");
     EXPECT_NE(ini.find("chat_mode = true\r\n"), std::string::npos);
-    EXPECT_NE(ini.find("[window]\r\ngeometry = 640x480+5+6\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("[window]\r\ntheme = system\r\ngeometry = 640x480+5+6\r\n"), std::string::npos);
 }
 
 TEST_F(StartupScenario, CloseToTrayHidesInsteadOfEnding) {

@@ -18,6 +18,6 @@ inline constexpr std::string_view CHANGED_SETTINGS_FILE =
     "pair_log_enabled = true\nupdate_check_enabled = false\nlast_update_check = 2026-12-16T08:00:00+00:00\n"
     "minimize_to_tray = true\nclose_to_tray = true\nedge_dock_enabled = false\ndock_collapsed = true\n"
     "language = pt-BR\n"
-    "[window]\ngeometry = 600x460-10+0\n";
+    "[window]\ntheme = dark\ngeometry = 600x460-10+0\n";
 
 }  // namespace relaydesk::tests

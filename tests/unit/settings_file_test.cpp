@@ -26,7 +26,8 @@ TEST(SettingsFile, DefaultsAreWrittenInTheExactLayout) {
               "skip_line_prefix = !\r\nadvance_past_skipped_lines = false\r\ndanger_check_enabled = true\r\n"
               "secret_masking_enabled = false\r\npair_log_enabled = false\r\nupdate_check_enabled = true\r\n"
               "last_update_check = \r\nminimize_to_tray = false\r\nclose_to_tray = false\r\n"
-              "edge_dock_enabled = true\r\ndock_collapsed = false\r\nlanguage = en\r\n\r\n");
+              "edge_dock_enabled = true\r\ndock_collapsed = false\r\nlanguage = en\r\n\r\n"
+              "[window]\r\ntheme = system\r\n\r\n");
 }
 
 // Every value away from its default.
@@ -60,6 +61,7 @@ AppSettings every_value_changed() {
     s.edge_dock_enabled = false;
     s.dock_collapsed = true;
     s.language = "pt-BR";
+    s.theme = "dark";
     return s;
 }
 
@@ -79,7 +81,7 @@ TEST(SettingsFile, ChangedValuesAreWrittenInTheExactLayout) {
               "secret_masking_enabled = true\r\npair_log_enabled = true\r\nupdate_check_enabled = false\r\n"
               "last_update_check = 2026-12-16T08:00:00+00:00\r\nminimize_to_tray = true\r\nclose_to_tray = true\r\n"
               "edge_dock_enabled = false\r\ndock_collapsed = true\r\nlanguage = pt-BR\r\n\r\n"
-              "[window]\r\ngeometry = 600x460-10+0\r\n\r\n");
+              "[window]\r\ntheme = dark\r\ngeometry = 600x460-10+0\r\n\r\n");
 }
 
 TEST(SettingsFile, EveryFieldRoundTrips) {
@@ -200,9 +202,9 @@ TEST(SettingsFile, SkipPrefixAndGeometry) {
         EXPECT_EQ(s.window_geometry, g.expected);
         const std::string bytes = settings_to_bytes(s);
         if (g.expected)
-            EXPECT_TRUE(bytes.ends_with(std::string("[window]\r\ngeometry = ") + g.value + "\r\n\r\n")) << bytes;
+            EXPECT_TRUE(bytes.ends_with(std::string("[window]\r\ntheme = system\r\ngeometry = ") + g.value + "\r\n\r\n")) << bytes;
         else
-            EXPECT_EQ(bytes.find("[window]"), std::string::npos) << bytes;
+            EXPECT_EQ(bytes.find("geometry"), std::string::npos) << bytes;
     }
 }
 

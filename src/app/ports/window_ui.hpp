@@ -9,6 +9,7 @@
 #include "app/ports/desktop_windows.hpp"
 #include "core/window/edge_dock_geometry.hpp"
 #include "core/window/geometry.hpp"
+#include "core/window/palette.hpp"
 
 namespace relaydesk {
 
@@ -29,6 +30,9 @@ public:
     virtual void set_opacity(double alpha) = 0;
     // A missing or unreadable icon file keeps the default icon.
     virtual void apply_window_icon(const std::filesystem::path& icon_path) = 0;
+    // The user's theme choice; every window of ours follows it (and the system's high-contrast
+    // state, which wins) at once and whenever the system's state changes.
+    virtual void set_theme(window::ThemeChoice choice) = 0;
 
     virtual bool is_minimized() = 0;
     // Visible and in its normal state (neither withdrawn, minimised nor maximised).

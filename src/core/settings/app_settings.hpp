@@ -58,6 +58,7 @@ struct AppSettings {
     std::string last_update_check;
     bool minimize_to_tray = false;
     bool close_to_tray = false;
+    std::string theme = "system";  // follow Windows, "light" or "dark"
     std::optional<Geometry> window_geometry;  // always with a position
     bool edge_dock_enabled = true;
     bool dock_collapsed = false;

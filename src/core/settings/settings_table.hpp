@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/settings/app_settings.hpp"
+#include "core/window/palette.hpp"
 
 namespace relaydesk {
 
@@ -192,6 +193,7 @@ inline constexpr std::array SETTINGS{
     setting_rows::flag("behavior", "edge_dock_enabled", &AppSettings::edge_dock_enabled, "menu_edge_dock"),
     setting_rows::state_flag("behavior", "dock_collapsed", &AppSettings::dock_collapsed),
     setting_rows::text("behavior", "language", &AppSettings::language),
+    setting_rows::choice("window", "theme", &AppSettings::theme, window::THEME_CHOICE_NAMES),
     setting_rows::custom("window", "geometry", setting_io::read_window_geometry, setting_io::write_window_geometry,
                          false),
 };

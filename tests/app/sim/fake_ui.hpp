@@ -32,6 +32,7 @@ public:
     void set_min_size(int w, int h) override { min_width = w, min_height = h; }
     void set_opacity(double a) override { opacity = a; }
     void apply_window_icon(const std::filesystem::path& p) override { icon = p; }
+    void set_theme(window::ThemeChoice c) override { theme = c; }
     bool is_minimized() override { return minimized; }
     bool is_normal() override { return visible && !minimized; }
     void show() override { visible = true; }
@@ -470,6 +471,7 @@ public:
     int min_width = 0, min_height = 0;
     double opacity = 1.0;
     std::filesystem::path icon;
+    window::ThemeChoice theme = window::ThemeChoice::system;
     bool visible = false, withdrawn = false, minimized = false, focused = false, destroyed = false;
 
     UiHandlers handlers;
