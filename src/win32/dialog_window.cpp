@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/window/window_placement.hpp"
+#include "win32/dialog_support.hpp"
 #include "win32/dpi.hpp"
 #include "win32/ime.hpp"
 
@@ -46,6 +47,7 @@ DialogWindow* DialogWindow::of(HWND window) noexcept {
 bool DialogWindow::create_dialog(const DialogHost& host, const WindowSpec& desc) {
     if (is_open()) close();
     rescaled_fonts_.clear();  // their controls went with the last window
+    access_keys_given_ = false;
     owner_ = host.owner;
     dpi_ = host.dpi == 0 ? 96 : host.dpi;
     if (!create_window(desc)) return false;
@@ -54,6 +56,8 @@ bool DialogWindow::create_dialog(const DialogHost& host, const WindowSpec& desc)
 }
 
 void DialogWindow::show(HWND focus) {
+    if (!access_keys_given_) give_access_keys(hwnd());
+    access_keys_given_ = true;
     ShowWindow(hwnd(), SW_SHOW);
     SetForegroundWindow(hwnd());
     SetFocus(focus != nullptr ? focus : hwnd());

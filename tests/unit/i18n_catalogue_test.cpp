@@ -394,6 +394,13 @@ const std::vector<ExpectedKey> EXPECTED_KEYS = {
     {"warning_broadcast_elevated", {"count"}},
     {"warning_clipboard_text_only", {"size"}},
     {"status_capture_terminal_nothing_copied", {}},
+    {"row_state_sent", {}},
+    {"row_state_not_sent", {}},
+    {"row_state_skip", {}},
+    {"row_state_next", {}},
+    {"row_state_separator", {}},
+    {"control_name_row_list", {}},
+    {"control_name_tabs", {}},
 };
 
 // Field names of a text; doubled braces are literal braces, not fields.

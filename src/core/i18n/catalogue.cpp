@@ -384,6 +384,14 @@ constexpr std::array<CatalogueEntry, STRING_COUNT> STRINGS{{
     {"warning_broadcast_elevated", "{count} of them run as administrator; start Relaydesk as administrator to reach them."},
     {"warning_clipboard_text_only", "The clipboard held over {size} MiB, so only its text was given back."},
     {"status_capture_terminal_nothing_copied", "Nothing was copied from the terminal. Select the text there first, then capture again."},
+    // What a screen reader reads for a row's state and for controls without a text of their own
+    {"row_state_sent", "sent"},
+    {"row_state_not_sent", "not sent"},
+    {"row_state_skip", "skipped when sending"},
+    {"row_state_next", "next to send"},
+    {"row_state_separator", ", "},
+    {"control_name_row_list", "Rows"},
+    {"control_name_tabs", "Tabs"},
 }};
 
 namespace {
