@@ -147,7 +147,7 @@ void TrellyApp::_continuous_send_tick() {
 
 void TrellyApp::_schedule_continuous_wait(double seconds) {
     continuous_.begin_countdown(static_cast<std::int64_t>(std::llround(seconds * 1000.0)));
-    _update_continuous_wait_status();
+    _update_continuous_wait_status(true);
     continuous_.schedule(ContinuousSendRun::COUNTDOWN_STEP_MS, [this] { _continuous_wait_tick(); });
 }
 
@@ -162,13 +162,18 @@ void TrellyApp::_continuous_wait_tick() {
         _continuous_send_tick();
         return;
     }
-    _update_continuous_wait_status();
+    _update_continuous_wait_status(false);
     continuous_.schedule(continuous_.countdown_step_ms(), [this] { _continuous_wait_tick(); });
 }
 
-void TrellyApp::_update_continuous_wait_status() {
+void TrellyApp::_update_continuous_wait_status(bool announce) {
     if (!continuous_.counting_down()) return;
-    set_status(tr("status_wait_directive", {{"seconds", static_cast<long long>(continuous_.countdown_seconds_shown())}}));
+    const std::string text =
+        tr("status_wait_directive", {{"seconds", static_cast<long long>(continuous_.countdown_seconds_shown())}});
+    if (announce)
+        set_status(text);
+    else
+        status_.set(text);
 }
 
 void TrellyApp::_schedule_continuous_clipboard_wait() {

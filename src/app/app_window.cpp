@@ -50,9 +50,13 @@ void TrellyApp::_build_window_content() {
     });
     ui_.set_widget_pressed(Widget::auto_enter, switches_[&AppSettings::auto_enter].get());
     target_lock_.label().subscribe([this](const std::string& text) { ui_.set_widget_text(Widget::target, text); });
-    target_lock_.lock_text().subscribe([this](const std::string& text) { ui_.set_widget_text(Widget::lock, text); });
+    target_lock_.lock_text().subscribe([this](const std::string& text) {
+        ui_.set_widget_text(Widget::lock, text);
+        ui_.set_widget_pressed(Widget::lock, target_lock_.locked());
+    });
     ui_.set_widget_text(Widget::target, target_lock_.label().get());
     ui_.set_widget_text(Widget::lock, target_lock_.lock_text().get());
+    ui_.set_widget_pressed(Widget::lock, target_lock_.locked());
     _refresh_tab_labels();
     ui_.select_tab(state_.active_tab);
 }
@@ -70,6 +74,8 @@ void TrellyApp::_apply_toolbar_labels() {
     ui_.set_widget_text(Widget::remove_blank_lines, tr("toolbar_remove_blank_lines"));
     ui_.set_widget_text(Widget::remove_skip_marked_lines, tr("toolbar_remove_skip_marked_lines"));
     ui_.set_widget_text(Widget::paste_shortcut_label, tr("toolbar_paste_shortcut_label"));
+    ui_.set_control_name(NamedControl::row_list, tr("control_name_row_list"));
+    ui_.set_control_name(NamedControl::tabs, tr("control_name_tabs"));
 }
 
 std::string TrellyApp::_tab_display_name(std::size_t index) const { return tab_display_name(state_, index); }
@@ -106,6 +112,30 @@ RowStyle TrellyApp::row_style(std::size_t index) const {
     return RowStyle{.sent = std::binary_search(tab.sent_indices.begin(), tab.sent_indices.end(), index),
                     .skip = send::should_skip_line(tab.items[index], settings_.skip_line_prefix),
                     .preview = previewing};
+}
+
+// A send of a skip row passes over it: the next row to send is the first one at or after the
+// selection that is not skip-marked.
+bool TrellyApp::_is_next_to_send(std::size_t index) const {
+    const TabState& tab = state_.current_tab();
+    if (index < tab.selected_index || index >= tab.items.size()) return false;
+    for (std::size_t i = tab.selected_index; i < index; ++i)
+        if (!send::should_skip_line(tab.items[i], settings_.skip_line_prefix)) return false;
+    return !send::should_skip_line(tab.items[index], settings_.skip_line_prefix);
+}
+
+std::string TrellyApp::row_state_text(std::size_t index) const {
+    const RowStyle style = row_style(index);
+    if (style.preview || index >= row_count()) return {};
+    std::vector<std::string> states;
+    if (style.skip)
+        states.push_back(tr("row_state_skip"));
+    else
+        states.push_back(tr(style.sent ? "row_state_sent" : "row_state_not_sent"));
+    if (!style.skip && _is_next_to_send(index)) states.push_back(tr("row_state_next"));
+    std::string text = states.front();
+    for (std::size_t i = 1; i < states.size(); ++i) text += tr("row_state_separator") + states[i];
+    return text;
 }
 
 void TrellyApp::_load_items_into_listbox(bool scroll) {

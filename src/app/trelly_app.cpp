@@ -131,7 +131,10 @@ void TrellyApp::_keep_unreadable_files_aside(bool state_unreadable, bool setting
     settings_aside_pending_->store(settings_unreadable);
 }
 
-void TrellyApp::set_status(const std::string& text) { status_.set(text); }
+void TrellyApp::set_status(const std::string& text) {
+    status_.set(text);
+    ui_.announce_status();
+}
 
 std::vector<std::string> TrellyApp::_unsaved_copy_notices() const {
     std::vector<std::string> notices;

@@ -118,7 +118,8 @@ public:
     void set_sending_for_testing(bool sending) noexcept { _sending = sending; }
 
     // ===== status line, closing, the tray and window events (app_lifecycle.cpp, app_tray.cpp) =====
-    // One text, replaced by the next call, never cleared on a timer.
+    // One text, replaced by the next call, never cleared on a timer; read out to a screen reader
+    // user even when it repeats the text before (a second "Sent" is news too).
     void set_status(const std::string& text);
     void close();
     // True while the notification-area icon is shown: only then can a hidden window come back.
@@ -355,7 +356,8 @@ private:
     void _continuous_wait_tick();
     void _schedule_continuous_clipboard_wait();
     void _continuous_clipboard_wait_tick();
-    void _update_continuous_wait_status();
+    // The countdown of a wait is read out when it starts, not at every second it shows.
+    void _update_continuous_wait_status(bool announce);
 
     // ===== edge dock, context menus, send-time clean-up =====
     void _set_context_entry_enabled(ContextMenu which, Command command, bool enabled);
@@ -491,6 +493,8 @@ private:
     std::size_t row_count() const override;
     std::string_view row_text(std::size_t index) const override;
     RowStyle row_style(std::size_t index) const override;
+    std::string row_state_text(std::size_t index) const override;
+    bool _is_next_to_send(std::size_t index) const;
     // Undo (back) or redo of the active tab's last change.
     void _step_history(bool back);
     void _note_rows_about_to_change(const std::vector<std::size_t>& only_rows = {});  // empty: any row

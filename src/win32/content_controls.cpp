@@ -54,7 +54,8 @@ HWND ContentControls::make(const wchar_t* cls, DWORD style, int id) {
 bool ContentControls::create(HWND parent, HFONT font) {
     parent_ = parent;
     font_ = font;
-    dock_button_ = make(L"BUTTON", BS_OWNERDRAW, IDC_DOCK_BUTTON);
+    // A tab stop: a docked window collapsed to its handle opens again with Tab and Space.
+    dock_button_ = make(L"BUTTON", BS_OWNERDRAW | WS_TABSTOP, IDC_DOCK_BUTTON);
     // Hover colours, and the command on press rather than on release.
     if (dock_button_ != nullptr) set_window_subclass(dock_button_, &ContentControls::dock_button_proc, 1,
                                                      reinterpret_cast<DWORD_PTR>(this));
@@ -62,8 +63,10 @@ bool ContentControls::create(HWND parent, HFONT font) {
         const auto w = static_cast<Widget>(i);
         if (w == Widget::paste_shortcut_label || w == Widget::target)
             widgets_[i] = make(L"STATIC", SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE, WIDGET_IDS[i]);
-        else if (w == Widget::auto_enter)
-            widgets_[i] = make(L"BUTTON", BS_OWNERDRAW | WS_TABSTOP, WIDGET_IDS[i]);
+        else if (w == Widget::auto_enter || w == Widget::lock)
+            // Toggles are check boxes that look like buttons, so a screen reader hears "checked"
+            // (BM_GETCHECK); AUTO ENTER draws itself (custom draw), the lock as the system does.
+            widgets_[i] = make(L"BUTTON", BS_CHECKBOX | BS_PUSHLIKE | WS_TABSTOP, WIDGET_IDS[i]);
         else
             widgets_[i] = make(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, WIDGET_IDS[i]);
         if (widgets_[i] == nullptr) return false;
@@ -71,6 +74,10 @@ bool ContentControls::create(HWND parent, HFONT font) {
     paste_combo_ = make(WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, IDC_PASTE_COMBO);
     tabs_ = make(WC_TABCONTROLW, WS_CLIPSIBLINGS | WS_TABSTOP, IDC_TABS);
     if (dock_button_ == nullptr || paste_combo_ == nullptr || tabs_ == nullptr) return false;
+    // A screen reader names a combo box after the label just before it in the window order, and
+    // Tab moves through the controls in that order: the box follows its label.
+    SetWindowPos(paste_combo_, widgets_[widget_index(Widget::paste_shortcut_label)], 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     tab_class_has_double_clicks_ = (GetClassLongPtrW(tabs_, GCL_STYLE) & CS_DBLCLKS) != 0;
     return set_window_subclass(tabs_, &ContentControls::tab_strip_proc, 1, reinterpret_cast<DWORD_PTR>(this));
 }
@@ -233,9 +240,29 @@ bool ContentControls::set_text(Widget widget, const std::string& text) {
 }
 
 void ContentControls::set_pressed(Widget widget, bool pressed) {
-    if (widget != Widget::auto_enter) return;
-    auto_enter_on_ = pressed;
-    InvalidateRect(widgets_[widget_index(widget)], nullptr, TRUE);
+    if (widget != Widget::auto_enter && widget != Widget::lock) return;
+    if (widget == Widget::auto_enter) auto_enter_on_ = pressed;
+    HWND h = widgets_[widget_index(widget)];
+    if (h == nullptr) return;
+    SendMessageW(h, BM_SETCHECK, pressed ? BST_CHECKED : BST_UNCHECKED, 0);
+    InvalidateRect(h, nullptr, TRUE);
+}
+
+void ContentControls::place_footer_after(HWND rows) {
+    HWND after = rows;
+    for (const Widget w : {Widget::target, Widget::lock}) {
+        HWND h = widgets_[widget_index(w)];
+        if (h == nullptr || after == nullptr) return;
+        SetWindowPos(h, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = h;
+    }
+}
+
+void ContentControls::set_name(NamedControl control, const std::string& name) {
+    // The tab strip shows no text of its own: its window text is what the system's
+    // accessibility proxy reads as its name.
+    HWND h = control == NamedControl::tabs ? tabs_ : nullptr;
+    if (h != nullptr) SetWindowTextW(h, to_wide(name).c_str());
 }
 
 void ContentControls::set_enabled(Widget widget, bool enabled) {
@@ -352,6 +379,15 @@ bool ContentControls::on_command(WPARAM wp, LPARAM lp, const UiHandlers& handler
     return false;
 }
 
+std::optional<LRESULT> ContentControls::on_custom_draw(const NMHDR& header) {
+    if (header.code != NM_CUSTOMDRAW || header.hwndFrom != widgets_[widget_index(Widget::auto_enter)])
+        return std::nullopt;
+    const auto& draw = reinterpret_cast<const NMCUSTOMDRAW&>(header);
+    if (draw.dwDrawStage != CDDS_PREPAINT) return CDRF_DODEFAULT;
+    draw_auto_enter(draw.hdc, draw.rc, (draw.uItemState & CDIS_SELECTED) != 0, (draw.uItemState & CDIS_FOCUS) != 0);
+    return CDRF_SKIPDEFAULT;
+}
+
 bool ContentControls::on_notify(const NMHDR& header, const UiHandlers& handlers) {
     if (header.hwndFrom != tabs_) return false;
     if (header.code == TCN_SELCHANGE && handlers.tab_changed) {
@@ -370,43 +406,43 @@ bool ContentControls::on_notify(const NMHDR& header, const UiHandlers& handlers)
 }
 
 bool ContentControls::on_draw_item(const DRAWITEMSTRUCT& item) {
-    if (item.CtlType != ODT_BUTTON) return false;
+    if (item.CtlType != ODT_BUTTON || item.hwndItem != dock_button_) return false;
     RECT rc = item.rcItem;
-    const bool pushed = (item.itemState & ODS_SELECTED) != 0;
-    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
-    if (item.hwndItem == widgets_[widget_index(Widget::auto_enter)]) {
-        // A push button that stays down, in the palette's "on" colour, while AUTO ENTER is on.
-        const bool down = auto_enter_on_ || pushed;
-        const UniqueBrush brush(CreateSolidBrush(colour(auto_enter_on_ ? palette_.button_on : palette_.button)));
-        if (palette_.recolours_controls) {
-            // Flat, as the other recoloured buttons: the system's 3D edges are light.
-            const UniqueBrush border(CreateSolidBrush(colour(palette_.button_border)));
-            if (border) FillRect(item.hDC, &rc, border.get());
-            const int edge = down ? 2 : 1;
-            RECT inner{rc.left + edge, rc.top + edge, rc.right - edge, rc.bottom - edge};
-            if (brush) FillRect(item.hDC, &inner, brush.get());
-        } else {
-            if (brush) FillRect(item.hDC, &rc, brush.get());
-            DrawEdge(item.hDC, &rc, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-        }
-    } else if (item.hwndItem == dock_button_) {
-        draw_dock_button(item.hDC, rc);
-        return true;
-    } else {
-        return false;
-    }
-    wchar_t text[128]{};
-    GetWindowTextW(item.hwndItem, text, 128);
-    SetBkMode(item.hDC, TRANSPARENT);
-    SetTextColor(item.hDC, colour(disabled         ? palette_.button_disabled_text
-                                  : auto_enter_on_ ? palette_.button_on_text
-                                                   : palette_.button_text));
-    DrawTextW(item.hDC, text, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    draw_dock_button(item.hDC, rc);
     if ((item.itemState & ODS_FOCUS) != 0) {
         InflateRect(&rc, -3, -3);
         DrawFocusRect(item.hDC, &rc);
     }
     return true;
+}
+
+void ContentControls::draw_auto_enter(HDC dc, RECT rc, bool pushed, bool focused) const {
+    // A push button that stays down, in the palette's "on" colour, while AUTO ENTER is on.
+    const bool down = auto_enter_on_ || pushed;
+    const bool disabled = IsWindowEnabled(widgets_[widget_index(Widget::auto_enter)]) == FALSE;
+    const UniqueBrush brush(CreateSolidBrush(colour(auto_enter_on_ ? palette_.button_on : palette_.button)));
+    if (palette_.recolours_controls) {
+        // Flat, as the other recoloured buttons: the system's 3D edges are light.
+        const UniqueBrush border(CreateSolidBrush(colour(palette_.button_border)));
+        if (border) FillRect(dc, &rc, border.get());
+        const int edge = down ? 2 : 1;
+        RECT inner{rc.left + edge, rc.top + edge, rc.right - edge, rc.bottom - edge};
+        if (brush) FillRect(dc, &inner, brush.get());
+    } else {
+        if (brush) FillRect(dc, &rc, brush.get());
+        DrawEdge(dc, &rc, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    }
+    wchar_t text[128]{};
+    GetWindowTextW(widgets_[widget_index(Widget::auto_enter)], text, 128);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour(disabled         ? palette_.button_disabled_text
+                            : auto_enter_on_ ? palette_.button_on_text
+                                             : palette_.button_text));
+    DrawTextW(dc, text, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (focused) {
+        InflateRect(&rc, -3, -3);
+        DrawFocusRect(dc, &rc);
+    }
 }
 
 void ContentControls::draw_dock_button(HDC dc, const RECT& rc) const {

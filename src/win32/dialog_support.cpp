@@ -1,12 +1,16 @@
 #include "win32/dialog_support.hpp"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "core/menus/access_keys.hpp"
 #include "core/window/dialog_placement.hpp"
 #include "win32/dpi.hpp"
 #include "win32/handles.hpp"
 #include "win32/ime.hpp"
 #include "win32/system_dll.hpp"
+#include "win32/wide.hpp"
 
 namespace relaydesk::win32 {
 
@@ -95,6 +99,69 @@ POINT position_near_root(HWND owner, SIZE outer, UINT dpi) {
     ClientToScreen(owner, &origin);
     const layout::Point at = layout::near_root_position({origin.x, origin.y}, MulDiv(40, static_cast<int>(dpi), 96));
     return keep_on_owner_monitor(owner, {at.x, at.y}, outer);
+}
+
+}  // namespace relaydesk::win32
+
+namespace relaydesk::win32 {
+
+namespace {
+
+std::wstring class_of(HWND h) {
+    wchar_t name[64]{};
+    return GetClassNameW(h, name, 64) > 0 ? std::wstring(name) : std::wstring();
+}
+
+bool is_captioned_button(HWND h) {
+    if (lstrcmpiW(class_of(h).c_str(), L"Button") != 0) return false;
+    switch (static_cast<DWORD>(GetWindowLongPtrW(h, GWL_STYLE)) & BS_TYPEMASK) {
+        case BS_PUSHBUTTON: case BS_DEFPUSHBUTTON: case BS_CHECKBOX: case BS_AUTOCHECKBOX:
+        case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON: case BS_3STATE: case BS_AUTO3STATE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A static text right before an entry Tab stops at labels it: its key moves to the entry.
+bool is_entry_label(HWND h) {
+    if (lstrcmpiW(class_of(h).c_str(), L"Static") != 0) return false;
+    const HWND next = GetWindow(h, GW_HWNDNEXT);
+    return next != nullptr && (GetWindowLongPtrW(next, GWL_STYLE) & WS_TABSTOP) != 0 && !is_captioned_button(next);
+}
+
+}  // namespace
+
+void give_access_keys(HWND dialog) {
+    std::vector<HWND> controls;
+    std::vector<std::string> labels;
+    for (HWND h = GetWindow(dialog, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (!is_captioned_button(h) && !is_entry_label(h)) continue;
+        const int length = GetWindowTextLengthW(h);
+        if (length <= 0) continue;
+        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextW(h, text.data(), length + 1)));
+        controls.push_back(h);
+        labels.push_back(to_utf8(text));
+    }
+    // A caption several controls share ("Edit" on every row of a list) names none of them alone:
+    // those are reached with Tab, and keep their text as it is.
+    std::vector<HWND> own_controls;
+    std::vector<std::string> own_labels;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (std::count(labels.begin(), labels.end(), labels[i]) > 1) continue;
+        own_controls.push_back(controls[i]);
+        own_labels.push_back(labels[i]);
+    }
+    controls = std::move(own_controls);
+    labels = std::move(own_labels);
+    const std::vector<std::string> marked = menus::mark_access_keys(labels);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        // The label shows its key now, so it reads '&' as the marker again.
+        if (!is_captioned_button(controls[i]))
+            SetWindowLongPtrW(controls[i], GWL_STYLE, GetWindowLongPtrW(controls[i], GWL_STYLE) & ~static_cast<LONG_PTR>(SS_NOPREFIX));
+        SetWindowTextW(controls[i], to_wide(marked[i]).c_str());
+    }
 }
 
 }  // namespace relaydesk::win32

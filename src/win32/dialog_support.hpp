@@ -38,6 +38,9 @@ struct ControlArgs {
     bool ime_aware = false;
 };
 HWND create_control(HWND parent, const ControlArgs& args);
+// Gives the dialog's buttons, check boxes and the labels of its entries access keys no two of
+// them share (Alt+key presses the button or moves to the labelled entry).
+void give_access_keys(HWND dialog);
 void move_control(HWND control, const layout::Rect& at);
 
 // The dialog's outer size for a client area of `client` with the given styles, the frame at `dpi`.

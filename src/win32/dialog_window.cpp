@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/window/window_placement.hpp"
+#include "win32/dialog_support.hpp"
 #include "win32/dpi.hpp"
 #include "win32/ime.hpp"
 
@@ -46,6 +47,7 @@ DialogWindow* DialogWindow::of(HWND window) noexcept {
 bool DialogWindow::create_dialog(const DialogHost& host, const WindowSpec& desc) {
     if (is_open()) close();
     rescaled_fonts_.clear();  // their controls went with the last window
+    access_keys_given_ = false;
     owner_ = host.owner;
     dpi_ = host.dpi == 0 ? 96 : host.dpi;
     theme_ = host.theme;
@@ -62,6 +64,8 @@ const window::Palette& DialogWindow::palette() const noexcept {
 void DialogWindow::show(HWND focus) {
     // Its controls exist by now: they take the palette's colours before anything is drawn.
     if (theme_ != nullptr) theme_->apply_to_window(hwnd());
+    if (!access_keys_given_) give_access_keys(hwnd());
+    access_keys_given_ = true;
     ShowWindow(hwnd(), SW_SHOW);
     SetForegroundWindow(hwnd());
     SetFocus(focus != nullptr ? focus : hwnd());

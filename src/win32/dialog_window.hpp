@@ -95,6 +95,7 @@ private:
 
     DialogKind kind_;
     HWND owner_ = nullptr;
+    bool access_keys_given_ = false;  // once per window: a second pass would mark the marks
     UINT dpi_ = 96;
     const Theme* theme_ = nullptr;
     // Fonts made for a new DPI, each with the font it replaces; they live as long as the dialog

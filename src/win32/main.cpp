@@ -17,6 +17,7 @@
 #include "win32/common_controls.hpp"
 #include "win32/data_folder_lock.hpp"
 #include "win32/dpi.hpp"
+#include "win32/com_scope.hpp"
 #include "win32/main_window.hpp"
 #include "win32/running_instance.hpp"
 #include "win32/single_instance.hpp"
@@ -92,10 +93,15 @@ int run_application(const AppPaths& paths, Win32Desktop& desktop) {
     Win32Scheduler scheduler;
     // Without it the list and tabs fall back to nothing; creating the window then reports.
     init_common_controls(ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES);
+    // COM for the whole life of the window: the status line's live-region mark is a COM service.
+    const ComScope com;
     MainWindow window;
     if (!window.alive()) return 1;
     set_window_error_report(
-        [&window](const std::string& error) { window.set_status(tr("status_window_error", {{"error", error}})); });
+        [&window](const std::string& error) {
+            window.set_status(tr("status_window_error", {{"error", error}}));
+            window.announce_status();
+        });
     // Outlives the application object, and finishes the queued saves before it ends. Its wake-up
     // runs on the writer thread: it may only post.
     ThreadedSaveWriter writer([&window] { window.post_wake(); });

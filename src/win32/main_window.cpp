@@ -101,6 +101,7 @@ LRESULT MainWindow::on_message(UINT msg, WPARAM wp, LPARAM lp) {
         }
         case WM_NOTIFY: {
             const auto& header = *reinterpret_cast<const NMHDR*>(lp);
+            if (const auto drawn = controls_.on_custom_draw(header)) return *drawn;
             if (rows_.on_notify(
                     header, [this] { post_selection_changed(); },
                     [this] { if (handlers_.command) handlers_.command(Command::send); },
@@ -174,6 +175,7 @@ LRESULT MainWindow::on_message(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_DESTROY:
             wake_target_.store(nullptr);
+            status_region_.unmark();
             status_ = nullptr;
             PostQuitMessage(0);
             return 0;
@@ -198,6 +200,7 @@ void MainWindow::post_selection_changed() {
 
 void MainWindow::create_controls() {
     status_ = create_control(hwnd(), {.cls = L"STATIC", .id = IDC_STATUS, .style = SS_LEFTNOWORDWRAP | SS_NOPREFIX});
+    status_region_.mark(status_);
     apply_font();
 }
 
@@ -255,6 +258,7 @@ void MainWindow::build_content(UiHandlers handlers, const RowSource& rows) {
     if (!rows_.create(hwnd(), IDC_ROW_LIST, font_.get())) return;
     rows_.set_drag_handlers(&handlers_);
     controls_.set_tab_handlers(&handlers_);
+    controls_.place_footer_after(rows_.hwnd());
     content_built_ = true;
     theme_.apply_to_window(hwnd());
     layout();
@@ -266,6 +270,14 @@ void MainWindow::set_widget_text(Widget widget, const std::string& text) {
 }
 
 void MainWindow::set_widget_pressed(Widget widget, bool pressed) { controls_.set_pressed(widget, pressed); }
+
+void MainWindow::set_control_name(NamedControl control, const std::string& name) {
+    if (control == NamedControl::row_list) {
+        if (rows_.hwnd() != nullptr) SetWindowTextW(rows_.hwnd(), to_wide(name).c_str());
+        return;
+    }
+    controls_.set_name(control, name);
+}
 
 void MainWindow::set_widget_enabled(Widget widget, bool enabled) { controls_.set_enabled(widget, enabled); }
 WindowHandle MainWindow::window_handle() { return reinterpret_cast<WindowHandle>(hwnd()); }
@@ -383,6 +395,7 @@ bool MainWindow::pre_translate(MSG& msg) {
     if (DialogWindow::of(msg.hwnd) != nullptr)
         return translate_dialog_message(msg, [this](const MSG& m) { return run_application_shortcut(m); });
     if (run_application_shortcut(msg)) return true;
+    if (move_focus_by_tab(msg)) return true;
     if (hwnd() != nullptr && handlers_.command && (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)) {
         const KeyPress key = key_of(msg);
         if (msg.hwnd == rows_.hwnd()) {
@@ -395,9 +408,28 @@ bool MainWindow::pre_translate(MSG& msg) {
     return false;
 }
 
+bool MainWindow::move_focus_by_tab(const MSG& msg) {
+    // The window is no dialog, so Tab and Shift+Tab are walked here, through the tab stops in
+    // the window's order: toolbar, paste shortcut box, tabs, rows, Lock.
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB || hwnd() == nullptr) return false;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+    if (msg.hwnd != hwnd() && !IsChild(hwnd(), msg.hwnd)) return false;
+    HWND from = GetFocus();
+    // The focused control or its parent among the window's own children (a combo box's parts).
+    while (from != nullptr && GetParent(from) != hwnd()) from = GetParent(from);
+    const HWND next = GetNextDlgTabItem(hwnd(), from, GetKeyState(VK_SHIFT) < 0 ? TRUE : FALSE);
+    if (next == nullptr) return false;
+    // The keyboard is in use: the focus rectangle shows from now on.
+    SendMessageW(hwnd(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    SetFocus(next);
+    return true;
+}
+
 void MainWindow::set_status(const std::string& text) {
     if (status_ != nullptr) SetWindowTextW(status_, to_wide(text).c_str());
 }
+
+void MainWindow::announce_status() { status_region_.announce(); }
 
 void MainWindow::set_title(const std::string& title) {
     if (hwnd() != nullptr) SetWindowTextW(hwnd(), to_wide(title).c_str());

@@ -12,6 +12,7 @@
 #include "win32/form_dialog.hpp"
 #include "win32/tab_editor_window.hpp"
 #include "win32/content_controls.hpp"
+#include "win32/live_region.hpp"
 #include "win32/floating_label.hpp"
 #include "win32/menu_bar.hpp"
 #include "win32/handles.hpp"
@@ -50,6 +51,7 @@ public:
 
     // Ui
     void set_status(const std::string& text) override;
+    void announce_status() override;
     void set_title(const std::string& title) override;
     void set_geometry(const Geometry& geometry) override;
     std::optional<Geometry> geometry() override;
@@ -88,6 +90,7 @@ public:
     void build_content(UiHandlers handlers, const RowSource& rows) override;
     void set_widget_text(Widget widget, const std::string& text) override;
     void set_widget_pressed(Widget widget, bool pressed) override;
+    void set_control_name(NamedControl control, const std::string& name) override;
     void set_paste_shortcuts(const std::vector<std::string>& presets, const std::string& current) override;
     void set_tab_labels(const std::vector<std::string>& labels) override;
     void select_tab(std::size_t index) override;
@@ -167,6 +170,8 @@ public:
 
 private:
     LRESULT on_message(UINT msg, WPARAM wp, LPARAM lp) override;
+    // Tab and Shift+Tab in the main window: the focus to the next or previous tab stop.
+    bool move_focus_by_tab(const MSG& msg);
     void create_controls();
     void apply_font();
     void layout();
@@ -184,6 +189,7 @@ private:
 
     std::atomic<HWND> wake_target_{nullptr};  // read by worker threads
     HWND status_ = nullptr;
+    LiveRegion status_region_;  // the status line, read out when announced
     UniqueFont font_;
     // The palette every window of ours draws with, and what it follows.
     Theme theme_;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/i18n/catalogue.hpp"
+#include "core/menus/access_keys.hpp"
 #include "win32/wide.hpp"
 
 namespace relaydesk::win32 {
@@ -28,7 +30,8 @@ void MenuBar::append(HMENU parent, const Menu& entries) {
         info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE;
         info.wID = static_cast<UINT>(e.id);
         std::wstring text = menu_item_text(e.label, e.accelerator);
-        Placed placed{parent, nullptr, e.kind, e.accelerator};
+        Placed placed{parent, nullptr, e.kind, e.accelerator, e.label,
+                      std::string(english_text(e.label_key).value_or(std::string_view())), text};
         if (e.kind == MenuEntryKind::separator) {
             info.fType = MFT_SEPARATOR;
         } else {
@@ -52,6 +55,38 @@ void MenuBar::append(HMENU parent, const Menu& entries) {
         }
         submenu.release();  // owned by its parent from now on
         entries_[e.id] = placed;
+    }
+    mark_access_keys(parent);
+}
+
+void MenuBar::mark_access_keys(HMENU parent) {
+    std::vector<std::pair<UINT, Placed*>> level;
+    std::vector<std::string> labels;
+    std::vector<std::string> hints;
+    const int count = GetMenuItemCount(parent);
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_ID;
+        if (!GetMenuItemInfoW(parent, static_cast<UINT>(i), TRUE, &info)) continue;
+        const auto it = entries_.find(static_cast<int>(info.wID));
+        if (it == entries_.end() || it->second.parent != parent || it->second.kind == MenuEntryKind::separator) continue;
+        level.emplace_back(info.wID, &it->second);
+        labels.push_back(it->second.label);
+        hints.push_back(it->second.hint);
+    }
+    const std::vector<std::string> marked = menus::mark_access_keys(labels, hints);
+    for (std::size_t i = 0; i < level.size(); ++i) {
+        const auto [id, entry] = level[i];
+        Placed& placed = *entry;
+        std::wstring text = to_wide(marked[i]);
+        if (!placed.accelerator.empty()) text += L"\t" + to_wide(placed.accelerator);
+        if (text == placed.shown) continue;
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_STRING;
+        info.dwTypeData = text.data();
+        if (SetMenuItemInfoW(parent, id, FALSE, &info)) placed.shown = std::move(text);
     }
 }
 
@@ -99,13 +134,15 @@ void MenuBar::set_context_menu(ContextMenu which, const Menu& menu) {
 void MenuBar::update_entry(int id, const std::string& label, bool enabled, bool checked) {
     const auto it = entries_.find(id);
     if (it == entries_.end() || it->second.kind == MenuEntryKind::separator) return;
-    std::wstring text = menu_item_text(label, it->second.accelerator);
     MENUITEMINFOW info{};
     info.cbSize = sizeof info;
-    info.fMask = MIIM_STRING | MIIM_STATE;
-    info.dwTypeData = text.data();
+    info.fMask = MIIM_STATE;
     info.fState = (enabled ? MFS_ENABLED : MFS_DISABLED) | (checked ? MFS_CHECKED : MFS_UNCHECKED);
     SetMenuItemInfoW(it->second.parent, static_cast<UINT>(id), FALSE, &info);
+    if (it->second.label != label) {
+        it->second.label = label;
+        mark_access_keys(it->second.parent);
+    }
     if (it->second.parent == bar_.get()) redraw_bar();
 }
 

@@ -39,8 +39,13 @@ private:
         HMENU submenu = nullptr;  // cascades
         MenuEntryKind kind = MenuEntryKind::command;
         std::string accelerator;
+        std::string label;  // as the model has it, without access key
+        std::string hint;   // its English text, for a label without Latin letters
+        std::wstring shown;  // the text the menu holds, access key and accelerator included
     };
     void append(HMENU parent, const Menu& entries);
+    // Gives the entries of one menu level access keys no two of them share.
+    void mark_access_keys(HMENU parent);
     void forget(HMENU menu);
     void redraw_bar();
 

@@ -20,6 +20,8 @@ namespace relaydesk::win32 {
 namespace {
 // Above this many rows changing state at once, one repaint of the list beats a repaint per row.
 constexpr LRESULT MANY_ROWS = 64;
+// The zero-width column that carries each row's state for screen readers.
+constexpr int STATE_COLUMN = 1;
 
 // A sent row's mark: a tick in the row's left margin, drawn in the row's text colour, so the
 // state is seen in any palette (high contrast included), not by the text colour alone.
@@ -103,6 +105,12 @@ bool RowList::create(HWND parent, int id, HFONT font) {
     column.mask = LVCF_WIDTH;
     column.cx = 100;
     if (SendMessageW(hwnd_, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column)) == -1) return false;
+    // The row's state in words, as a second column nobody sees (the row is drawn whole): the
+    // system's accessibility proxy reads sub-item texts, so sent, skip and the next row to send
+    // reach a screen reader, which reads no colours.
+    column.cx = 0;
+    column.iSubItem = STATE_COLUMN;
+    if (SendMessageW(hwnd_, LVM_INSERTCOLUMNW, STATE_COLUMN, reinterpret_cast<LPARAM>(&column)) == -1) return false;
     SendMessageW(hwnd_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER,
                  LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     set_font(font);
@@ -370,7 +378,10 @@ bool RowList::on_notify(const NMHDR& header, const std::function<void()>& select
             auto& info = const_cast<NMLVDISPINFOW&>(reinterpret_cast<const NMLVDISPINFOW&>(header));
             if ((info.item.mask & LVIF_TEXT) != 0 && info.item.pszText != nullptr && info.item.cchTextMax > 0 &&
                 source_ != nullptr) {
-                const std::wstring text = one_line(source_->row_text(static_cast<std::size_t>(info.item.iItem)));
+                const auto row = static_cast<std::size_t>(info.item.iItem);
+                const std::wstring text = info.item.iSubItem == STATE_COLUMN ? to_wide(source_->row_state_text(row))
+                                          : info.item.iSubItem == 0          ? one_line(source_->row_text(row))
+                                                                             : std::wstring();
                 lstrcpynW(info.item.pszText, text.c_str(), info.item.cchTextMax);
             }
             return true;

@@ -459,6 +459,13 @@ const std::vector<ExpectedKey> EXPECTED_KEYS = {
     {"dialog_multiline_confirm_message", {"lines", "profile", "text"}},
     {"status_send_multiline_cancelled", {}},
     {"status_continuous_send_multiline_stopped", {"profile", "text"}},
+    {"row_state_sent", {}},
+    {"row_state_not_sent", {}},
+    {"row_state_skip", {}},
+    {"row_state_next", {}},
+    {"row_state_separator", {}},
+    {"control_name_row_list", {}},
+    {"control_name_tabs", {}},
 };
 
 // Field names of a text; doubled braces are literal braces, not fields.

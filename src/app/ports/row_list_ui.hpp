@@ -25,6 +25,9 @@ public:
     virtual std::size_t row_count() const = 0;
     virtual std::string_view row_text(std::size_t index) const = 0;
     virtual RowStyle row_style(std::size_t index) const = 0;
+    // The row's state in words, in the current language ("sent", "skip", "next to send"), for
+    // assistive technology, which reads no colours.
+    virtual std::string row_state_text(std::size_t index) const = 0;
 };
 
 class RowListUi {

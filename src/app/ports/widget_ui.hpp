@@ -30,6 +30,10 @@ enum class Widget {
     target,
 };
 
+// Controls that show no text of their own to be named by: what a screen reader calls them. (A
+// button is named by its caption, the paste-shortcut box by the label before it.)
+enum class NamedControl { row_list, tabs };
+
 // What the widgets report back; installed once when the window content is built.
 struct UiHandlers {
     std::function<void(Command)> command;               // buttons, list keys, shortcuts
@@ -65,12 +69,18 @@ public:
     virtual ~WidgetUi() = default;
 
     virtual void set_status(const std::string& text) = 0;
+    // Tells assistive technology that the status line's text is news to be read out (it does not
+    // take the focus); called after set_status for the changes worth hearing.
+    virtual void announce_status() = 0;
 
     // Builds the toolbar, the tab control, the row list and the footer and installs the handlers.
     virtual void build_content(UiHandlers handlers, const RowSource& rows) = 0;
     virtual void set_widget_text(Widget widget, const std::string& text) = 0;
-    // The AUTO ENTER toggle's pressed look.
+    // The checked state of a toggle (AUTO ENTER, the target lock): shown pressed and reported as
+    // checked to assistive technology.
     virtual void set_widget_pressed(Widget widget, bool pressed) = 0;
+    // The accessible name of a control, in the current language.
+    virtual void set_control_name(NamedControl control, const std::string& name) = 0;
     virtual void set_paste_shortcuts(const std::vector<std::string>& presets, const std::string& current) = 0;
     virtual void set_tab_labels(const std::vector<std::string>& labels) = 0;
     virtual void select_tab(std::size_t index) = 0;

@@ -449,6 +449,14 @@ constexpr std::array<CatalogueEntry, STRING_COUNT> STRINGS{{
     {"dialog_multiline_confirm_message", "This row has {lines} lines. In the target (profile \"{profile}\") each line may run as a command of its own:\n\n{text}\n\nSend it anyway?"},
     {"status_send_multiline_cancelled", "Send cancelled: the row has line breaks."},
     {"status_continuous_send_multiline_stopped", "Continuous send stopped: the next row has line breaks, and the target's profile \"{profile}\" asks before those: {text}"},
+    // What a screen reader reads for a row's state and for controls without a text of their own
+    {"row_state_sent", "sent"},
+    {"row_state_not_sent", "not sent"},
+    {"row_state_skip", "skipped when sending"},
+    {"row_state_next", "next to send"},
+    {"row_state_separator", ", "},
+    {"control_name_row_list", "Rows"},
+    {"control_name_tabs", "Tabs"},
 }};
 
 namespace {

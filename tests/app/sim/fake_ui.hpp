@@ -22,6 +22,8 @@ inline std::string stored_geometry_text(const std::optional<Geometry>& g) { retu
 class FakeUi : public Ui {
 public:
     void set_status(const std::string& text) override { statuses.push_back(text); }
+    void announce_status() override { announced.push_back(status()); }
+    void set_control_name(NamedControl c, const std::string& name) override { control_names[c] = name; }
     void set_title(const std::string& t) override { title = t; }
     // The geometry is kept as its stored text, so scenarios read like the settings file.
     void set_geometry(const Geometry& g) override { geometry_ = format_geometry(g); }
@@ -465,6 +467,8 @@ public:
     std::string status() const { return statuses.empty() ? std::string() : statuses.back(); }
 
     std::vector<std::string> statuses;
+    std::vector<std::string> announced;  // the status line's text each time it was read out
+    std::map<NamedControl, std::string> control_names;
     std::string title;
     std::string geometry_;
     bool default_geometry_used = false;
