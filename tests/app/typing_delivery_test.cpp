@@ -75,7 +75,9 @@ TEST_F(TypingDelivery, EachKeyModeDeliversTheRowIntactWhereTheTargetTakesIt) {
         EXPECT_EQ(send(c.text, typing(c.mode)), "") << c.name;
         EXPECT_EQ(desktop.window(target).text, c.arrived) << c.name;
         EXPECT_EQ(records_where(typed_as_unicode), c.unicode_records) << c.name;
-        if (c.mode != KeyMode::unicode) EXPECT_GT(records_where(typed_by_scan_code), 0u) << c.name;
+        if (c.mode != KeyMode::unicode) {
+            EXPECT_GT(records_where(typed_by_scan_code), 0u) << c.name;
+        }
         EXPECT_TRUE(desktop.keys_down().empty()) << c.name << ": a modifier stayed down";
     }
 }

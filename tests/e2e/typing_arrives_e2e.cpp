@@ -84,10 +84,9 @@ private:
     PROCESS_INFORMATION info_{};
 };
 
-// The console takes only layout keys. No setting reaches the key mode: the built-in delivery
-// profile for WineConsoleClass chooses it. Remove the skip once that profile is in.
+// The console takes only layout keys: the built-in delivery profile for WineConsoleClass
+// chooses them, with nothing set by the user.
 TEST_F(TypingArrivesE2E, WinesConsoleRunsARowTypedWithLayoutKeysAndAutoEnter) {
-    GTEST_SKIP() << "needs the built-in delivery profile for Wine's console (layout keys)";
     wchar_t windows_dir[MAX_PATH];
     ASSERT_GT(GetWindowsDirectoryW(windows_dir, MAX_PATH), 0u);
     const std::filesystem::path out = std::filesystem::path(windows_dir).root_path() / "relaydesk_console_echo.txt";
