@@ -33,7 +33,7 @@ void TrellyApp::_open_broadcast_dialog() {
     // it was opened for is held with its tab, so Send finds that row again (or finds it gone)
     // wherever the user is by then. The window list is that of this moment; each window is
     // checked to be the same one before it is sent to. Showing the dialog again replaces both.
-    _broadcast_row = HeldRow{state_.active_tab, index, std::nullopt};
+    broadcast_row_ = HeldRow{state_.active_tab, index, std::nullopt};
     ui_.show_broadcast_dialog(
         BroadcastDialogTexts{tr("dialog_broadcast_title"), tr("dialog_broadcast_prompt"),
                              tr("dialog_broadcast_send_button"), tr("dialog_close")},
@@ -47,8 +47,8 @@ void TrellyApp::_open_broadcast_dialog() {
 
 void TrellyApp::_broadcast_to_targets(const std::vector<BroadcastWindow>& targets) {
     // The dialog has closed: whatever happens now, it no longer holds its row.
-    std::optional<HeldRow> held = std::exchange(_broadcast_row, std::nullopt);
-    if (_sending || _busy.active()) {
+    std::optional<HeldRow> held = std::exchange(broadcast_row_, std::nullopt);
+    if (sending_ || busy_.active()) {
         set_status(tr("status_send_in_progress"));
         return;
     }
@@ -67,7 +67,7 @@ void TrellyApp::_broadcast_to_targets(const std::vector<BroadcastWindow>& target
 
     // From here the row is the delivery's: edits during the question and the deliveries are
     // followed the same way as for a send.
-    _delivery = HeldDelivery{{tab, *row_now, std::nullopt}, _tab_display_name(tab)};
+    held_delivery_ = HeldDelivery{{tab, *row_now, std::nullopt}, _tab_display_name(tab)};
     if (const std::optional<danger::DangerFinding> danger = _danger_finding_for(text)) {
         if (!_confirm_danger_for_delivery(*danger, text)) return;
     }
@@ -79,7 +79,7 @@ void TrellyApp::_broadcast_to_targets(const std::vector<BroadcastWindow>& target
         if (asking != plans.end() && !_confirm_multiline_for_delivery(*asking, text)) return;
     }
 
-    _sending = true;
+    sending_ = true;
     std::size_t delivered = 0, failed = 0, elevated = 0, not_in_front = 0;
     for (std::size_t n = 0; n < targets.size(); ++n) {
         const BroadcastWindow& target = targets[n];
@@ -103,8 +103,8 @@ void TrellyApp::_broadcast_to_targets(const std::vector<BroadcastWindow>& target
         }
         ++delivered;
         // A broadcast reaches many windows: no one response can answer it.
-        session_logs_.record_send(logs::SendLogEntry{scheduler_.local_now(), _delivery->tab_name,
-                                                     _held_row_now(*_delivery).value_or(_delivery->index), text,
+        session_logs_.record_send(logs::SendLogEntry{scheduler_.local_now(), held_delivery_->tab_name,
+                                                     _held_row_now(*held_delivery_).value_or(held_delivery_->index), text,
                                                      plan.options.method},
                                   false);
         if (settings_.auto_enter && !plan.post_send_key.empty()) {
@@ -116,9 +116,9 @@ void TrellyApp::_broadcast_to_targets(const std::vector<BroadcastWindow>& target
             }
         }
     }
-    const HeldDelivery delivery = std::move(*_delivery);
-    _delivery.reset();
-    _sending = false;
+    const HeldDelivery delivery = std::move(*held_delivery_);
+    held_delivery_.reset();
+    sending_ = false;
     _resync_clipboard_watch_baseline();
     if (closed_) return;
 

@@ -86,7 +86,7 @@ std::string TrellyApp::_append_capture_warnings(std::string status_text, const P
 
 void TrellyApp::capture_active_selection() {
     // While a dialog waits for an answer a capture would replace the rows under it.
-    if (_sending || _busy.active()) {
+    if (sending_ || busy_.active()) {
         set_status(tr("status_send_in_progress"));
         return;
     }
@@ -157,13 +157,13 @@ void TrellyApp::_poll_clipboard_watch() {
     if (closed_) return;
     try {
         // While a command is busy the baseline stays, so a copy made meanwhile is taken afterwards.
-        if (settings_.auto_capture_watch && !_sending && !_busy.active()) {
+        if (settings_.auto_capture_watch && !sending_ && !busy_.active()) {
             const std::uint32_t seq = desktop_.clipboard.clipboard_sequence_number();
-            if (seq != _clipboard_watch_baseline_seq || _clipboard_watch_owed) {
-                _clipboard_watch_baseline_seq = seq;
-                _clipboard_watch_owed = false;
+            if (seq != clipboard_watch_baseline_seq_ || clipboard_watch_owed_) {
+                clipboard_watch_baseline_seq_ = seq;
+                clipboard_watch_owed_ = false;
                 // A clipboard held by another program is read again at the next poll.
-                if (!_auto_capture_from_clipboard()) _clipboard_watch_owed = true;
+                if (!_auto_capture_from_clipboard()) clipboard_watch_owed_ = true;
             }
         }
     } catch (const std::exception& e) {
@@ -202,10 +202,10 @@ bool TrellyApp::_auto_capture_from_clipboard() {
 }
 
 void TrellyApp::_resync_clipboard_watch_baseline() {
-    _clipboard_watch_baseline_seq = desktop_.clipboard.clipboard_sequence_number();
+    clipboard_watch_baseline_seq_ = desktop_.clipboard.clipboard_sequence_number();
 }
 
-void TrellyApp::insert_clipboard_at_cursor() { _insert_clipboard_lines_at(_context_insert_index); }
+void TrellyApp::insert_clipboard_at_cursor() { _insert_clipboard_lines_at(context_insert_index_); }
 
 void TrellyApp::_insert_clipboard_lines_at(std::size_t index) {
     const std::optional<ParseResult> read = _read_clipboard_lines_with_limits();

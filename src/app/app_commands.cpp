@@ -141,7 +141,7 @@ const std::array<CommandRow, COMMAND_COUNT> CommandTable::rows{{
     {.command = Command::open_update_page, .label_key = "menu_check_for_updates", .offered = in_menu_bar,
      .run = [](TrellyApp& a) { a._open_update_page(); },
      .label = [](TrellyApp& a) { return a._update_available_menu_label(); },
-     .enabled = [](TrellyApp& a) { return a._available_update_tag.has_value(); }},
+     .enabled = [](TrellyApp& a) { return a.available_update_tag_.has_value(); }},
     // Help
     {.command = Command::about, .label_key = "menu_about", .offered = in_menu_bar,
      .run = [](TrellyApp& a) { a._show_about_dialog(); }},
@@ -208,7 +208,7 @@ void TrellyApp::report_failure(const std::string& error) {
 }
 
 bool TrellyApp::_command_may_run(Command command) const noexcept {
-    return !_busy.active() || command_row(command).runs_while_busy;
+    return !busy_.active() || command_row(command).runs_while_busy;
 }
 
 void TrellyApp::run_command(Command command) {

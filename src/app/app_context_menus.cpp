@@ -27,9 +27,9 @@ void TrellyApp::_show_item_context_menu(std::optional<std::size_t> row, int x, i
             _select_index(static_cast<std::ptrdiff_t>(clicked), false);
             _save_state_quietly();
         }
-        _context_insert_index = std::min(clicked + 1, count);
+        context_insert_index_ = std::min(clicked + 1, count);
     } else {
-        _context_insert_index = count;
+        context_insert_index_ = count;
     }
     for (const Command command : {Command::send, Command::broadcast_send, Command::edit_selected,
                                   Command::mark_selected_unsent, Command::delete_selected})

@@ -21,7 +21,7 @@ constexpr int CONTINUOUS_CLIPBOARD_WAIT_POLL_MS = 300;
 void TrellyApp::_toggle_continuous_send() {
     if (continuous_.active())
         _stop_continuous_send(tr("status_continuous_send_stopped"));
-    else if (_busy.active())
+    else if (busy_.active())
         set_status(tr("status_busy_dialog_open"));  // stopping may run inside a question, starting not
     else
         _start_continuous_send();
@@ -96,7 +96,7 @@ void TrellyApp::_continuous_send_tick() {
         return;
     }
     // A dialog waits for an answer: the next row goes once it is closed, not into the dialog.
-    if (_busy.active()) {
+    if (busy_.active()) {
         continuous_.schedule(settings_.continuous_send_interval_ms, [this] { _continuous_send_tick(); });
         return;
     }

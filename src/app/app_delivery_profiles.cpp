@@ -57,22 +57,22 @@ bool TrellyApp::_confirm_multiline_for_delivery(const DeliveryPlan& plan, const 
             tr("dialog_multiline_confirm_title"),
             tr("dialog_multiline_confirm_message", {{"lines", lines}, {"profile", plan.profile_name}, {"text", text}}));
     } catch (...) {
-        _delivery.reset();
+        held_delivery_.reset();
         throw;
     }
-    const std::optional<std::size_t> row_now = _held_row_now(*_delivery);
+    const std::optional<std::size_t> row_now = _held_row_now(*held_delivery_);
     if (!confirmed || closed_) {
-        _delivery.reset();
+        held_delivery_.reset();
         if (!closed_) set_status(tr("status_send_multiline_cancelled"));
         return false;
     }
     if (!row_now) {
-        _delivery.reset();
+        held_delivery_.reset();
         set_status(tr("status_row_gone_after_dialog"));
         return false;
     }
-    _delivery->index = *row_now;
-    _delivery->rows_before_edit.reset();
+    held_delivery_->index = *row_now;
+    held_delivery_->rows_before_edit.reset();
     return true;
 }
 

@@ -12,40 +12,40 @@ std::vector<std::string> TrellyApp::_read_user_patterns() {
     _read_danger_patterns();
     _read_secret_patterns();
     std::vector<std::string> notices;
-    if (_secret_patterns_read_error)
-        notices.push_back(tr("status_secret_patterns_unreadable", {{"error", *_secret_patterns_read_error}}));
-    if (_danger_patterns_read_error)
-        notices.push_back(tr("status_danger_patterns_unreadable", {{"error", *_danger_patterns_read_error}}));
+    if (secret_patterns_read_error_)
+        notices.push_back(tr("status_secret_patterns_unreadable", {{"error", *secret_patterns_read_error_}}));
+    if (danger_patterns_read_error_)
+        notices.push_back(tr("status_danger_patterns_unreadable", {{"error", *danger_patterns_read_error_}}));
     return notices;
 }
 
 void TrellyApp::_read_danger_patterns() {
     patterns::LoadedPatterns loaded =
         patterns::load_custom_patterns(danger::default_danger_patterns_path(paths_.data_dir));
-    _danger_patterns_read_error = std::move(loaded.read_error);
-    _custom_danger_patterns = std::move(loaded.patterns);
+    danger_patterns_read_error_ = std::move(loaded.read_error);
+    custom_danger_patterns_ = std::move(loaded.patterns);
     // User patterns replace the built-in list; compiled once, since the file is not re-read.
-    _compiled_custom_danger_patterns.reset();
-    if (_custom_danger_patterns) _compiled_custom_danger_patterns = danger::compile_danger_patterns(*_custom_danger_patterns);
+    compiled_custom_danger_patterns_.reset();
+    if (custom_danger_patterns_) compiled_custom_danger_patterns_ = danger::compile_danger_patterns(*custom_danger_patterns_);
 }
 
 void TrellyApp::_read_secret_patterns() {
     patterns::LoadedPatterns loaded =
         patterns::load_custom_patterns(masking::default_secret_patterns_path(paths_.data_dir));
-    _secret_patterns_read_error = std::move(loaded.read_error);
+    secret_patterns_read_error_ = std::move(loaded.read_error);
     // A file that could not be read leaves the masker as it was: no send passes it meanwhile.
-    if (!_secret_patterns_read_error) secret_masker_ = masking::SecretMasker(std::move(loaded.patterns));
+    if (!secret_patterns_read_error_) secret_masker_ = masking::SecretMasker(std::move(loaded.patterns));
 }
 
 bool TrellyApp::_pattern_files_block_send() {
     // The file may have been held only for a moment: read it again before refusing.
-    if (settings_.secret_masking_enabled && _secret_patterns_read_error) _read_secret_patterns();
-    if (settings_.danger_check_enabled && _danger_patterns_read_error) _read_danger_patterns();
+    if (settings_.secret_masking_enabled && secret_patterns_read_error_) _read_secret_patterns();
+    if (settings_.danger_check_enabled && danger_patterns_read_error_) _read_danger_patterns();
     std::optional<std::string> reason;
-    if (settings_.secret_masking_enabled && _secret_patterns_read_error)
-        reason = tr("status_secret_patterns_unreadable", {{"error", *_secret_patterns_read_error}});
-    else if (settings_.danger_check_enabled && _danger_patterns_read_error)
-        reason = tr("status_danger_patterns_unreadable", {{"error", *_danger_patterns_read_error}});
+    if (settings_.secret_masking_enabled && secret_patterns_read_error_)
+        reason = tr("status_secret_patterns_unreadable", {{"error", *secret_patterns_read_error_}});
+    else if (settings_.danger_check_enabled && danger_patterns_read_error_)
+        reason = tr("status_danger_patterns_unreadable", {{"error", *danger_patterns_read_error_}});
     if (!reason) return false;
     if (continuous_.active())
         _stop_continuous_send(*reason);
@@ -70,7 +70,7 @@ std::optional<std::string> TrellyApp::_prepare_text_for_send(const std::string& 
 
 std::optional<danger::DangerFinding> TrellyApp::_danger_finding_for(const std::string& text) {
     if (!settings_.danger_check_enabled) return std::nullopt;
-    return danger::check_danger(text, _compiled_custom_danger_patterns ? *_compiled_custom_danger_patterns
+    return danger::check_danger(text, compiled_custom_danger_patterns_ ? *compiled_custom_danger_patterns_
                                                                        : danger::default_compiled_danger_patterns());
 }
 
@@ -83,22 +83,22 @@ bool TrellyApp::_confirm_danger_for_delivery(const danger::DangerFinding& findin
     try {
         confirmed = modal_.ask_yes_no(tr("dialog_danger_confirm_title"), question);
     } catch (...) {
-        _delivery.reset();
+        held_delivery_.reset();
         throw;
     }
-    const std::optional<std::size_t> row_now = _held_row_now(*_delivery);
+    const std::optional<std::size_t> row_now = _held_row_now(*held_delivery_);
     if (!confirmed || closed_) {
-        _delivery.reset();
+        held_delivery_.reset();
         if (!closed_) set_status(tr("status_send_danger_cancelled"));
         return false;
     }
     if (!row_now) {
-        _delivery.reset();
+        held_delivery_.reset();
         set_status(tr("status_row_gone_after_dialog"));
         return false;
     }
-    _delivery->index = *row_now;
-    _delivery->rows_before_edit.reset();
+    held_delivery_->index = *row_now;
+    held_delivery_->rows_before_edit.reset();
     return true;
 }
 

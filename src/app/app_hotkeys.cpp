@@ -27,9 +27,9 @@ std::vector<std::string> TrellyApp::_restart_hotkey_manager() {
 void TrellyApp::_drain_hotkey_events() {
     // A dialog of a hotkey command pumps messages and so drains again from inside that command:
     // the outer command must still see that it was started by a hotkey afterwards.
-    const bool outer_handling_hotkey = _handling_hotkey;
+    const bool outer_handling_hotkey = handling_hotkey_;
     while (auto event = hotkey_events_.try_get()) {
-        _handling_hotkey = true;
+        handling_hotkey_ = true;
         try {
             switch (*event) {
                 case Hotkey::capture: capture_active_selection(); break;
@@ -40,7 +40,7 @@ void TrellyApp::_drain_hotkey_events() {
         } catch (...) {
             set_status(tr("status_hotkey_action_failed", {{"error", tr("error_unknown")}}));
         }
-        _handling_hotkey = outer_handling_hotkey;
+        handling_hotkey_ = outer_handling_hotkey;
         if (closed_) return;
     }
 }

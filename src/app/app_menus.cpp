@@ -78,10 +78,13 @@ void TrellyApp::_set_switch(bool AppSettings::*member, bool on) {
     if (effect != nullptr) effect->run(*this);
 }
 
-Menu TrellyApp::_radio_entries(const SettingRow* setting) {
+Menu TrellyApp::_radio_entries(const SettingRow* setting, std::function<void()> after_choice) {
     const SettingRow& row = offered_row(setting);
     Menu entries;
-    const auto store = [this] { _save_settings_quietly(); };
+    const auto store = [this, after_choice] {
+        _save_settings_quietly();
+        if (after_choice) after_choice();
+    };
     if (row.kind == SettingKind::number) {
         const auto member = row.number;
         for (const int value : row.presets)
@@ -199,19 +202,13 @@ void TrellyApp::_build_menus() {
     };
 
     // Settings > Window and tray.
-    Menu themes;
-    for (const auto& [value, key] : {std::pair{window::ThemeChoice::system, "theme_system"},
-                                     {window::ThemeChoice::light, "theme_light"},
-                                     {window::ThemeChoice::dark, "theme_dark"}})
-        themes.push_back(radio(
-            key, text_of(key), [this, value] { return settings_.theme == window::theme_choice_name(value); },
-            [this, value] { _on_theme_selected(value); }));
     Menu window{
         _switch_entry(&AppSettings::minimize_to_tray),
         _switch_entry(&AppSettings::close_to_tray),
         command(Command::hide_to_tray),
         separator(),
-        cascade("menu_theme", std::move(themes)),
+        cascade("menu_theme", _radio_entries(setting_of(&AppSettings::theme),
+                                             [this] { ui_.set_theme(window::theme_choice_from_name(settings_.theme)); })),
     };
 
     // Settings > Sending.
@@ -316,7 +313,7 @@ void TrellyApp::_subscribe_menu_refresh() {
 void TrellyApp::_on_menu_chosen(int id) {
     MenuEntry* entry = menus_.find(id);
     if (entry == nullptr || !entry->enabled || !entry->action) return;
-    if (_busy.active()) {
+    if (busy_.active()) {
         set_status(tr("status_busy_dialog_open"));
         return;
     }
@@ -390,12 +387,6 @@ void TrellyApp::_on_paste_shortcuts_changed(bool presets_changed) {
 
 void TrellyApp::_on_send_method_selected(SendMethod method) {
     settings_.send_method = method;
-    _save_settings_quietly();
-}
-
-void TrellyApp::_on_theme_selected(window::ThemeChoice choice) {
-    settings_.theme = std::string(window::theme_choice_name(choice));
-    ui_.set_theme(choice);
     _save_settings_quietly();
 }
 

@@ -45,7 +45,7 @@ bool TrellyApp::_reorder_items(const std::vector<std::size_t>& dragged, std::siz
     // again by its text (as after an edit) could lose it among equal neighbours.
     // The same for the row an open broadcast dialog holds.
     std::vector<HeldRow*> follow;
-    for (HeldRow* held : {static_cast<HeldRow*>(_delivery ? &*_delivery : nullptr), (_broadcast_row && ui_.broadcast_dialog_open()) ? &*_broadcast_row : nullptr})
+    for (HeldRow* held : {static_cast<HeldRow*>(held_delivery_ ? &*held_delivery_ : nullptr), (broadcast_row_ && ui_.broadcast_dialog_open()) ? &*broadcast_row_ : nullptr})
         if (held && held->tab == state_.active_tab && !held->rows_before_edit) follow.push_back(held);
     _push_undo_snapshot();
     for (HeldRow* held : follow) {

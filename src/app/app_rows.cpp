@@ -63,9 +63,9 @@ void TrellyApp::cut_selected() {
         return;
     }
     _push_undo_snapshot();
-    _row_clipboard = _remove_items_at(rows);
+    row_clipboard_ = _remove_items_at(rows);
     _save_state_quietly();
-    set_status(tr("status_cut_success", {{"count", _row_clipboard.size()}}));
+    set_status(tr("status_cut_success", {{"count", row_clipboard_.size()}}));
 }
 
 std::size_t TrellyApp::_insert_index_after_selection() {
@@ -87,11 +87,11 @@ std::pair<std::vector<std::string>, std::size_t> TrellyApp::_cap_to_remaining_ca
 
 void TrellyApp::paste_rows() {
     const std::size_t at = _insert_index_after_selection();
-    if (_row_clipboard.empty()) {
+    if (row_clipboard_.empty()) {
         _insert_clipboard_lines_at(at);
         return;
     }
-    auto [rows, capped] = _cap_to_remaining_capacity(_row_clipboard);
+    auto [rows, capped] = _cap_to_remaining_capacity(row_clipboard_);
     if (rows.empty()) {
         set_status(tr("status_insert_no_room"));
         return;
@@ -155,16 +155,16 @@ void TrellyApp::edit_selected() {
     }
     // The prompt pumps messages: the row is held so it is found again after the answer, even
     // if rows were inserted, removed or undone meanwhile.
-    _asked_row = HeldRow{state_.active_tab, *index, std::nullopt};
+    asked_row_ = HeldRow{state_.active_tab, *index, std::nullopt};
     std::optional<std::string> answer;
     try {
         answer = modal_.ask_wide_text(tr("dialog_edit_item_title"), tr("dialog_edit_item_prompt"), state_.items().at(*index));
     } catch (...) {
-        _asked_row.reset();
+        asked_row_.reset();
         throw;
     }
-    const HeldRow held = std::move(*_asked_row);
-    _asked_row.reset();
+    const HeldRow held = std::move(*asked_row_);
+    asked_row_.reset();
     if (!answer || closed_) return;
     const std::string text(text::trim(*answer));
     if (text.empty()) {

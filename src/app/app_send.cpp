@@ -29,7 +29,7 @@ std::string TrellyApp::_hotkey_text(Hotkey which) const {
 }
 
 void TrellyApp::_wait_for_hotkey_modifiers_release() {
-    if (!_handling_hotkey) return;
+    if (!handling_hotkey_) return;
     // Keys injected while the user still holds the hotkey's modifiers would combine with them
     // (Ctrl+Alt+V instead of Ctrl+V). Wait until they are let go, pumping so the window stays
     // alive. After the limit a Shift still down does no harm to a paste or to typed units, but
@@ -49,11 +49,11 @@ void TrellyApp::_note_rows_about_to_change(const std::vector<std::size_t>& only_
     if (only_rows.empty()) state_file_cache_.rows_changed(state_.active_tab);
     for (const std::size_t row : only_rows) state_file_cache_.row_changed(state_.active_tab, row);
     // A closed broadcast dialog holds nothing any more.
-    if (_broadcast_row && !ui_.broadcast_dialog_open()) _broadcast_row.reset();
+    if (broadcast_row_ && !ui_.broadcast_dialog_open()) broadcast_row_.reset();
     // A delivery or a dialog pumps the event loop; if the user edits the held row's tab
     // meanwhile, keep its rows as they were so the row can be found again afterwards.
-    for (HeldRow* held : {static_cast<HeldRow*>(_delivery ? &*_delivery : nullptr), _asked_row ? &*_asked_row : nullptr,
-                          _broadcast_row ? &*_broadcast_row : nullptr})
+    for (HeldRow* held : {static_cast<HeldRow*>(held_delivery_ ? &*held_delivery_ : nullptr), asked_row_ ? &*asked_row_ : nullptr,
+                          broadcast_row_ ? &*broadcast_row_ : nullptr})
         if (held && held->tab == state_.active_tab && !held->rows_before_edit) held->rows_before_edit = state_.items();
 }
 
@@ -76,7 +76,7 @@ DeliveryOptions TrellyApp::_delivery_options() {
 }
 
 bool TrellyApp::send_selected() {
-    if (_sending || _busy.active()) {
+    if (sending_ || busy_.active()) {
         set_status(tr("status_send_in_progress"));
         return false;
     }
@@ -117,15 +117,15 @@ bool TrellyApp::send_selected() {
     }
     // A question pumps messages: hotkeys, the watch and edits may run while it is open. The row
     // is held from here, so it can be found again (or found gone) afterwards.
-    _delivery = HeldDelivery{{state_.active_tab, index, std::nullopt}, _tab_display_name(state_.active_tab)};
+    held_delivery_ = HeldDelivery{{state_.active_tab, index, std::nullopt}, _tab_display_name(state_.active_tab)};
     if (danger && !_confirm_danger_for_delivery(*danger, text)) return false;
     if (multiline && !_confirm_multiline_for_delivery(plan, text)) return false;
 
-    _sending = true;
+    sending_ = true;
     ui_.set_widget_enabled(Widget::send, false);
     // A copy made while the question was open (or during the delivery) is the user's, and the
     // paste gives it back: the watch must still take it after the delivery's own clipboard use.
-    const bool copy_pending = desktop_.clipboard.clipboard_sequence_number() != _clipboard_watch_baseline_seq;
+    const bool copy_pending = desktop_.clipboard.clipboard_sequence_number() != clipboard_watch_baseline_seq_;
     bool cancelled_after_delivery = false;
     std::optional<std::string> failure_status;
     bool stopped = false;
@@ -147,13 +147,13 @@ bool TrellyApp::send_selected() {
     } catch (const std::exception& e) {
         failure_status = tr("status_send_failed", {{"error", e.what()}});
     }
-    const HeldDelivery delivery = std::move(*_delivery);
-    _delivery.reset();
-    _sending = false;
+    const HeldDelivery delivery = std::move(*held_delivery_);
+    held_delivery_.reset();
+    sending_ = false;
     ui_.set_widget_enabled(Widget::send, true);
     _resync_clipboard_watch_baseline();
     // A copy made during the paste's wait was left in place: it is the user's too.
-    if ((copy_pending || delivery_.clipboard_taken_over()) && settings_.auto_capture_watch) _clipboard_watch_owed = true;
+    if ((copy_pending || delivery_.clipboard_taken_over()) && settings_.auto_capture_watch) clipboard_watch_owed_ = true;
     if (stopped) {
         set_status(tr("status_continuous_send_stopped"));
         return false;

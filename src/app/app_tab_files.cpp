@@ -12,7 +12,7 @@ void TrellyApp::reset_all_tabs() { tab_files_.reset_all_tabs(); }
 
 TabFilesHooks TrellyApp::_tab_files_hooks() {
     return TabFilesHooks{
-        .sending = [this] { return _sending; },
+        .sending = [this] { return sending_; },
         .import_options =
             [this] {
                 ParseOptions options;
@@ -34,7 +34,7 @@ void TrellyApp::_replace_all_tabs(std::vector<TabState> tabs) {
     if (continuous_.active()) _stop_continuous_send(tr("status_continuous_send_stopped"));
     state_.tabs = std::move(tabs);
     // The row an open broadcast dialog was opened for went with the old tabs.
-    _broadcast_row.reset();
+    broadcast_row_.reset();
     state_.tabs.resize(TAB_COUNT);
     state_.active_tab = 0;
     undo_history_ = UndoHistory{UNDO_HISTORY_LIMIT};

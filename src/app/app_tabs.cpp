@@ -11,19 +11,19 @@ void TrellyApp::_rename_current_tab() { _rename_tab(state_.active_tab); }
 
 void TrellyApp::_rename_tab(std::size_t index) {
     // The prompt pumps messages: a second rename would ask about a tab the first may still change.
-    if (index >= state_.tabs.size() || _renaming_tab) return;
-    _renaming_tab = index;
+    if (index >= state_.tabs.size() || renaming_tab_) return;
+    renaming_tab_ = index;
     std::optional<std::string> answer;
     try {
         answer = modal_.ask_wide_text(tr("dialog_rename_tab_title"), tr("dialog_rename_tab_prompt"),
                                    _tab_display_name(index));
     } catch (...) {
-        _renaming_tab.reset();
+        renaming_tab_.reset();
         throw;
     }
     // Tabs may have moved while the prompt was open: the name goes to the tab it was asked for.
-    const std::size_t position = *_renaming_tab;
-    _renaming_tab.reset();
+    const std::size_t position = *renaming_tab_;
+    renaming_tab_.reset();
     if (!answer || closed_) return;
     state_.tabs.at(position).name = normalized_tab_name(*answer, position);
     _refresh_tab_labels();
@@ -70,9 +70,9 @@ bool TrellyApp::_reorder_tab(std::ptrdiff_t source, std::ptrdiff_t destination) 
 void TrellyApp::_reorder_tab_history(std::size_t source, std::size_t destination) {
     undo_history_.move_tab(source, destination);
     // Whatever else points at a tab by position follows it too.
-    if (_delivery) _delivery->tab = tab_index_after_reorder(_delivery->tab, source, destination);
-    if (_broadcast_row) _broadcast_row->tab = tab_index_after_reorder(_broadcast_row->tab, source, destination);
-    if (_renaming_tab) _renaming_tab = tab_index_after_reorder(*_renaming_tab, source, destination);
+    if (held_delivery_) held_delivery_->tab = tab_index_after_reorder(held_delivery_->tab, source, destination);
+    if (broadcast_row_) broadcast_row_->tab = tab_index_after_reorder(broadcast_row_->tab, source, destination);
+    if (renaming_tab_) renaming_tab_ = tab_index_after_reorder(*renaming_tab_, source, destination);
     continuous_.follow_tab_move(source, destination);
 }
 

@@ -40,27 +40,27 @@ void TrellyApp::_on_update_check_result(const std::optional<update::LatestVersio
     settings_.last_update_check = datetime::format_utc_iso(scheduler_.utc_now());
     _save_settings_quietly();
     if (!latest) return;
-    _available_update_tag = latest->version;
-    _update_page_url = latest->page_url;
+    available_update_tag_ = latest->version;
+    update_page_url_ = latest->page_url;
     _refresh_menu_states();
     set_status(tr("status_update_available", {{"version", latest->version}}));
 }
 
 std::string TrellyApp::_update_available_menu_label() const {
-    return _available_update_tag ? tr("menu_update_available", {{"version", *_available_update_tag}})
+    return available_update_tag_ ? tr("menu_update_available", {{"version", *available_update_tag_}})
                                  : tr("menu_check_for_updates");
 }
 
 void TrellyApp::_open_update_page() {
-    if (!_available_update_tag) return;
+    if (!available_update_tag_) return;
     // The page comes from the network (or a build setting): only an address that our own parser
     // takes as https, without white space or control characters, is handed to the shell.
-    if (!_update_page_url.starts_with("https://") || !update::parse_https_url(_update_page_url)) {
+    if (!update_page_url_.starts_with("https://") || !update::parse_https_url(update_page_url_)) {
         set_status(tr("status_update_page_refused"));
         return;
     }
-    if (!desktop_.network.open_url(_update_page_url))
-        set_status(tr("status_update_page_open_failed", {{"url", _update_page_url}}));
+    if (!desktop_.network.open_url(update_page_url_))
+        set_status(tr("status_update_page_open_failed", {{"url", update_page_url_}}));
 }
 
 }  // namespace relaydesk

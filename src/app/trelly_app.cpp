@@ -82,9 +82,9 @@ TrellyApp::TrellyApp(AppPorts ports, AppPaths paths, UpdateEndpoints update_endp
     if (!notices.empty()) set_status(join_messages(notices));
 
     // The update page until a manifest names another.
-    _update_page_url = update_endpoints_.page_url;
+    update_page_url_ = update_endpoints_.page_url;
     // The clipboard watch starts from what is on the clipboard now: nothing older is captured.
-    _clipboard_watch_baseline_seq = desktop_.clipboard.clipboard_sequence_number();
+    clipboard_watch_baseline_seq_ = desktop_.clipboard.clipboard_sequence_number();
     paste_shortcuts_.load(settings_.paste_shortcut_presets, settings_.paste_shortcut);
 
     // Menus, then the window content; the edge dock over them.

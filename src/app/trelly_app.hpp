@@ -78,18 +78,18 @@ public:
     const Observable<std::string>& target() const noexcept { return target_lock_.label(); }
     const Observable<std::string>& target_lock_text() const noexcept { return target_lock_.lock_text(); }
     bool target_locked() const noexcept { return target_lock_.locked(); }
-    bool sending() const noexcept { return _sending; }
+    bool sending() const noexcept { return sending_; }
     // True while a command waits for a dialog's answer.
-    bool busy() const noexcept { return _busy.active(); }
+    bool busy() const noexcept { return busy_.active(); }
     bool continuous_sending() const noexcept { return continuous_.active(); }
     // Where "Paste clipboard text below" inserts: after the row last right-clicked.
-    std::size_t context_insert_index() const noexcept { return _context_insert_index; }
+    std::size_t context_insert_index() const noexcept { return context_insert_index_; }
     // The rows the last Cut took, for Paste.
-    const std::vector<std::string>& row_clipboard() const noexcept { return _row_clipboard; }
+    const std::vector<std::string>& row_clipboard() const noexcept { return row_clipboard_; }
     // The row the last Find stopped at.
     std::optional<std::size_t> find_last_index() const noexcept { return find_replace_.last_hit(); }
     // The clipboard sequence number the watch compares against.
-    std::uint32_t clipboard_watch_baseline_seq() const noexcept { return _clipboard_watch_baseline_seq; }
+    std::uint32_t clipboard_watch_baseline_seq() const noexcept { return clipboard_watch_baseline_seq_; }
     const masking::SecretMasker& secret_masker() const noexcept { return secret_masker_; }
     const std::vector<Snippet>& snippets() const noexcept { return snippet_library_.snippets(); }
     const SessionLogs& session_logs() const noexcept { return session_logs_; }
@@ -115,7 +115,7 @@ public:
     std::vector<Snippet>& snippets_for_testing() noexcept { return snippet_library_.snippets_for_testing(); }
     std::vector<send::DeliveryProfile>& delivery_profiles_for_testing() noexcept { return profile_book_.profiles_for_testing(); }
     masking::SecretMasker& secret_masker_for_testing() noexcept { return secret_masker_; }
-    void set_sending_for_testing(bool sending) noexcept { _sending = sending; }
+    void set_sending_for_testing(bool sending) noexcept { sending_ = sending; }
 
     // ===== status line, closing, the tray and window events (app_lifecycle.cpp, app_tray.cpp) =====
     // One text, replaced by the next call, never cleared on a timer; read out to a screen reader
@@ -320,9 +320,9 @@ private:
     // The danger pattern the text matches, or one that could not decide on it (which counts as
     // dangerous); absent when none does or the check is off.
     std::optional<danger::DangerFinding> _danger_finding_for(const std::string& text);
-    // Asks before the dangerous row held in `_delivery` (the question pumps messages) and finds
-    // the row again. True when the user said yes and the row is still there (`_delivery` then
-    // points at it); otherwise `_delivery` is dropped and the status says why.
+    // Asks before the dangerous row held in `held_delivery_` (the question pumps messages) and finds
+    // the row again. True when the user said yes and the row is still there (`held_delivery_` then
+    // points at it); otherwise `held_delivery_` is dropped and the status says why.
     bool _confirm_danger_for_delivery(const danger::DangerFinding& finding, const std::string& text);
     // True (with the reason on the status line, or ending a continuous send) when a user pattern
     // file that a switched-on check needs could not be read: its file is tried again first.
@@ -364,7 +364,7 @@ private:
     void _on_text_transform_changed(TextTransform transform);
 
     // ===== logs, masking, broadcast and paste shortcuts =====
-    // Sends the row the open dialog holds (`_broadcast_row`) to the chosen windows.
+    // Sends the row the open dialog holds (`broadcast_row_`) to the chosen windows.
     void _broadcast_to_targets(const std::vector<BroadcastWindow>& targets);
     // Writes the text through the save dialog; false when cancelled or failed (reported).
     bool _export_log_text(const std::string& text, const SaveFileRequest& request);
@@ -416,7 +416,6 @@ private:
     void _refresh_hotkey_menu_labels();
     // Radio groups: store the chosen value and save quietly.
     void _on_send_method_selected(SendMethod method);
-    void _on_theme_selected(window::ThemeChoice choice);
 
     // ===== start at sign-in, settings profiles, update check =====
     // Labels the start-at-sign-in entry from what the Run key holds now.
@@ -482,7 +481,8 @@ private:
     // The check entry of an on/off setting, labelled from the settings table.
     MenuEntry _switch_entry(bool AppSettings::*member);
     // The radio entries of a setting the table offers as a choice (values, presets, their labels).
-    Menu _radio_entries(const SettingRow* setting);
+    // One radio entry per value the setting's row offers; `after_choice` runs once a choice is stored.
+    Menu _radio_entries(const SettingRow* setting, std::function<void()> after_choice = {});
     void _subscribe_menu_refresh();
     Menu _paste_shortcut_entries();
     // Gives the tray menu its labels in the current language.
@@ -513,34 +513,34 @@ private:
     AppSettings settings_;
     std::filesystem::path icon_path_;
     Observable<std::string> status_;
-    bool _sending = false;
+    bool sending_ = false;
     // Held while a command waits for a dialog's answer (see busy_state.hpp).
-    BusyState _busy;
+    BusyState busy_;
     // A copy the clipboard watch has not taken yet because a command was busy when it came.
-    bool _clipboard_watch_owed = false;
-    std::size_t _context_insert_index = 0;
-    std::vector<std::string> _row_clipboard;
+    bool clipboard_watch_owed_ = false;
+    std::size_t context_insert_index_ = 0;
+    std::vector<std::string> row_clipboard_;
     EventQueue<Hotkey> hotkey_events_;
     EventQueue<TrayEvent> tray_events_;
     AppSwitches switches_;
-    std::optional<std::string> _available_update_tag;
-    std::uint32_t _clipboard_watch_baseline_seq = 0;
+    std::optional<std::string> available_update_tag_;
+    std::uint32_t clipboard_watch_baseline_seq_ = 0;
     masking::SecretMasker secret_masker_;
     std::unique_ptr<EdgeDockController> edge_dock_;
     // The tab a rename dialog is asking about; follows its tab if tabs move meanwhile.
-    std::optional<std::size_t> _renaming_tab;
-    std::string _update_page_url;
-    std::optional<std::vector<std::string>> _custom_danger_patterns;
-    std::optional<danger::CompiledDangerPatterns> _compiled_custom_danger_patterns;
+    std::optional<std::size_t> renaming_tab_;
+    std::string update_page_url_;
+    std::optional<std::vector<std::string>> custom_danger_patterns_;
+    std::optional<danger::CompiledDangerPatterns> compiled_custom_danger_patterns_;
     // Why a user pattern file could not be read; while set, its check refuses every send.
-    std::optional<std::string> _secret_patterns_read_error;
-    std::optional<std::string> _danger_patterns_read_error;
+    std::optional<std::string> secret_patterns_read_error_;
+    std::optional<std::string> danger_patterns_read_error_;
     UndoHistory undo_history_{UNDO_HISTORY_LIMIT};
     SessionLogs session_logs_;
 
     Ui& ui_;
-    // Every question that waits for an answer goes through here (it holds `_busy`).
-    ModalGate modal_{ui_, _busy};
+    // Every question that waits for an answer goes through here (it holds `busy_`).
+    ModalGate modal_{ui_, busy_};
     DesktopPorts desktop_;
     Scheduler& scheduler_;
     AppPaths paths_;
@@ -576,18 +576,18 @@ private:
     std::unique_ptr<HotkeyManager> hotkeys_;
     std::unique_ptr<TrayIcon> tray_icon_;
     // Set while a command started by a hotkey runs: injection then waits for its modifiers.
-    bool _handling_hotkey = false;
+    bool handling_hotkey_ = false;
     UpdateEndpoints update_endpoints_;
     bool update_check_started_ = false;
     std::optional<Scheduler::TimerId> update_check_timer_;
     // Callbacks posted from workers run only while this object lives.
     std::shared_ptr<int> life_token_ = std::make_shared<int>(0);
-    std::optional<HeldDelivery> _delivery;
+    std::optional<HeldDelivery> held_delivery_;
     // The row a command asked the user about (the edit prompt): found again after the dialog.
-    std::optional<HeldRow> _asked_row;
+    std::optional<HeldRow> asked_row_;
     // The row the open broadcast dialog was opened for; absent when no dialog holds one, or when
     // every tab was replaced meanwhile.
-    std::optional<HeldRow> _broadcast_row;
+    std::optional<HeldRow> broadcast_row_;
     PasteShortcuts paste_shortcuts_;
     DeliveryProfileBook profile_book_{modal_, send::default_delivery_profiles_path(paths_.data_dir), _profile_book_hooks()};
 };

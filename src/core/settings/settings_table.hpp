@@ -27,6 +27,7 @@ enum class SettingKind {
 // The values the menus offer as radio entries, in menu order, with the label key of each choice.
 inline constexpr std::array<std::string_view, 2> SEND_METHOD_NAMES{"paste", "typing"};
 inline constexpr std::array<std::string_view, 2> SEND_METHOD_LABELS{"send_method_paste", "send_method_typing"};
+inline constexpr std::array<std::string_view, 3> THEME_LABELS{"theme_system", "theme_light", "theme_dark"};
 inline constexpr std::array<std::string_view, 4> ITEM_DELIMITER_LABELS{"item_delimiter_newline", "item_delimiter_comma",
                                                                       "item_delimiter_tab", "item_delimiter_semicolon"};
 inline constexpr std::array<std::string_view, 2> POST_SEND_KEY_LABELS{"post_send_key_enter", "post_send_key_tab"};
@@ -193,7 +194,8 @@ inline constexpr std::array SETTINGS{
     setting_rows::flag("behavior", "edge_dock_enabled", &AppSettings::edge_dock_enabled, "menu_edge_dock"),
     setting_rows::state_flag("behavior", "dock_collapsed", &AppSettings::dock_collapsed),
     setting_rows::text("behavior", "language", &AppSettings::language),
-    setting_rows::choice("window", "theme", &AppSettings::theme, window::THEME_CHOICE_NAMES),
+    setting_rows::radios(setting_rows::choice("window", "theme", &AppSettings::theme, window::THEME_CHOICE_NAMES),
+                         THEME_LABELS),
     setting_rows::custom("window", "geometry", setting_io::read_window_geometry, setting_io::write_window_geometry,
                          false),
 };
