@@ -5,7 +5,7 @@
 namespace relaydesk {
 namespace {
 
-AppState read(std::string_view bytes) { return state_from_bytes(bytes).state; }
+AppState read_state(std::string_view bytes) { return state_from_bytes(bytes).state; }
 
 TEST(StateFile, DefaultStateIsWrittenInTheExactLayout) {
     AppState state;
@@ -47,7 +47,7 @@ TEST(StateFile, DefaultStateIsWrittenInTheExactLayout) {
     EXPECT_TRUE(bytes.starts_with(first_tab)) << bytes.substr(0, 900);
     EXPECT_TRUE(bytes.ends_with("    }\r\n  ],\r\n  \"active_tab\": 0\r\n}")) << bytes.substr(bytes.size() - 80);
     EXPECT_EQ(bytes.find('\n', 0) - 1, bytes.find("\r\n"));
-    EXPECT_EQ(read(bytes), state);
+    EXPECT_EQ(read_state(bytes), state);
 }
 
 TEST(StateFile, UnusableDocumentsGiveTheDefaultStateAndAreFlagged) {
@@ -71,14 +71,14 @@ TEST(StateFile, TabCountIsAlwaysTen) {
         for (int i = 0; i < n; ++i) s += (i ? "," : "") + std::string("{\"items\": [\"t") + std::to_string(i) + "\"]}";
         return s + "]}";
     };
-    const AppState twelve = read(tabs_json(12));
+    const AppState twelve = read_state(tabs_json(12));
     ASSERT_EQ(twelve.tabs.size(), TAB_COUNT);
     EXPECT_EQ(twelve.tabs[9].items, std::vector<std::string>{"t9"});
-    const AppState three = read(tabs_json(3));
+    const AppState three = read_state(tabs_json(3));
     ASSERT_EQ(three.tabs.size(), TAB_COUNT);
     EXPECT_EQ(three.tabs[2].items, std::vector<std::string>{"t2"});
     EXPECT_TRUE(three.tabs[3].items.empty());
-    EXPECT_TRUE(read("{\"tabs\": []}").tabs[0].items.empty());
+    EXPECT_TRUE(read_state("{\"tabs\": []}").tabs[0].items.empty());
 }
 
 TEST(StateFile, ActiveTabIsClampedOrDefaulted) {
@@ -89,7 +89,7 @@ TEST(StateFile, ActiveTabIsClampedOrDefaulted) {
                  {"123456789012345678901234567890", 9}, {"-123456789012345678901234567890", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(read(std::string("{\"tabs\": [], \"active_tab\": ") + c.value + "}").active_tab, c.expected);
+        EXPECT_EQ(read_state(std::string("{\"tabs\": [], \"active_tab\": ") + c.value + "}").active_tab, c.expected);
     }
 }
 
@@ -110,7 +110,7 @@ TEST(StateFile, RowsSelectionAndSentMarksAreRepaired) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tab);
-        const TabState tab = read(std::string("{\"tabs\": [") + c.tab + "]}").tabs[0];
+        const TabState tab = read_state(std::string("{\"tabs\": [") + c.tab + "]}").tabs[0];
         EXPECT_EQ(tab.items, c.items);
         EXPECT_EQ(tab.sent_indices, c.sent);
         EXPECT_EQ(tab.selected_index, c.selected);
@@ -118,7 +118,7 @@ TEST(StateFile, RowsSelectionAndSentMarksAreRepaired) {
 }
 
 TEST(StateFile, OlderSingleTabLayoutBecomesTabOne) {
-    const AppState state = read(R"({"items": ["a", "b"], "sent_indices": [0], "selected_index": 1})");
+    const AppState state = read_state(R"({"items": ["a", "b"], "sent_indices": [0], "selected_index": 1})");
     EXPECT_EQ(state.tabs[0].items, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(state.tabs[0].sent_indices, std::vector<std::size_t>{0});
     EXPECT_EQ(state.tabs[0].selected_index, 1u);
@@ -128,7 +128,7 @@ TEST(StateFile, OlderSingleTabLayoutBecomesTabOne) {
 }
 
 TEST(StateFile, NameAndTransformFallBackOneByOne) {
-    const AppState state = read(R"({"tabs": [{"items": ["a"], "name": 5}, {"name": "Mine", "transform": {"trim": true}}]})");
+    const AppState state = read_state(R"({"tabs": [{"items": ["a"], "name": 5}, {"name": "Mine", "transform": {"trim": true}}]})");
     EXPECT_EQ(state.tabs[0].name, "");
     EXPECT_TRUE(state.tabs[0].transform.is_identity());
     EXPECT_EQ(state.tabs[1].name, "Mine");
