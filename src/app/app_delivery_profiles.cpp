@@ -51,29 +51,10 @@ bool TrellyApp::_confirm_multiline_for_delivery(const DeliveryPlan& plan, const 
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         if (text[i] == '\r' || text[i] == '\n') ++lines;
     }
-    bool confirmed = false;
-    try {
-        confirmed = modal_.ask_yes_no(
-            tr("dialog_multiline_confirm_title"),
-            tr("dialog_multiline_confirm_message", {{"lines", lines}, {"profile", plan.profile_name}, {"text", text}}));
-    } catch (...) {
-        held_delivery_.reset();
-        throw;
-    }
-    const std::optional<std::size_t> row_now = _held_row_now(*held_delivery_);
-    if (!confirmed || closed_) {
-        held_delivery_.reset();
-        if (!closed_) set_status(tr("status_send_multiline_cancelled"));
-        return false;
-    }
-    if (!row_now) {
-        held_delivery_.reset();
-        set_status(tr("status_row_gone_after_dialog"));
-        return false;
-    }
-    held_delivery_->index = *row_now;
-    held_delivery_->rows_before_edit.reset();
-    return true;
+    return _confirm_held_delivery(
+        tr("dialog_multiline_confirm_title"),
+        tr("dialog_multiline_confirm_message", {{"lines", lines}, {"profile", plan.profile_name}, {"text", text}}),
+        "status_send_multiline_cancelled");
 }
 
 namespace {

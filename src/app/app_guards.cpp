@@ -79,9 +79,14 @@ bool TrellyApp::_confirm_danger_for_delivery(const danger::DangerFinding& findin
     const std::string question = finding.undecided
                                      ? tr("dialog_danger_undecided_message", {{"pattern", finding.pattern}, {"text", text}})
                                      : tr("dialog_danger_confirm_message", {{"text", text}});
+    return _confirm_held_delivery(tr("dialog_danger_confirm_title"), question, "status_send_danger_cancelled");
+}
+
+bool TrellyApp::_confirm_held_delivery(const std::string& title, const std::string& question,
+                                       const char* cancelled_status_key) {
     bool confirmed = false;
     try {
-        confirmed = modal_.ask_yes_no(tr("dialog_danger_confirm_title"), question);
+        confirmed = modal_.ask_yes_no(title, question);
     } catch (...) {
         held_delivery_.reset();
         throw;
@@ -89,7 +94,7 @@ bool TrellyApp::_confirm_danger_for_delivery(const danger::DangerFinding& findin
     const std::optional<std::size_t> row_now = _held_row_now(*held_delivery_);
     if (!confirmed || closed_) {
         held_delivery_.reset();
-        if (!closed_) set_status(tr("status_send_danger_cancelled"));
+        if (!closed_) set_status(tr(cancelled_status_key));
         return false;
     }
     if (!row_now) {

@@ -324,6 +324,9 @@ private:
     // the row again. True when the user said yes and the row is still there (`held_delivery_` then
     // points at it); otherwise `held_delivery_` is dropped and the status says why.
     bool _confirm_danger_for_delivery(const danger::DangerFinding& finding, const std::string& text);
+    // Asks about the row held in held_delivery_ and finds it again after the answer: false (with
+    // `cancelled_status_key` on the status line) when the user said no or the row is gone.
+    bool _confirm_held_delivery(const std::string& title, const std::string& question, const char* cancelled_status_key);
     // True (with the reason on the status line, or ending a continuous send) when a user pattern
     // file that a switched-on check needs could not be read: its file is tried again first.
     bool _pattern_files_block_send();
