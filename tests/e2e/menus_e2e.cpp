@@ -92,7 +92,7 @@ TEST_F(MenusE2E, AboutIsModalAndClosesWithEscapeOrItsButton) {
     EXPECT_FALSE(is_enabled(main));
     EXPECT_EQ(GetWindow(about, GW_OWNER), main);
     std::vector<std::string> texts;
-    for (HWND child : child_windows(about)) texts.push_back(window_text(child).value_or(""));
+    for (HWND child : child_windows(about)) texts.push_back(caption_text(child).value_or(""));
     EXPECT_EQ(texts, (std::vector<std::string>{"Relaydesk", "Version " RELAYDESK_APP_VERSION, "Author: Relaydesk contributors", "",
                                                "Close"}));
     RECT r{};

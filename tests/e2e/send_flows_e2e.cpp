@@ -188,7 +188,7 @@ TEST_F(SendFlowsE2E, APasteShortcutIsAddedThroughItsDialogAndDeletedInTheManager
     ASSERT_TRUE(manager);
     std::vector<HWND> deletes;
     for (HWND child : child_windows(manager))
-        if (window_text(child) == std::optional<std::string>("Delete")) deletes.push_back(child);
+        if (caption_text(child) == std::optional<std::string>("Delete")) deletes.push_back(child);
     ASSERT_EQ(deletes.size(), 1u);
     ASSERT_TRUE(click_window(deletes[0]).ok());
     EXPECT_TRUE(wait_status("Deleted paste shortcut: Ctrl+Shift+V", &last)) << last;

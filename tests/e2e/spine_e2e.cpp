@@ -48,7 +48,7 @@ std::string default_settings_file(std::string_view language) {
            "secret_masking_enabled = false\r\npair_log_enabled = false\r\nupdate_check_enabled = true\r\n"
            "last_update_check = \r\nminimize_to_tray = false\r\nclose_to_tray = false\r\n"
            "edge_dock_enabled = true\r\ndock_collapsed = false\r\nlanguage = " +
-           std::string(language) + "\r\n\r\n";
+           std::string(language) + "\r\n\r\n[window]\r\ntheme = system\r\n\r\n";
 }
 
 std::string status_text(HWND main_window) {

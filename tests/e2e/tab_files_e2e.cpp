@@ -200,7 +200,7 @@ TEST_F(TabFilesE2E, ASnippetIsSavedInsertedFromTheMenuAndManaged) {
     SendMessageW(list, LB_SETCURSEL, 0, 0);
     HWND remove = nullptr;
     for (HWND child : child_windows(manager))
-        if (window_text(child) == std::optional<std::string>("Delete")) remove = child;
+        if (caption_text(child) == std::optional<std::string>("Delete")) remove = child;
     ASSERT_TRUE(remove);
     ASSERT_TRUE(click_window(remove).ok());
     ASSERT_TRUE(answer("Delete the snippet \"Build\"? This can't be undone.", IDYES));

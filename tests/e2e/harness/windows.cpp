@@ -128,6 +128,17 @@ std::optional<RECT> remote_rect(HWND window, UINT message, WPARAM wparam, RECT i
     return out;
 }
 
+std::optional<std::string> caption_text(HWND window) {
+    const std::optional<std::string> text = window_text(window);
+    if (!text) return std::nullopt;
+    std::string shown;
+    for (std::size_t i = 0; i < text->size(); ++i) {
+        if ((*text)[i] == '&' && i + 1 < text->size()) ++i;
+        shown += (*text)[i];
+    }
+    return shown;
+}
+
 std::optional<std::string> window_text(HWND window) {
     if (!IsWindow(window)) return std::nullopt;
     const std::optional<LRESULT> length = send_message(window, WM_GETTEXTLENGTH);

@@ -43,6 +43,8 @@ bool is_enabled(HWND window);
 // The window's text through WM_GETTEXT (works across processes for every control); nothing when the
 // window is gone or does not answer within kMessageTimeout.
 std::optional<std::string> window_text(HWND window);
+// A control's caption as the user reads it: the access-key marker '&' taken out ("&&" is one '&').
+std::optional<std::string> caption_text(HWND window);
 bool set_window_text(HWND window, std::string_view utf8);
 // Waits until window_text equals expected; the last text seen goes to *last when given.
 bool wait_for_text(HWND window, std::string_view expected, Millis timeout, std::string* last = nullptr);
