@@ -190,7 +190,7 @@ TEST(Spine, ClosingTheWindowSavesBothFiles) {
     ASSERT_TRUE(ini);
     const std::string geometry =
         std::to_string(client.right) + "x" + std::to_string(client.bottom) + "+40+30";
-    EXPECT_TRUE(ini->ends_with("language = en\r\n\r\n[window]\r\ngeometry = " + geometry + "\r\n\r\n")) << *ini;
+    EXPECT_TRUE(ini->ends_with("language = en\r\n\r\n[window]\r\ntheme = system\r\ngeometry = " + geometry + "\r\n\r\n")) << *ini;
 }
 
 TEST(Spine, AStoredGeometryComesBackUnchangedAfterAStartAndAClose) {
