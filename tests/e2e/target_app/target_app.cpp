@@ -90,12 +90,23 @@ std::wstring g_key_log_path;
 int g_paste_read_delay_ms = 0;
 WNDPROC g_edit_proc = nullptr;
 int g_drop_keys_within_ms = 0;
-bool g_had_char = false;
-LONG g_last_char_time = 0;
+bool g_had_key = false;
+LONG g_last_key_time = 0;
+bool g_drop_char = false;
 
-// The box's own procedure: every key press written to the key log first, characters that come
-// too close after the previous one dropped, and a paste put off when the box reads late (the
-// window's timer hands it back).
+bool is_modifier(WPARAM vk) {
+    switch (vk) {
+        case VK_SHIFT: case VK_CONTROL: case VK_MENU: case VK_LSHIFT: case VK_RSHIFT:
+        case VK_LCONTROL: case VK_RCONTROL: case VK_LMENU: case VK_RMENU:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The box's own procedure: every key press written to the key log first, the character of a
+// key pressed too soon after the previous one dropped, and a paste put off when the box reads
+// late (the window's timer hands it back).
 LRESULT CALLBACK logging_edit_proc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_PASTE && g_paste_read_delay_ms > 0) {
         SetTimer(GetParent(edit), kLatePasteTimer, static_cast<UINT>(g_paste_read_delay_ms), nullptr);
@@ -106,13 +117,18 @@ LRESULT CALLBACK logging_edit_proc(HWND edit, UINT message, WPARAM wparam, LPARA
         wsprintfA(line, "%02X\n", static_cast<unsigned>(wparam));
         append_line(g_key_log_path, line);
     }
-    if (g_drop_keys_within_ms > 0 && message == WM_CHAR) {
-        // When the key event was made, not when the box got to it: a slow box must not count.
-        const LONG at = GetMessageTime();
-        const bool too_soon = g_had_char && at - g_last_char_time < g_drop_keys_within_ms;
-        g_had_char = true;
-        g_last_char_time = at;
-        if (too_soon) return 0;
+    if (g_drop_keys_within_ms > 0) {
+        if (message == WM_KEYDOWN && !is_modifier(wparam)) {
+            // The key event's own time, when it was made: how late the box gets to it (a busy
+            // machine) must not count. Its WM_CHAR is stamped when it is translated, so not there.
+            const LONG at = GetMessageTime();
+            g_drop_char = g_had_key && at - g_last_key_time < g_drop_keys_within_ms;
+            g_had_key = true;
+            g_last_key_time = at;
+        } else if (message == WM_CHAR && g_drop_char) {
+            g_drop_char = false;
+            return 0;
+        }
     }
     return CallWindowProcW(g_edit_proc, edit, message, wparam, lparam);
 }
