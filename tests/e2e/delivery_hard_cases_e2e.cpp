@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "harness/e2e_harness.hpp"
+#include "target_footer.hpp"
 
 namespace relaydesk::e2e {
 namespace {
@@ -56,13 +57,18 @@ void hold_for_screenshot() {
 
 class DeliveryHardCasesE2E : public ::testing::Test {
 protected:
-    bool start(const std::vector<std::string>& rows, TargetStart target_start) {
+    // Also waits until the footer names the profile the target gets.
+    bool start(const std::vector<std::string>& rows, TargetStart target_start, const std::string& profile) {
         if (!app.ready()) return false;
         if (!app.write_data_file("Relaydesk.dat", state_with_rows(rows, {}, 0))) return false;
         if (!app.start()) return false;
         status = wait_for_child(app.main_window(), L"Static", kStatusId, 5s);
         if (!status || !target.start(target_start)) return false;
-        return target.focus() && wait_for_target(app.main_window(), target_start.title);
+        std::string last;
+        if (!target.focus() || !wait_for_target(app.main_window(), target_start.title)) return false;
+        const bool named = footer_names_profile(app.main_window(), target_start.title, profile, &last);
+        EXPECT_TRUE(named) << last;
+        return named;
     }
     std::string state() const { return app.read_data_file("Relaydesk.dat").value_or(""); }
 
@@ -73,7 +79,7 @@ protected:
 
 TEST_F(DeliveryHardCasesE2E, APasteSendGivesBackImageAndHtmlByteForByteAndKeepsItsWritesOutOfHistory) {
     const std::filesystem::path log = app.folder() / "clipboard-log.txt";
-    ASSERT_TRUE(start({"echo hello"}, TargetStart{.title = "Target notes", .clipboard_log = log}))
+    ASSERT_TRUE(start({"echo hello"}, TargetStart{.title = "Target notes", .clipboard_log = log}, default_profile_name()))
         << app.error() << target.error();
     const UINT html_format = RegisterClipboardFormatW(L"HTML Format");
     ASSERT_NE(html_format, 0u);
@@ -113,7 +119,8 @@ TEST_F(DeliveryHardCasesE2E, APasteSendGivesBackImageAndHtmlByteForByteAndKeepsI
 TEST_F(DeliveryHardCasesE2E, CaptureFromAConsoleWindowUsesCtrlInsertNotCtrlC) {
     const std::filesystem::path keys = app.folder() / "key-log.txt";
     ASSERT_TRUE(start({"old row"}, TargetStart{.title = "Command Prompt", .window_class = "ConsoleWindowClass",
-                                               .key_log = keys}))
+                                               .key_log = keys},
+                      "Windows console"))
         << app.error() << target.error();
     ASSERT_TRUE(target.set_text("dir\r\ncls"));
     send_message(target.edit(), EM_SETSEL, 0, -1);

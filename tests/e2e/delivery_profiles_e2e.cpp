@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "harness/e2e_harness.hpp"
+#include "target_footer.hpp"
 
 namespace relaydesk::e2e {
 namespace {
 
 constexpr int kStatusId = 1001;
-constexpr int kTargetLabelId = 1023;
 // The dialogs' controls.
 constexpr int kAddForTargetId = 3202;
 constexpr int kFirstFieldId = 3300;  // name, program, class, method, ...
@@ -37,9 +37,8 @@ TEST_F(DeliveryProfilesE2E, AProfileAddedForTheTargetDecidesTheNextSend) {
     ASSERT_TRUE(target.start(TargetStart{.title = "Profile target"})) << target.error();
     ASSERT_TRUE(target.focus());
     ASSERT_TRUE(wait_for_target(app.main_window(), "Profile target"));
-    HWND label = find_child(app.main_window(), L"Static", kTargetLabelId);
     std::string last;
-    EXPECT_TRUE(wait_for_text(label, "Profile target \xC2\xB7 Profile: Default (settings)", 5s, &last)) << last;
+    EXPECT_TRUE(footer_names_profile(app.main_window(), "Profile target", default_profile_name(), &last)) << last;
 
     // Settings > Sending > Delivery profiles...
     ASSERT_TRUE(bring_to_foreground(app.main_window()));
@@ -77,7 +76,7 @@ TEST_F(DeliveryProfilesE2E, AProfileAddedForTheTargetDecidesTheNextSend) {
 
     // The footer names it; the send types the row and leaves the clipboard alone.
     ASSERT_TRUE(target.focus());
-    EXPECT_TRUE(wait_for_text(label, "Profile target \xC2\xB7 Profile: target_app.exe", 5s, &last)) << last;
+    EXPECT_TRUE(footer_names_profile(app.main_window(), "Profile target", "target_app.exe", &last)) << last;
     ASSERT_TRUE(set_clipboard_text("the user's own"));
     const DWORD seq = clipboard_sequence();
     ASSERT_TRUE(press_chord("Ctrl+Alt+V").ok());

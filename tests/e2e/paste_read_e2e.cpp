@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "harness/e2e_harness.hpp"
+#include "target_footer.hpp"
 
 namespace relaydesk::e2e {
 namespace {
@@ -111,6 +112,8 @@ TEST_F(PasteReadE2E, ATargetThatReadsLateGetsTheRowOnceAndTheUsersClipboardComes
     ASSERT_TRUE(target.start(TargetStart{.title = "Late reader", .paste_read_delay_ms = 800})) << target.error();
     ASSERT_TRUE(target.focus());
     ASSERT_TRUE(wait_for_target(app.main_window(), "Late reader"));
+    std::string last;
+    EXPECT_TRUE(footer_names_profile(app.main_window(), "Late reader", default_profile_name(), &last)) << last;
     ASSERT_TRUE(set_clipboard_text(kUserText));
 
     const SendTimes t = watch_send([&] { return target.text(); }, "echo late", 10s);
@@ -120,7 +123,6 @@ TEST_F(PasteReadE2E, ATargetThatReadsLateGetsTheRowOnceAndTheUsersClipboardComes
     EXPECT_GE(*t.back, 790.0) << "given back before the late reader had read";
     EXPECT_LE(*t.back - *t.row, 500.0) << "given back long after the read";
     EXPECT_EQ(clipboard_text(), std::optional<std::string>(kUserText));
-    std::string last;
     EXPECT_TRUE(wait_for_text(status, "Sent: echo late", 5s, &last)) << last;
     EXPECT_TRUE(wait_until([&] { return first_tab_sent(state()) == std::vector<int>{0}; }, 5s)) << state();
     // Once: nothing more arrives later.
@@ -160,10 +162,11 @@ TEST_F(PasteReadE2E, WinesNotepadAndWordPadGetTheRowOnceByPasteAndByTyping) {
             ASSERT_TRUE(wait_until([&] { return focused_control(window) == box; }, 3s));
             const std::string title = window_text(window).value_or("");
             ASSERT_TRUE(wait_for_target(relaydesk.main_window(), title)) << title;
+            std::string last;
+            EXPECT_TRUE(footer_names_profile(relaydesk.main_window(), title, default_profile_name(), &last)) << last;
             ASSERT_TRUE(set_clipboard_text(kUserText));
 
             ASSERT_TRUE(press_chord("Ctrl+Alt+V").ok());
-            std::string last;
             EXPECT_TRUE(wait_for_text(relaydesk_status, "Sent: row to the editor", 10s, &last)) << last;
             EXPECT_TRUE(wait_until([&] { return window_text(box) == std::optional<std::string>("row to the editor"); },
                                    5s))

@@ -1,6 +1,6 @@
 // Typing that arrives, in the real Relaydesk.exe: a target that loses keys coming faster than it
-// can take them (as a remote session does) receives every character when the typing pace is above
-// its limit; Wine's console, which takes nothing but the keyboard layout's keys, runs a row typed
+// can take them (as a remote session does) receives every character when its delivery profile's
+// pace is above its limit; Wine's console, which takes nothing but the keyboard layout's keys, runs a row typed
 // with them.
 #include <windows.h>
 
@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/send/delivery_profiles.hpp"
 #include "harness/e2e_harness.hpp"
+#include "target_footer.hpp"
 
 namespace relaydesk::e2e {
 namespace {
@@ -40,9 +42,17 @@ TEST_F(TypingArrivesE2E, ATargetThatDropsFastKeysGetsEveryCharacterAtAPaceAboveI
         EXPECT_LT(fast.text().value_or("").size(), row.size() / 2) << fast.text().value_or("");
     }
 
+    // The settings type with no pause at all; the target's profile sets a pace above its limit.
+    send::DeliveryProfile remote;
+    remote.name = "Slow remote session";
+    remote.executable = "target_app.exe";
+    remote.method = SendMethod::typing;
+    remote.typing_pace_ms = 25;
+    const send::DeliveryProfile profiles[] = {remote};
     ASSERT_TRUE(app.ready()) << app.error();
     ASSERT_TRUE(app.write_data_file("Relaydesk.dat", state_with_rows({row, "next"}, {}, 0)));
-    ASSERT_TRUE(app.write_data_file("Relaydesk.ini", "[typing]\nmethod = typing\ndelay_ms = 25\n"));
+    ASSERT_TRUE(app.write_data_file("Relaydesk.ini", "[typing]\nmethod = typing\ndelay_ms = 0\n"));
+    ASSERT_TRUE(app.write_data_file(std::string(send::DELIVERY_PROFILES_FILE_NAME), send::delivery_profiles_to_bytes(profiles)));
     ASSERT_TRUE(app.start()) << app.error();
     status = wait_for_child(app.main_window(), L"Static", kStatusId, 5s);
     ASSERT_NE(status, nullptr);
@@ -50,9 +60,10 @@ TEST_F(TypingArrivesE2E, ATargetThatDropsFastKeysGetsEveryCharacterAtAPaceAboveI
     ASSERT_TRUE(target.start({.title = "Remote session", .drop_keys_within_ms = kDropWithinMs})) << target.error();
     ASSERT_TRUE(target.focus());
     ASSERT_TRUE(wait_for_target(app.main_window(), "Remote session"));
+    std::string last;
+    EXPECT_TRUE(footer_names_profile(app.main_window(), "Remote session", remote.name, &last)) << last;
 
     ASSERT_TRUE(press_chord("Ctrl+Alt+V").ok());
-    std::string last;
     EXPECT_TRUE(target.wait_for_text(row, 20s, &last)) << last;
     EXPECT_TRUE(wait_for_text(status, "Sent: " + row, 10s, &last)) << last;
     EXPECT_TRUE(wait_until([&] { return first_tab_sent(state()) == std::vector<int>{0}; }, 5s)) << state();
@@ -105,7 +116,10 @@ TEST_F(TypingArrivesE2E, WinesConsoleRunsARowTypedWithLayoutKeysAndAutoEnter) {
     ASSERT_NE(window, nullptr);
     SetForegroundWindow(window);
     ASSERT_TRUE(wait_until([&] { return GetForegroundWindow() == window; }, 5s));
-    ASSERT_TRUE(wait_for_target(app.main_window(), window_text(window).value_or("")));
+    const std::string title = window_text(window).value_or("");
+    ASSERT_TRUE(wait_for_target(app.main_window(), title));
+    std::string last;
+    EXPECT_TRUE(footer_names_profile(app.main_window(), title, "Wine console", &last)) << last;
 
     ASSERT_TRUE(press_chord("Ctrl+Alt+V").ok());
     EXPECT_TRUE(wait_until([&] { return std::filesystem::exists(out); }, 20s)) << "the echo command did not run";
