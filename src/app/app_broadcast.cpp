@@ -110,7 +110,8 @@ void TrellyApp::_broadcast_to_targets(const std::vector<BroadcastWindow>& target
         if (settings_.auto_enter && !plan.post_send_key.empty()) {
             try {
                 if (is_same_window(desktop_.windows, target.identity))
-                    delivery_.send_post_send_key(hwnd, plan.post_send_key, settings_.post_send_key_delay_ms);
+                    delivery_.send_post_send_key(hwnd, plan.post_send_key, settings_.post_send_key_delay_ms,
+                                                 plan.post_send_key_mode);
             } catch (const std::exception&) {
                 // A failed AUTO ENTER of one window is neither counted nor shown.
             }

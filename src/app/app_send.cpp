@@ -176,7 +176,8 @@ bool TrellyApp::send_selected() {
     if (settings_.auto_enter && !plan.post_send_key.empty() && !cancelled_after_delivery) {
         try {
             if (!is_same_window(desktop_.windows, *target)) throw SendError(tr("err_target_window_not_found"));
-            delivery_.send_post_send_key(target_hwnd, plan.post_send_key, settings_.post_send_key_delay_ms);
+            delivery_.send_post_send_key(target_hwnd, plan.post_send_key, settings_.post_send_key_delay_ms,
+                                         plan.post_send_key_mode);
         } catch (const std::exception& e) {
             auto_enter_failure = e.what();
         }

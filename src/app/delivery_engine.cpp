@@ -252,12 +252,18 @@ bool DeliveryEngine::send_copy_shortcut_to_window(WindowHandle hwnd) {
     return terminal;
 }
 
-void DeliveryEngine::send_post_send_key(WindowHandle hwnd, std::string_view key, int settle_delay_ms) {
+void DeliveryEngine::send_post_send_key(WindowHandle hwnd, std::string_view key, int settle_delay_ms,
+                                        send::KeyMode key_mode) {
     if (hwnd == 0 || !windows_.is_window(hwnd)) throw SendError(tr("err_target_window_not_found"));
     const ReleaseOnExit release{*this};
     if (settle_delay_ms > 0) scheduler_.sleep_ms(settle_delay_ms);
     _activate_window(hwnd);
-    send_key_combo({}, key == "tab" ? send::VK_TAB : send::VK_RETURN);
+    const std::uint16_t vk = key == "tab" ? send::VK_TAB : send::VK_RETURN;
+    if (key_mode == send::KeyMode::unicode) {
+        send_key_combo({}, vk);
+        return;
+    }
+    _send_inputs(send::scan_code_key_press(vk), send::SEND_INPUT_KEY_COMBO_FAILED);
 }
 
 }  // namespace relaydesk

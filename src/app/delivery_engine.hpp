@@ -94,8 +94,11 @@ public:
     // Ctrl+C without a selection interrupts the running program), else Ctrl+C. True when the
     // window was a terminal.
     bool send_copy_shortcut_to_window(WindowHandle hwnd);
-    // Waits `settle_delay_ms` without pumping, activates again, then Tab for "tab", else Enter.
-    void send_post_send_key(WindowHandle hwnd, std::string_view key, int settle_delay_ms = 0);
+    // Waits `settle_delay_ms` without pumping, activates again, then Tab for "tab", else Enter:
+    // the way the row went, a virtual key after Unicode typing or a paste, the key's scan code
+    // after typing by the layout's keys.
+    void send_post_send_key(WindowHandle hwnd, std::string_view key, int settle_delay_ms = 0,
+                            send::KeyMode key_mode = send::KeyMode::unicode);
     void send_key_combo(std::span<const std::uint16_t> modifiers, std::uint16_t key);
     // A note for the status line that a delivery left behind (the clipboard too large to give
     // back whole); each note is handed out once per run.

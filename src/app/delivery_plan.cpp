@@ -19,6 +19,7 @@ DeliveryPlan plan_delivery(const send::DeliveryProfile* profile, const AppSettin
     o.chat_mode = profile->line_break == send::LineBreakKey::shift_enter;
     o.clipboard_read_wait_ms = profile->clipboard_read_wait_ms;
     o.key_mode = profile->key_mode;
+    if (profile->method == SendMethod::typing) plan.post_send_key_mode = profile->key_mode;
     o.activation_settle_ms = profile->activation_settle_ms;
     plan.ask_before_multiline = profile->ask_before_multiline;
     if (!profile->after_send_key) plan.post_send_key = settings.post_send_key;

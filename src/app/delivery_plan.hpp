@@ -14,6 +14,8 @@ namespace relaydesk {
 struct DeliveryPlan {
     DeliveryOptions options;
     std::string post_send_key;  // the key AUTO ENTER presses, "enter" or "tab"; empty: none
+    // How that key goes: as the row did, by its scan code after a row typed with the layout's keys.
+    send::KeyMode post_send_key_mode = send::KeyMode::unicode;
     bool ask_before_multiline = false;
     std::string profile_name;  // empty: the settings
 };

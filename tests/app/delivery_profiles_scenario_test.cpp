@@ -112,6 +112,51 @@ TEST_F(Profiles, TheSettleTimeOfTheProfileSpacesTheActivationTries) {
     }
 }
 
+TEST_F(Profiles, AutoEnterGoesTheWayTheRowWentSoASessionReadingScanCodesGetsIt) {
+    struct Case {
+        const char* name;
+        SendMethod method;
+        send::KeyMode key_mode;
+        std::optional<send::AfterSendKey> key;
+        bool scan_codes_only;   // the target reads physical keys only
+        const char* arrived;
+        bool key_by_scan_code;  // the key after the row went as its scan code
+    };
+    const Case cases[] = {
+        {"typed by scan codes, Enter", SendMethod::typing, send::KeyMode::scan_codes, std::nullopt, true, "ls -l<Enter>", true},
+        {"typed by layout keys, Tab", SendMethod::typing, send::KeyMode::layout_keys, send::AfterSendKey::tab, true,
+         "ls -l<Tab>", true},
+        {"typed as Unicode: a virtual key, as before", SendMethod::typing, send::KeyMode::unicode, std::nullopt, false,
+         "ls -l<Enter>", false},
+        {"pasted: a virtual key, as the paste key went", SendMethod::paste, send::KeyMode::scan_codes, std::nullopt, false,
+         "ls -l<Enter>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_world();
+        TrellyApp& a = ready({"ls -l"});
+        desktop.window(target).scan_codes_only = c.scan_codes_only;
+        send::DeliveryProfile remote = mine("Remote", "simedit.exe");
+        remote.method = c.method;
+        remote.key_mode = c.key_mode;
+        remote.typing_pace_ms = 0;
+        remote.after_send_key = c.key;
+        a.delivery_profiles_for_testing() = {remote};
+        a.settings_for_testing().auto_enter = true;
+        a.settings_for_testing().post_send_key_delay_ms = 0;
+        EXPECT_TRUE(a.send_selected());
+        scheduler.advance(2000);
+        EXPECT_EQ(typed(), c.arrived);
+        const std::uint16_t key = c.key ? send::VK_TAB : send::VK_RETURN;
+        const auto last_press = std::find_if(desktop.injected.rbegin(), desktop.injected.rend(),
+                                             [](const send::KeyboardRecord& r) { return !r.key_up && !r.unicode; });
+        ASSERT_NE(last_press, desktop.injected.rend());
+        EXPECT_EQ(last_press->vk, key);
+        EXPECT_EQ(last_press->scan_code, c.key_by_scan_code);
+        EXPECT_EQ(saved_state().tabs[0].sent_indices, std::vector<std::size_t>{0});
+    }
+}
+
 class MultiLine : public Profiles {};
 
 TEST_F(MultiLine, ARowWithLineBreaksAsksBeforeATerminalWhereTheProfileSaysSo) {

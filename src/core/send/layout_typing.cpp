@@ -47,6 +47,11 @@ TypingStep line_break_step(bool chat_mode) {
 
 }  // namespace
 
+std::vector<KeyboardRecord> scan_code_key_press(std::uint16_t vk) {
+    const std::uint16_t scan = vk == VK_TAB ? SCAN_TAB : SCAN_ENTER;
+    return {scan_code_input(vk, scan, false), scan_code_input(vk, scan, true)};
+}
+
 std::vector<char32_t> layout_characters(std::string_view text) {
     std::vector<char32_t> out;
     std::size_t pos = 0;

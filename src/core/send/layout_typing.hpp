@@ -40,6 +40,12 @@ inline constexpr std::uint16_t SCAN_LEFT_SHIFT = 0x2A;
 inline constexpr std::uint16_t SCAN_LEFT_CTRL = 0x1D;
 inline constexpr std::uint16_t SCAN_LEFT_ALT = 0x38;
 inline constexpr std::uint16_t SCAN_ENTER = 0x1C;
+inline constexpr std::uint16_t SCAN_TAB = 0x0F;
+
+// Enter or Tab (`vk`) pressed and released as the physical key, the way a row typed by scan codes
+// goes: a remote session that reads the keyboard's scan codes would miss a virtual key. Both keys
+// sit at the same place on every layout.
+std::vector<KeyboardRecord> scan_code_key_press(std::uint16_t vk);
 
 // Typing `text` by the layout's keys, or why it cannot be done.
 struct LayoutTypingPlan {

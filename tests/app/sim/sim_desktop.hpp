@@ -117,6 +117,7 @@ private:
             text::append_utf8(text, cp == '\r' ? '\n' : cp);
             return;
         }
+        if (!r.scan_code && focused_takes_scan_codes_only()) return;
         if (!r.key_up) {
             held_.insert(r.vk);
             const bool ctrl = held_.count(send::VK_CONTROL) > 0;
@@ -142,6 +143,10 @@ private:
         } else {
             held_.erase(r.vk);
         }
+    }
+    bool focused_takes_scan_codes_only() {
+        const auto it = windows.find(foreground);
+        return it != windows.end() && it->second.scan_codes_only;
     }
     bool focused_takes_layout_keys_only() {
         const auto it = windows.find(foreground);

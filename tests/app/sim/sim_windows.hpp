@@ -32,6 +32,9 @@ struct SimWindow {
     // Takes only the keyboard layout's keys, as Wine's console does: Unicode keystrokes give
     // nothing and Ctrl+V arrives as a literal ^V.
     bool layout_keys_only = false;
+    // Reads the physical keys only, as a remote session forwards them: a key sent as a virtual
+    // key without its scan code never reaches the far side.
+    bool scan_codes_only = false;
     // When a paste key reads the clipboard: at once (0), that many milliseconds later (needs
     // SimDesktop::late_reads_clock), or never (nullopt).
     std::optional<int> paste_read_delay_ms = 0;
