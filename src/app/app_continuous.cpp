@@ -27,17 +27,23 @@ void TrellyApp::_toggle_continuous_send() {
         _start_continuous_send();
 }
 
-double TrellyApp::_estimate_continuous_send_seconds(const std::vector<std::string>& rows) const {
+double TrellyApp::_estimate_continuous_send_seconds(const std::vector<std::string>& rows) {
     if (rows.empty()) return 0.0;
+    // The rows go the way the target's profile says (the settings' way without a target or profile).
+    const std::optional<WindowIdentity> target = _target_window();
+    const DeliveryPlan plan =
+        target ? _delivery_plan_for(*target) : plan_delivery(nullptr, settings_, _delivery_options());
+    const DeliveryOptions& o = plan.options;
     double seconds = 0.0;
-    if (settings_.send_method == SendMethod::typing) {
+    if (o.method == SendMethod::typing) {
         std::size_t chars = 0;
         for (const std::string& r : rows) chars += text::cp_length(r);
-        seconds = static_cast<double>(chars) * settings_.typing_delay_ms / 1000.0;
+        seconds = static_cast<double>(chars) * o.typing_delay_ms / 1000.0;
     } else {
         for (const std::string& r : rows) seconds += send::clipboard_restore_delay_s(r);
     }
-    if (settings_.auto_enter) seconds += static_cast<double>(rows.size()) * settings_.post_send_key_delay_ms / 1000.0;
+    if (settings_.auto_enter && !plan.post_send_key.empty())
+        seconds += static_cast<double>(rows.size()) * settings_.post_send_key_delay_ms / 1000.0;
     seconds += static_cast<double>(rows.size() - 1) * settings_.continuous_send_interval_ms / 1000.0;
     return seconds;
 }

@@ -196,7 +196,7 @@ public:
 
     // ===== continuous send (app_continuous.cpp) =====
     void _start_continuous_send();
-    double _estimate_continuous_send_seconds(const std::vector<std::string>& rows) const;
+    double _estimate_continuous_send_seconds(const std::vector<std::string>& rows);
 
     // ===== edge dock, context menus, send-time clean-up (app_edge_dock.cpp, app_context_menus.cpp,
     //       app_transform_menu.cpp) =====

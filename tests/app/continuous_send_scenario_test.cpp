@@ -125,6 +125,52 @@ TEST_F(Continuous, LongRowsAskWithTheEstimateAndNoCancels) {
     EXPECT_DOUBLE_EQ(a._estimate_continuous_send_seconds({"abcde", "ab"}), 7 * 0.02 + 2 * 0.3 + 0.5);
 }
 
+TEST_F(Continuous, TheEstimateFollowsTheProfileOfTheTargetTheRowsGoTo) {
+    // 2,600 characters in two rows; AUTO ENTER after each (0.5 s) and 1 s between them.
+    struct Case {
+        const char* name;
+        SendMethod settings_method;
+        std::optional<SendMethod> profile_method;  // absent: no profile names the target
+        std::optional<send::AfterSendKey> profile_key;
+        long long seconds;
+    };
+    const Case cases[] = {
+        {"no profile: the settings' typing at 20 ms", SendMethod::typing, std::nullopt, std::nullopt, 52 + 1 + 1},
+        {"the profile types at 10 ms where the settings paste", SendMethod::paste, SendMethod::typing, std::nullopt,
+         26 + 1 + 1},
+        {"the profile presses no key after a send", SendMethod::typing, SendMethod::typing, send::AfterSendKey::none,
+         26 + 1},
+        {"the profile pastes where the settings type", SendMethod::typing, SendMethod::paste, std::nullopt, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_world();
+        TrellyApp& a = start_with_target({std::string(2500, 'x'), std::string(100, 'y')});
+        AppSettings& s = a.settings_for_testing();
+        s.send_method = c.settings_method;
+        s.typing_delay_ms = 20;
+        s.auto_enter = true;
+        s.post_send_key_delay_ms = 500;
+        s.continuous_send_interval_ms = 1000;
+        if (c.profile_method) {
+            send::DeliveryProfile p;
+            p.name = "Remote";
+            p.executable = "simedit.exe";
+            p.method = *c.profile_method;
+            p.typing_pace_ms = 10;
+            p.after_send_key = c.profile_key;
+            a.delivery_profiles_for_testing() = {p};
+        }
+        ui.yes_no_answer = false;
+        ui.press(Command::continuous_send);
+        ASSERT_EQ(ui.questions.size(), 1u);
+        EXPECT_NE(ui.questions[0].find("Estimated minimum time: " + std::to_string(c.seconds) + " seconds."),
+                  std::string::npos)
+            << ui.questions[0];
+        EXPECT_EQ(typed(), "");
+    }
+}
+
 TEST_F(Continuous, SwitchingTabsEndsTheRunSilentlyAtTheNextTick) {
     TrellyApp& a = start_with_target({"a", "b", "c"});
     ui.press(Command::continuous_send);
