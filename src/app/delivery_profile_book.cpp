@@ -155,14 +155,15 @@ std::vector<std::string> DeliveryProfileBook::manager_lines() const {
 }
 
 void DeliveryProfileBook::open_manager() {
-    const ProfileManagerTexts texts{tr("dialog_profiles_title"),  tr("dialog_profiles_add"),
+    const ProfileManagerTexts texts{tr("dialog_profiles_title"),     tr("dialog_profiles_add"),
                                     tr("dialog_profiles_add_for_target"), tr("dialog_profiles_edit"),
-                                    tr("dialog_profiles_copy"),   tr("dialog_profiles_delete"),
+                                    tr("dialog_profiles_copy"),      tr("dialog_profiles_move_up"),
+                                    tr("dialog_profiles_move_down"), tr("dialog_profiles_delete"),
                                     tr("dialog_close")};
     modal_.manage_delivery_profiles(
         texts, ProfileManagerHandlers{[this] { return manager_lines(); },
                                       [this](ProfileAction action, std::optional<std::size_t> line) {
-                                          on_action(action, line);
+                                          return on_action(action, line);
                                       }});
 }
 
@@ -201,7 +202,7 @@ std::optional<send::DeliveryProfile> DeliveryProfileBook::edit(const std::string
     return std::get<send::DeliveryProfile>(std::move(checked));
 }
 
-void DeliveryProfileBook::on_action(ProfileAction action, std::optional<std::size_t> line) {
+std::optional<std::size_t> DeliveryProfileBook::on_action(ProfileAction action, std::optional<std::size_t> line) {
     const auto status = [this](const std::string& text) {
         if (hooks_.show_status) hooks_.show_status(text);
     };
@@ -219,30 +220,43 @@ void DeliveryProfileBook::on_action(ProfileAction action, std::optional<std::siz
             const std::optional<TargetFacts> target = hooks_.current_target ? hooks_.current_target() : std::nullopt;
             if (!target) {
                 status(tr("status_profile_no_target"));
-                return;
+                return std::nullopt;
             }
             start.executable = std::string(send::executable_file_name(target->executable));
             start.window_class = target->window_class;
             if (!start.executable.empty()) start.name = start.executable;
         }
         if (auto p = edit(tr("dialog_profile_editor_add_title"), start)) added(std::move(*p));
-        return;
+        return std::nullopt;
     }
     const send::DeliveryProfile* chosen = line ? line_profile(*line) : nullptr;
     if (chosen == nullptr) {
         status(tr("status_profile_select_first"));
-        return;
+        return std::nullopt;
     }
     if (action == ProfileAction::copy) {
         send::DeliveryProfile copy = *chosen;
         copy.built_in = false;
         copy.name = tr("profile_copy_name", {{"name", chosen->name}});
         if (auto p = edit(tr("dialog_profile_editor_add_title"), copy)) added(std::move(*p));
-        return;
+        return std::nullopt;
     }
     if (chosen->built_in) {
         status(tr("status_profile_built_in_fixed"));
-        return;
+        return std::nullopt;
+    }
+    if (action == ProfileAction::move_up || action == ProfileAction::move_down) {
+        // Within the user's profiles: the built-in ones always come after them.
+        const std::size_t from = *line;
+        const bool up = action == ProfileAction::move_up;
+        if (up ? from == 0 : from + 1 >= profiles_.size()) return from;
+        const std::size_t to = up ? from - 1 : from + 1;
+        std::swap(profiles_[from], profiles_[to]);
+        if (write())
+            status(tr("status_profile_moved", {{"name", profiles_[to].name}, {"position", to + 1},
+                                               {"count", profiles_.size()}}));
+        if (hooks_.changed) hooks_.changed();
+        return to;
     }
     // The dialogs below pump messages; the profile is found again by its value afterwards.
     const send::DeliveryProfile before = *chosen;
@@ -253,27 +267,28 @@ void DeliveryProfileBook::on_action(ProfileAction action, std::optional<std::siz
     };
     if (action == ProfileAction::edit) {
         std::optional<send::DeliveryProfile> p = edit(tr("dialog_profile_editor_edit_title"), before);
-        if (!p) return;
+        if (!p) return std::nullopt;
         const auto at = find_again();
         if (!at) {
             status(tr("status_profile_gone_after_dialog"));
-            return;
+            return std::nullopt;
         }
         profiles_[*at] = std::move(*p);
         if (write()) status(tr("status_profile_updated", {{"name", profiles_[*at].name}}));
         if (hooks_.changed) hooks_.changed();
-        return;
+        return at;
     }
     if (!modal_.ask_yes_no(tr("dialog_profile_delete_title"), tr("dialog_profile_delete_message", {{"name", before.name}})))
-        return;
+        return std::nullopt;
     const auto at = find_again();
     if (!at) {
         status(tr("status_profile_gone_after_dialog"));
-        return;
+        return std::nullopt;
     }
     profiles_.erase(profiles_.begin() + static_cast<std::ptrdiff_t>(*at));
     if (write()) status(tr("status_profile_deleted", {{"name", before.name}}));
     if (hooks_.changed) hooks_.changed();
+    return std::nullopt;
 }
 
 }  // namespace relaydesk

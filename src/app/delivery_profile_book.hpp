@@ -1,8 +1,9 @@
 #pragma once
 // The user's delivery profiles: kept in their own file in the data directory, matched with the
 // built-in ones against a target, and managed in the profiles dialog (list, add, add for the
-// current target, edit, copy, delete). Built-in profiles are listed after the user's and can be
-// copied, never changed or deleted.
+// current target, edit, copy, move up and down, delete). Built-in profiles are listed after the
+// user's and can be copied, never changed, moved or deleted. The user's profiles are tried in
+// their order, so moving one up lets it win over another that names the same window.
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -59,7 +60,8 @@ public:
 private:
     // The user's profiles, then the built-in ones.
     std::vector<std::string> manager_lines() const;
-    void on_action(ProfileAction action, std::optional<std::size_t> line);
+    // The line to select afterwards, when it moved.
+    std::optional<std::size_t> on_action(ProfileAction action, std::optional<std::size_t> line);
     // The editor until it is cancelled or gives a valid profile.
     std::optional<send::DeliveryProfile> edit(const std::string& title, const send::DeliveryProfile& initial);
     const send::DeliveryProfile* line_profile(std::size_t line) const noexcept;

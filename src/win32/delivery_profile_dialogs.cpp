@@ -56,9 +56,11 @@ public:
                                         .style = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
                                         .ex_style = WS_EX_CLIENTEDGE,
                                         .font = font});
-        const std::array<std::wstring, layout::SNIPPET_BUTTON_COUNT> labels{
-            to_wide(texts.add),  to_wide(texts.add_for_target), to_wide(texts.edit),
-            to_wide(texts.copy), to_wide(texts.remove),         to_wide(texts.close)};
+        // In ProfileAction's order, then Close.
+        const std::array<std::wstring, 8> labels{to_wide(texts.add),     to_wide(texts.add_for_target),
+                                                 to_wide(texts.edit),    to_wide(texts.copy),
+                                                 to_wide(texts.move_up), to_wide(texts.move_down),
+                                                 to_wide(texts.remove),  to_wide(texts.close)};
         const FontMetrics metrics = font_metrics(font);
         layout::SnippetManagerLayoutInput in;
         in.scale = host_.scale();
@@ -68,8 +70,9 @@ public:
         in.item_height = item_height > 0 ? static_cast<int>(item_height) : metrics.line_height;
         in.list_frame_width = system_metric(SM_CXVSCROLL, host_.dpi) + 2 * system_metric(SM_CXEDGE, host_.dpi);
         in.list_frame_height = 2 * system_metric(SM_CYEDGE, host_.dpi);
-        for (std::size_t i = 0; i < labels.size(); ++i) in.button_text_widths[i] = text_width(font, labels[i]);
-        layout::SnippetManagerLayout l = layout::compute_snippet_manager_layout(in);
+        std::array<int, 8> widths{};
+        for (std::size_t i = 0; i < labels.size(); ++i) widths[i] = text_width(font, labels[i]);
+        layout::ListButtonsLayout l = layout::compute_list_buttons_layout(in, widths);
         // The lines name a program and a class besides the profile: a wider list.
         const int extra = l.list.width / 2;
         l.list.width += extra;
@@ -119,6 +122,14 @@ private:
     // Enter in the list, and a double click, edit the selected profile.
     void on_ok() override { queue(ProfileAction::edit); }
 
+    // Alt+Up and Alt+Down in the list move the selected profile, as the buttons do.
+    bool on_key(const MSG& msg) override {
+        if (msg.hwnd != list_ || msg.message != WM_SYSKEYDOWN || (msg.wParam != VK_UP && msg.wParam != VK_DOWN))
+            return false;
+        queue(msg.wParam == VK_UP ? ProfileAction::move_up : ProfileAction::move_down);
+        return true;
+    }
+
     bool on_command(int id, int code, HWND) override {
         if (id == IDC_PROFILE_LIST) {
             if (code == LBN_DBLCLK) queue(ProfileAction::edit);
@@ -149,15 +160,18 @@ private:
         const ProfileAction action = *std::exchange(pending_, std::nullopt);
         const std::optional<std::size_t> line = selected();
         std::exception_ptr failure;
+        std::optional<std::size_t> select = line;
         try {
-            if (handlers_.on_action) handlers_.on_action(action, line);
+            if (handlers_.on_action) {
+                // A moved or edited profile stays selected where it is now; otherwise the selection stays.
+                if (const std::optional<std::size_t> now = handlers_.on_action(action, line)) select = now;
+            }
         } catch (...) {
             failure = std::current_exception();  // the list is shown as it now is
         }
         if (is_open()) {
             try {
-                // A new profile is the last of the user's; keep the selection where it was otherwise.
-                fill(handlers_.lines ? handlers_.lines() : std::vector<std::string>{}, line);
+                fill(handlers_.lines ? handlers_.lines() : std::vector<std::string>{}, select);
             } catch (...) {
                 if (!failure) failure = std::current_exception();
             }

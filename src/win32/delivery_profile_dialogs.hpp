@@ -16,7 +16,7 @@ inline constexpr const wchar_t* PROFILE_MANAGER_CLASS = L"RelaydeskProfileManage
 inline constexpr const wchar_t* PROFILE_EDITOR_CLASS = L"RelaydeskProfileEditor";
 // Control ids, so the end-to-end tests find the controls.
 inline constexpr int IDC_PROFILE_LIST = 3200;
-inline constexpr int IDC_PROFILE_FIRST_BUTTON = 3201;  // Add, Add for Current Target, Edit, Copy, Delete
+inline constexpr int IDC_PROFILE_FIRST_BUTTON = 3201;  // in ProfileAction's order: Add ... Move Up, Move Down, Delete
 inline constexpr int IDC_PROFILE_FIRST_FIELD = 3300;   // the editor's fields in ProfileForm's order
 inline constexpr int IDC_PROFILE_ASK_MULTILINE = 3320;
 inline constexpr int IDC_PROFILE_MESSAGE = 3321;

@@ -300,6 +300,56 @@ TEST_F(ProfileDialog, EditCopyAndDeleteTheUsersProfilesButNeverTheBuiltInOnes) {
     EXPECT_EQ(ui.profile_manager_lines.back().size(), 2 + send::builtin_delivery_profiles().size());
 }
 
+TEST_F(ProfileDialog, MovingTheUsersProfilesDecidesWhichOneATargetGetsAndTheOrderIsSavedAndExported) {
+    TrellyApp& a = ready({"x"});
+    // Both name the target: the first of the user's profiles wins.
+    a.delivery_profiles_for_testing() = {mine("By program", "simedit.exe"), mine("By class", "", "SimEdit"),
+                                         mine("Other", "other.exe")};
+    scheduler.advance(TARGET_LABEL_REFRESH_MS);
+    EXPECT_EQ(footer(), "Target · Profile: By program");
+    const std::size_t first_builtin = 3;
+    ui.profile_manager_presses = {
+        {ProfileAction::move_up, 1},              // "By class" to the top; the selection follows it
+        {ProfileAction::move_up, 0},              // already first: stays
+        {ProfileAction::move_down, 2},            // the last of the user's: the built-ins stay after it
+        {ProfileAction::move_down, 0},            // "By class" down again...
+        {ProfileAction::move_up, 1},              // ...and back up
+        {ProfileAction::move_up, first_builtin},  // a built-in keeps its place
+        {ProfileAction::move_down, std::nullopt},
+    };
+    a.manage_delivery_profiles();
+    const std::vector<std::optional<std::size_t>> selected = {0, 0, 2, 1, 0, std::nullopt, std::nullopt};
+    EXPECT_EQ(ui.profile_manager_selections, selected);
+    const auto names = [](const std::vector<send::DeliveryProfile>& profiles) {
+        std::vector<std::string> out;
+        for (const send::DeliveryProfile& p : profiles) out.push_back(p.name);
+        return out;
+    };
+    const std::vector<std::string> moved = {"By class", "By program", "Other"};
+    EXPECT_EQ(names(a.delivery_profiles()), moved);
+    EXPECT_EQ(names(stored()), moved);
+    ASSERT_EQ(ui.profile_manager_lines.size(), 8u);
+    EXPECT_EQ(ui.profile_manager_lines[1][0], "By class — class SimEdit");
+    EXPECT_EQ(ui.profile_manager_lines[1][first_builtin], "Windows console — class ConsoleWindowClass (built-in)");
+    EXPECT_NE(std::find(ui.statuses.begin(), ui.statuses.end(),
+                        "Moved delivery profile By class to place 1 of 3; your profiles are tried in this order."),
+              ui.statuses.end());
+    EXPECT_NE(std::find(ui.statuses.begin(), ui.statuses.end(),
+                        "Built-in profiles cannot be changed or deleted; copy one to make your own."),
+              ui.statuses.end());
+    EXPECT_EQ(ui.status(), "Select a profile in the list first.");
+    EXPECT_EQ(footer(), "Target · Profile: By class");
+
+    // The order goes out with the settings and comes back in with them.
+    ui.save_answer = dir / "export.ini";
+    a._save_settings_to_file();
+    a.delivery_profiles_for_testing() = {mine("Here", "here.exe")};
+    ui.open_answer = dir / "export.ini";
+    a._load_settings_from_file();
+    EXPECT_EQ(names(a.delivery_profiles()), moved);
+    EXPECT_EQ(names(stored()), moved);
+}
+
 TEST_F(ProfileDialog, AFormTheCheckRefusesIsNotStored) {
     struct Case {
         const char* name;

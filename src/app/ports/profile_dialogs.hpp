@@ -1,6 +1,6 @@
 #pragma once
 // The delivery-profile dialogs: the manager (a list with Add, Add for the current target,
-// Edit, Copy and Delete) and the editor of one profile. Every text is already translated; the
+// Edit, Copy, Move up, Move down and Delete) and the editor of one profile. Every text is already translated; the
 // editor's fields travel as the user sees them and the application checks them.
 #include <array>
 #include <cstddef>
@@ -12,7 +12,7 @@
 namespace relaydesk {
 
 // The manager's buttons, in the order they are shown.
-enum class ProfileAction { add, add_for_target, edit, copy, remove };
+enum class ProfileAction { add, add_for_target, edit, copy, move_up, move_down, remove };
 
 struct ProfileManagerTexts {
     std::string title;
@@ -20,6 +20,8 @@ struct ProfileManagerTexts {
     std::string add_for_target;
     std::string edit;
     std::string copy;
+    std::string move_up;
+    std::string move_down;
     std::string remove;
     std::string close;
 };
@@ -57,10 +59,11 @@ struct ProfileEditorTexts {
 };
 
 // The manager's list and what its buttons do: `lines` is asked again after every action; an
-// action gets the selected line (none selected: absent).
+// action gets the selected line (none selected: absent) and gives the line to select afterwards
+// (absent: the selection stays where it was).
 struct ProfileManagerHandlers {
     std::function<std::vector<std::string>()> lines;
-    std::function<void(ProfileAction, std::optional<std::size_t>)> on_action;
+    std::function<std::optional<std::size_t>(ProfileAction, std::optional<std::size_t>)> on_action;
 };
 
 // OK hands the form to `check`: a text means the form stays open showing it; none closes it.

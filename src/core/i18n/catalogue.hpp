@@ -15,7 +15,7 @@ struct CatalogueEntry {
     std::string_view text;  // English; named fields {name}, literal braces doubled
 };
 
-inline constexpr std::size_t STRING_COUNT = 431;
+inline constexpr std::size_t STRING_COUNT = 434;
 
 // Every message key with its English text, grouped by kind in a fixed order.
 extern const std::array<CatalogueEntry, STRING_COUNT> STRINGS;

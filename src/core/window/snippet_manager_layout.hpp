@@ -3,6 +3,8 @@
 // scaled for the monitor's DPI). No window handles: tested on Linux.
 #include <array>
 #include <cstddef>
+#include <span>
+#include <vector>
 
 #include "core/window/main_layout.hpp"
 
@@ -31,6 +33,15 @@ struct SnippetManagerLayout {
 
 // A 12-pixel margin; the list at the left; 8 pixels to its right a column of equally wide
 // buttons 6 pixels apart, Close 18 pixels below Delete.
-SnippetManagerLayout compute_snippet_manager_layout(const SnippetManagerLayoutInput& in) noexcept;
+SnippetManagerLayout compute_snippet_manager_layout(const SnippetManagerLayoutInput& in);
+
+// The same arrangement for another manager's column of buttons (`button_text_widths`, the last
+// one Close, set apart); `in.button_text_widths` is not used.
+struct ListButtonsLayout {
+    Rect list;
+    std::vector<Rect> buttons;
+    Size client;
+};
+ListButtonsLayout compute_list_buttons_layout(const SnippetManagerLayoutInput& in, std::span<const int> button_text_widths);
 
 }  // namespace relaydesk::layout

@@ -286,7 +286,7 @@ public:
         while_modal_open();
         profile_manager_lines.push_back(h.lines());
         for (const auto& [action, line] : std::exchange(profile_manager_presses, {})) {
-            h.on_action(action, line);
+            profile_manager_selections.push_back(h.on_action(action, line));
             profile_manager_lines.push_back(h.lines());
         }
     }
@@ -504,6 +504,7 @@ public:
     ProfileManagerTexts profile_manager_texts;
     std::vector<std::pair<ProfileAction, std::optional<std::size_t>>> profile_manager_presses;
     std::vector<std::vector<std::string>> profile_manager_lines;  // on opening and after each press
+    std::vector<std::optional<std::size_t>> profile_manager_selections;  // the line each press selects
     ProfileEditorTexts profile_editor_texts;
     std::vector<ProfileForm> profile_forms_shown;
     std::deque<std::function<std::optional<ProfileForm>(const ProfileForm&)>> profile_editor_answers;

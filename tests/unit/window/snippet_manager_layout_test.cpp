@@ -28,6 +28,19 @@ TEST(SnippetManagerLayout, ListBesideAColumnOfEqualButtonsWithCloseSetApart) {
     EXPECT_EQ(compute_snippet_manager_layout(in).client.height, 12 + 304 + 12);
 }
 
+TEST(SnippetManagerLayout, ALongerColumnKeepsItsSpacingAndCloseSetApart) {
+    SnippetManagerLayoutInput in;
+    in.line_height = 15;
+    in.item_height = 16;
+    const int widths[] = {30, 60, 50, 70, 40, 45, 35, 20};  // the delivery-profile manager's eight
+    const ListButtonsLayout l = compute_list_buttons_layout(in, widths);
+    ASSERT_EQ(l.buttons.size(), 8u);
+    const int h = 15 + 10;
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(l.buttons[i].y, 12 + static_cast<int>(i) * (h + 6)) << i;
+    EXPECT_EQ(l.buttons[7].y, l.buttons[6].y + h + 18);
+    EXPECT_EQ(l.client.height, l.buttons[7].y + h + 12);  // eight buttons are taller than the list
+}
+
 TEST(SnippetManagerLayout, LargeTextAndHighDpiGrowTheWindowSoNothingIsCut) {
     SnippetManagerLayoutInput in;
     in.scale = 2.0;
