@@ -122,9 +122,9 @@ TEST_F(TypingArrivesE2E, WinesConsoleRunsARowTypedWithLayoutKeysAndAutoEnter) {
     EXPECT_TRUE(footer_names_profile(app.main_window(), title, "Wine console", &last)) << last;
 
     ASSERT_TRUE(press_chord("Ctrl+Alt+V").ok());
-    EXPECT_TRUE(wait_until([&] { return std::filesystem::exists(out); }, 20s)) << "the echo command did not run";
-    const std::optional<std::string> content = read_file(out);
-    EXPECT_EQ(content.value_or("").substr(0, 2), "42");
+    // cmd creates the file before it writes to it: wait for what it writes.
+    EXPECT_TRUE(wait_until([&] { return read_file(out).value_or("").starts_with("42"); }, 20s))
+        << "the echo command did not run: " << read_file(out).value_or("<no file>");
     EXPECT_TRUE(wait_until([&] { return first_tab_sent(state()) == std::vector<int>{0}; }, 5s)) << state();
     std::filesystem::remove(out, ec);
 }
