@@ -70,7 +70,9 @@ public:
             position_near_root(host_.owner, {placed.right - placed.left, placed.bottom - placed.top}, host_.dpi);
         SetWindowPos(hwnd(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (failure) report(failure);
-        run_modal(host_, close_button_);  // Enter or Space at once only closes
+        // The first field, as in every dialog: the first row's Edit, or Close when every row is built in.
+        const auto first = std::find_if(edit_buttons_.begin(), edit_buttons_.end(), [](HWND h) { return h != nullptr; });
+        run_modal(host_, first != edit_buttons_.end() ? *first : close_button_);
     }
 
 private:
