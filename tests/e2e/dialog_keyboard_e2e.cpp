@@ -236,6 +236,7 @@ TEST_F(DialogKeyboardE2E, EveryDialogWalksInReadingOrderAndEscapeChangesNothing)
             ASSERT_TRUE(click_dialog_button(opened.dialog, kProfileAddId));
             HWND inner = wait_for_window(WindowQuery{.pid = app.pid(), .class_name = c.inner_class}, 5s);
             ASSERT_TRUE(inner != nullptr && wait_until([&] { return focus_in(inner) != nullptr; }, 3s));
+            EXPECT_EQ(GetWindow(inner, GW_OWNER), opened.dialog) << "opened over the dialog that asked";
             check_keyboard("inner dialog", inner);
             EXPECT_TRUE(escape_closes(inner, "typed"));
             EXPECT_TRUE(wait_until([&] { return focus_in(opened.dialog) != nullptr; }, 3s))
