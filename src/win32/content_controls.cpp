@@ -65,7 +65,7 @@ bool ContentControls::create(HWND parent, HFONT font) {
             widgets_[i] = make(L"STATIC", SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE, WIDGET_IDS[i]);
         else if (w == Widget::auto_enter || w == Widget::lock)
             // Toggles are check boxes that look like buttons, so a screen reader hears "checked"
-            // (BM_GETCHECK); AUTO ENTER draws itself (custom draw), the lock as the system does.
+            // (BM_GETCHECK); both draw themselves from the palette (custom draw).
             widgets_[i] = make(L"BUTTON", BS_CHECKBOX | BS_PUSHLIKE | WS_TABSTOP, WIDGET_IDS[i]);
         else
             widgets_[i] = make(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, WIDGET_IDS[i]);
@@ -145,7 +145,7 @@ void ContentControls::paint_tab_strip() const {
 
 void ContentControls::set_palette(const window::Palette& palette) {
     palette_ = palette;
-    for (HWND h : {tabs_, dock_button_, widgets_[widget_index(Widget::auto_enter)]})
+    for (HWND h : {tabs_, dock_button_, widgets_[widget_index(Widget::auto_enter)], widgets_[widget_index(Widget::lock)]})
         if (h != nullptr) InvalidateRect(h, nullptr, TRUE);
 }
 
@@ -241,7 +241,6 @@ bool ContentControls::set_text(Widget widget, const std::string& text) {
 
 void ContentControls::set_pressed(Widget widget, bool pressed) {
     if (widget != Widget::auto_enter && widget != Widget::lock) return;
-    if (widget == Widget::auto_enter) auto_enter_on_ = pressed;
     HWND h = widgets_[widget_index(widget)];
     if (h == nullptr) return;
     SendMessageW(h, BM_SETCHECK, pressed ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -380,11 +379,13 @@ bool ContentControls::on_command(WPARAM wp, LPARAM lp, const UiHandlers& handler
 }
 
 std::optional<LRESULT> ContentControls::on_custom_draw(const NMHDR& header) {
-    if (header.code != NM_CUSTOMDRAW || header.hwndFrom != widgets_[widget_index(Widget::auto_enter)])
+    if (header.code != NM_CUSTOMDRAW || (header.hwndFrom != widgets_[widget_index(Widget::auto_enter)] &&
+                                         header.hwndFrom != widgets_[widget_index(Widget::lock)]))
         return std::nullopt;
     const auto& draw = reinterpret_cast<const NMCUSTOMDRAW&>(header);
     if (draw.dwDrawStage != CDDS_PREPAINT) return CDRF_DODEFAULT;
-    draw_auto_enter(draw.hdc, draw.rc, (draw.uItemState & CDIS_SELECTED) != 0, (draw.uItemState & CDIS_FOCUS) != 0);
+    draw_toggle(header.hwndFrom, draw.hdc, draw.rc, (draw.uItemState & CDIS_SELECTED) != 0,
+                (draw.uItemState & CDIS_FOCUS) != 0);
     return CDRF_SKIPDEFAULT;
 }
 
@@ -416,11 +417,12 @@ bool ContentControls::on_draw_item(const DRAWITEMSTRUCT& item) {
     return true;
 }
 
-void ContentControls::draw_auto_enter(HDC dc, RECT rc, bool pushed, bool focused) const {
-    // A push button that stays down, in the palette's "on" colour, while AUTO ENTER is on.
-    const bool down = auto_enter_on_ || pushed;
-    const bool disabled = IsWindowEnabled(widgets_[widget_index(Widget::auto_enter)]) == FALSE;
-    const UniqueBrush brush(CreateSolidBrush(colour(auto_enter_on_ ? palette_.button_on : palette_.button)));
+void ContentControls::draw_toggle(HWND toggle, HDC dc, RECT rc, bool pushed, bool focused) const {
+    // A push button that stays down, in the palette's "on" colour, while it is checked.
+    const bool on = SendMessageW(toggle, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    const bool down = on || pushed;
+    const bool disabled = IsWindowEnabled(toggle) == FALSE;
+    const UniqueBrush brush(CreateSolidBrush(colour(on ? palette_.button_on : palette_.button)));
     if (palette_.recolours_controls) {
         // Flat, as the other recoloured buttons: the system's 3D edges are light.
         const UniqueBrush border(CreateSolidBrush(colour(palette_.button_border)));
@@ -433,11 +435,11 @@ void ContentControls::draw_auto_enter(HDC dc, RECT rc, bool pushed, bool focused
         DrawEdge(dc, &rc, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
     }
     wchar_t text[128]{};
-    GetWindowTextW(widgets_[widget_index(Widget::auto_enter)], text, 128);
+    GetWindowTextW(toggle, text, 128);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, colour(disabled         ? palette_.button_disabled_text
-                            : auto_enter_on_ ? palette_.button_on_text
-                                             : palette_.button_text));
+    SetTextColor(dc, colour(disabled ? palette_.button_disabled_text
+                            : on     ? palette_.button_on_text
+                                     : palette_.button_text));
     DrawTextW(dc, text, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (focused) {
         InflateRect(&rc, -3, -3);

@@ -38,11 +38,11 @@ public:
     // Parent messages. Each returns true when it handled the message.
     bool on_command(WPARAM wp, LPARAM lp, const UiHandlers& handlers);
     bool on_notify(const NMHDR& header, const UiHandlers& handlers);
-    // The AUTO ENTER toggle's drawing; the result of WM_NOTIFY when the notification was its.
+    // The toggles' drawing (AUTO ENTER, Lock); the result of WM_NOTIFY when the notification was theirs.
     std::optional<LRESULT> on_custom_draw(const NMHDR& header);
     void set_name(NamedControl control, const std::string& name);
     bool on_draw_item(const DRAWITEMSTRUCT& item);
-    // The colours of what is drawn here (the AUTO ENTER toggle, the dock handle, the tab strip).
+    // The colours of what is drawn here (the two toggles, the dock handle, the tab strip).
     void set_palette(const window::Palette& palette);
     // Tab moves from the toolbar through the tab strip and `rows` to the footer's lock button.
     void place_footer_after(HWND rows);
@@ -61,7 +61,8 @@ private:
     static LRESULT CALLBACK dock_button_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
     void draw_dock_button(HDC dc, const RECT& rc) const;
     void paint_tab_strip() const;
-    void draw_auto_enter(HDC dc, RECT rc, bool pushed, bool focused) const;
+    // A push-like check box in the palette's colours, its checked state kept by the button itself.
+    void draw_toggle(HWND toggle, HDC dc, RECT rc, bool pushed, bool focused) const;
     std::size_t widget_index(Widget w) const { return static_cast<std::size_t>(w); }
 
     HWND parent_ = nullptr;
@@ -70,7 +71,6 @@ private:
     HWND dock_button_ = nullptr;
     HWND paste_combo_ = nullptr;
     HWND tabs_ = nullptr;
-    bool auto_enter_on_ = false;
     window::Palette palette_ = window::light_palette();
     std::wstring dock_glyph_ = L">";
     bool dock_hover_ = false;

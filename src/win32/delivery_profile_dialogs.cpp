@@ -9,6 +9,7 @@
 #include "core/window/edit_dialog_layout.hpp"
 #include "core/window/snippet_manager_layout.hpp"
 #include "win32/dialog_support.hpp"
+#include "win32/manager_dialog.hpp"
 #include "win32/wide.hpp"
 
 namespace relaydesk::win32 {
@@ -17,8 +18,6 @@ namespace {
 
 constexpr DWORD DIALOG_STYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD DIALOG_EX_STYLE = WS_EX_DLGMODALFRAME;
-// Posted to the manager itself, so an action (which opens the editor) runs outside the click.
-constexpr UINT WM_APP_RUN_ACTION = WM_APP + 2;
 
 std::string window_text(HWND window) {
     const int length = GetWindowTextLengthW(window);
@@ -28,18 +27,16 @@ std::string window_text(HWND window) {
     return to_utf8(text);
 }
 
-void report(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (...) {
-        report_current_exception();
-    }
-}
+// The line an action acted on, kept for the selection after it.
+struct ManagerAction {
+    ProfileAction action = ProfileAction::edit;
+    std::optional<std::size_t> line;
+};
 
-class ProfileManager final : public DialogWindow {
+class ProfileManager final : public ManagerDialog<ManagerAction> {
 public:
     ProfileManager(const DialogHost& host, const ProfileManagerHandlers& handlers)
-        : DialogWindow(DialogKind::delivery_profile_manager), host_(host), handlers_(handlers) {}
+        : ManagerDialog(DialogKind::delivery_profile_manager), host_(host), handlers_(handlers) {}
 
     void run(const ProfileManagerTexts& texts) {
         if (!create_dialog(host_, {.class_name = PROFILE_MANAGER_CLASS,
@@ -141,44 +138,20 @@ private:
         return true;
     }
 
-    void queue(ProfileAction action) {
-        if (pending_) return;
-        pending_ = action;
-        if (!PostMessageW(hwnd(), WM_APP_RUN_ACTION, 0, 0)) run_pending();
+    void queue(ProfileAction action) { ManagerDialog::queue({action, selected()}); }
+
+    void run_action(const ManagerAction& a) override {
+        // A moved or edited profile stays selected where it is now; otherwise the selection stays
+        // (a new profile is the last of the user's).
+        select_after_ = a.line;
+        if (handlers_.on_action) {
+            if (const std::optional<std::size_t> now = handlers_.on_action(a.action, a.line)) select_after_ = now;
+        }
     }
 
-    LRESULT on_dialog_message(UINT msg, WPARAM wp, LPARAM lp) override {
-        if (msg == WM_APP_RUN_ACTION) {
-            run_pending();
-            return 0;
-        }
-        return default_handling(msg, wp, lp);
-    }
-
-    void run_pending() {
-        if (!pending_) return;
-        const ProfileAction action = *std::exchange(pending_, std::nullopt);
-        const std::optional<std::size_t> line = selected();
-        std::exception_ptr failure;
-        std::optional<std::size_t> select = line;
-        try {
-            if (handlers_.on_action) {
-                // A moved or edited profile stays selected where it is now; otherwise the selection stays.
-                if (const std::optional<std::size_t> now = handlers_.on_action(action, line)) select = now;
-            }
-        } catch (...) {
-            failure = std::current_exception();  // the list is shown as it now is
-        }
-        if (is_open()) {
-            try {
-                fill(handlers_.lines ? handlers_.lines() : std::vector<std::string>{}, select);
-            } catch (...) {
-                if (!failure) failure = std::current_exception();
-            }
-            SetActiveWindow(hwnd());
-            SetFocus(list_);
-        }
-        if (failure) report(failure);
+    void after_action(const ManagerAction&) override {
+        SetFocus(list_);
+        fill(handlers_.lines ? handlers_.lines() : std::vector<std::string>{}, select_after_);
     }
 
     void on_destroyed() override {
@@ -189,7 +162,7 @@ private:
     DialogHost host_;
     const ProfileManagerHandlers& handlers_;
     HWND list_ = nullptr;
-    std::optional<ProfileAction> pending_;
+    std::optional<std::size_t> select_after_;
 };
 
 // Which of the form's fields are lists, and their choices.

@@ -7,6 +7,7 @@
 
 #include "core/window/preset_grid_layout.hpp"
 #include "win32/dialog_support.hpp"
+#include "win32/manager_dialog.hpp"
 #include "win32/wide.hpp"
 
 namespace relaydesk::win32 {
@@ -18,8 +19,6 @@ constexpr DWORD DIALOG_STYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD DIALOG_EX_STYLE = WS_EX_DLGMODALFRAME;
 // Row i's Edit button has the id FIRST_ROW_ID + 2i, its Delete button the next one.
 constexpr int FIRST_ROW_ID = 1000;
-// Posted to the dialog itself, so an action runs outside the button's click handling.
-constexpr UINT WM_APP_RUN_ACTION = WM_APP + 1;
 
 enum class ActionKind { edit, remove };
 
@@ -28,13 +27,13 @@ struct Action {
     std::size_t row = 0;
 };
 
-class PresetManager final : public DialogWindow {
+class PresetManager final : public ManagerDialog<Action> {
 public:
     PresetManager(const DialogHost& host, const ManagePresetsTexts& texts,
                   const std::function<std::vector<PresetRow>()>& rows,
                   const std::function<void(const std::string&)>& on_edit,
                   const std::function<void(const std::string&)>& on_delete)
-        : DialogWindow(DialogKind::paste_shortcut_manager),
+        : ManagerDialog(DialogKind::paste_shortcut_manager),
           host_(host),
           default_tag_(to_wide(texts.default_tag)),
           edit_(to_wide(texts.edit)),
@@ -70,18 +69,12 @@ public:
             position_near_root(host_.owner, {placed.right - placed.left, placed.bottom - placed.top}, host_.dpi);
         SetWindowPos(hwnd(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (failure) report(failure);
-        run_modal(host_, close_button_);  // Enter or Space at once only closes
+        // The first field, as in every dialog: the first row's Edit, or Close when every row is built in.
+        const auto first = std::find_if(edit_buttons_.begin(), edit_buttons_.end(), [](HWND h) { return h != nullptr; });
+        run_modal(host_, first != edit_buttons_.end() ? *first : close_button_);
     }
 
 private:
-    static void report(const std::exception_ptr& failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (...) {
-            report_current_exception();
-        }
-    }
-
     std::optional<Action> action_for(int id) const {
         if (id < FIRST_ROW_ID) return std::nullopt;
         const auto offset = static_cast<std::size_t>(id - FIRST_ROW_ID);
@@ -97,48 +90,29 @@ private:
     }
 
     bool on_command(int id, int code, HWND) override {
-        if (code != BN_CLICKED || pending_) return false;
-        pending_ = action_for(id);
-        if (pending_ && !PostMessageW(hwnd(), WM_APP_RUN_ACTION, 0, 0)) run_pending();
-        return pending_.has_value();
+        if (code != BN_CLICKED) return false;
+        const std::optional<Action> action = action_for(id);
+        return action && queue(*action);
     }
 
-    LRESULT on_dialog_message(UINT msg, WPARAM wp, LPARAM lp) override {
-        if (msg == WM_APP_RUN_ACTION) {
-            run_pending();
-            return 0;
-        }
-        return default_handling(msg, wp, lp);
-    }
-
-    void run_pending() {
-        if (!pending_) return;
-        const Action action = *pending_;
+    void run_action(const Action& action) override {
         const std::string text = presets_[action.row].text;
-        // Inert below whatever the callback opens (a question box does not disable it).
-        EnableWindow(hwnd(), FALSE);
+        const auto& callback = action.kind == ActionKind::edit ? on_edit_ : on_delete_;
+        if (callback) callback(text);
+    }
+
+    void after_action(const Action& action) override {
+        std::vector<PresetRow> next;
         std::exception_ptr failure;
         try {
-            const auto& callback = action.kind == ActionKind::edit ? on_edit_ : on_delete_;
-            if (callback) callback(text);
+            next = rows_ ? rows_() : std::vector<PresetRow>{};
         } catch (...) {
-            failure = std::current_exception();  // the rows are shown as they now are
+            next = presets_;  // the last rows known
+            failure = std::current_exception();
         }
-        pending_.reset();
-        if (is_open()) {
-            EnableWindow(hwnd(), TRUE);
-            std::vector<PresetRow> next;
-            try {
-                next = rows_ ? rows_() : std::vector<PresetRow>{};
-            } catch (...) {
-                next = presets_;  // the last rows known
-                if (!failure) failure = std::current_exception();
-            }
-            rebuild(std::move(next));
-            SetActiveWindow(hwnd());
-            restore_focus(action);
-        }
-        if (failure) report(failure);
+        rebuild(std::move(next));
+        restore_focus(action);
+        if (failure) std::rethrow_exception(failure);
     }
 
     void rebuild(std::vector<PresetRow> presets) {
@@ -231,7 +205,6 @@ private:
     std::vector<HWND> edit_buttons_;  // per row; null for a built-in
     std::vector<HWND> remove_buttons_;
     HWND close_button_ = nullptr;
-    std::optional<Action> pending_;
 };
 
 }  // namespace

@@ -281,6 +281,20 @@ bool TabEditorWindow::on_key(const MSG& msg) {
         return true;
     }
     if (keydown && msg.wParam == VK_ESCAPE) return false;  // closes the window
+    // Tab is a character of the text (rows may hold tabs); Ctrl+Tab and Ctrl+Shift+Tab leave
+    // the text for the buttons, as in any text area that keeps Tab.
+    if (keydown && ctrl && msg.wParam == VK_TAB) {
+        if (const HWND next = GetNextDlgTabItem(hwnd(), text_, key_down(VK_SHIFT) ? TRUE : FALSE); next != nullptr) {
+            SendMessageW(hwnd(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+            SetFocus(next);
+        }
+        return true;
+    }
+    // Alt with a button's letter presses it from the text, as from anywhere in a dialog (AltGr,
+    // which is Ctrl+Alt, still types its characters).
+    if ((msg.message == WM_SYSKEYDOWN || msg.message == WM_SYSCHAR || msg.message == WM_SYSKEYUP) &&
+        !key_down(VK_CONTROL))
+        return false;
     // The application's shortcuts, except undo and redo, which belong to the text.
     if (keydown && msg.wParam != 'Z' && msg.wParam != 'Y' &&
         application_shortcut(KeyPress{.virtual_key = static_cast<int>(msg.wParam),

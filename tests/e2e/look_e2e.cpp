@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kStatusId = 1001;
 constexpr int kRowListId = 1002;
+constexpr int kLockId = 1022;
 constexpr wchar_t kFindClass[] = L"RelaydeskFindDialog";
 constexpr const wchar_t* kPersonalizeKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 
@@ -203,6 +204,12 @@ TEST_F(LookE2E, TheThemeSettingWinsOverWindowsChoice) {
         ASSERT_TRUE(wait_for_settled(run.main_window(), 5s));
         EXPECT_TRUE(wait_until([&] { return row_list_background(list) == c.rows; }, 5s))
             << hex(row_list_background(list));
+        // The Lock toggle, a check box the system would draw light, takes the palette too.
+        HWND lock = find_child(run.main_window(), L"Button", kLockId);
+        ASSERT_TRUE(lock);
+        const bool dark = c.rows == kDarkRows;
+        EXPECT_TRUE(wait_until([&] { return dark ? luminance(lock) < 0.4 : luminance(lock) > 0.6; }, 5s))
+            << luminance(lock);
         // The change announced: the setting still decides.
         AppsThemeChoice::set_light(!c.windows_light);
         AppsThemeChoice::announce();
