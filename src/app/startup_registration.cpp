@@ -5,7 +5,10 @@
 namespace relaydesk {
 
 std::string startup_command(const std::filesystem::path& exe_path) {
-    return "\"" + files::path_to_utf8(exe_path) + "\"";
+    std::string command(1, '"');
+    command += files::path_to_utf8(exe_path);
+    command += '"';
+    return command;
 }
 
 bool is_startup_enabled(StartupEntry& run_key, const std::string& command) {

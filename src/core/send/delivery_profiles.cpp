@@ -203,10 +203,17 @@ std::string_view after_send_key_name(std::optional<AfterSendKey> key) noexcept {
 }
 
 std::optional<std::optional<AfterSendKey>> parse_after_send_key(std::string_view name) noexcept {
-    if (name == "auto") return std::optional<AfterSendKey>{};
-    if (name == "none") return std::optional<AfterSendKey>{AfterSendKey::none};
-    if (name == "enter") return std::optional<AfterSendKey>{AfterSendKey::enter};
-    if (name == "tab") return std::optional<AfterSendKey>{AfterSendKey::tab};
+    // A table rather than a chain of returns of fresh optionals, which GCC 12 takes for
+    // uninitialised once inlined (-Wmaybe-uninitialized).
+    struct Named {
+        std::string_view name;
+        std::optional<AfterSendKey> key;
+    };
+    static constexpr Named NAMES[] = {
+        {"auto", std::nullopt}, {"none", AfterSendKey::none}, {"enter", AfterSendKey::enter}, {"tab", AfterSendKey::tab}};
+    for (const auto& named : NAMES) {
+        if (named.name == name) return named.key;
+    }
     return std::nullopt;
 }
 

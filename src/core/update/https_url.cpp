@@ -40,7 +40,10 @@ bool starts_with_scheme(std::string_view s) {
 std::string origin_of(const HttpsUrl& url) {
     std::string out(SCHEME);
     out += url.host;
-    if (url.port != 443) out += ":" + std::to_string(url.port);
+    if (url.port != 443) {
+        out += ':';
+        out += std::to_string(url.port);
+    }
     return out;
 }
 

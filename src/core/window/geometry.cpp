@@ -32,7 +32,13 @@ std::optional<Geometry> parse_geometry(std::string_view s) {
 }
 
 std::string format_geometry(const Geometry& g) {
-    const auto signed_text = [](int v) { return (v < 0 ? "-" : "+") + std::to_string(v < 0 ? -static_cast<long long>(v) : v); };
+    // Appended rather than "literal" + std::string: GCC 12 warns falsely (-Wrestrict) about the
+    // latter once inlined into a larger translation unit.
+    const auto signed_text = [](int v) {
+        std::string out(1, v < 0 ? '-' : '+');
+        out += std::to_string(v < 0 ? -static_cast<long long>(v) : v);
+        return out;
+    };
     std::string text = std::to_string(g.width) + "x" + std::to_string(g.height);
     if (g.has_position) text += signed_text(g.x) + signed_text(g.y);
     return text;
