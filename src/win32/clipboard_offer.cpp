@@ -247,10 +247,10 @@ UniqueGlobal global_block(const void* bytes, std::size_t size) noexcept {
 ClipboardOffer::ClipboardOffer() noexcept {
     try {
         auto shared = std::make_shared<OfferShared>();
+        // Not waited for here: the window is made while the program goes on starting, and the
+        // first offer waits only for what is left of that.
         std::thread thread([shared] { run_offer_thread(shared); });
         thread.detach();  // the shared state outlives it; the destructor waits for its end
-        std::unique_lock lock(shared->mutex);
-        shared->changed.wait_for(lock, READY_WAIT, [&] { return shared->ready; });
         shared_ = std::move(shared);
     } catch (...) {
         shared_.reset();
@@ -261,7 +261,9 @@ ClipboardOffer::~ClipboardOffer() {
     if (!shared_) return;
     HWND window = nullptr;
     {
-        std::lock_guard lock(shared_->mutex);
+        std::unique_lock lock(shared_->mutex);
+        // A window still being made would miss the stop and live on.
+        shared_->changed.wait_for(lock, READY_WAIT, [&] { return shared_->ready; });
         shared_->stopping = true;
         window = shared_->window;
     }
@@ -270,7 +272,8 @@ ClipboardOffer::~ClipboardOffer() {
 
 bool ClipboardOffer::ready() const noexcept {
     if (!shared_) return false;
-    std::lock_guard lock(shared_->mutex);
+    std::unique_lock lock(shared_->mutex);
+    shared_->changed.wait_for(lock, READY_WAIT, [&] { return shared_->ready; });
     return shared_->window != nullptr && !shared_->ended;
 }
 

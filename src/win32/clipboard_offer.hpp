@@ -29,7 +29,9 @@ public:
     ClipboardOffer(const ClipboardOffer&) = delete;
     ClipboardOffer& operator=(const ClipboardOffer&) = delete;
 
-    // False when the thread or its window could not be made: this desktop cannot offer.
+    // The thread starts with this object and makes its window meanwhile; this waits (a bounded
+    // time) until it is done. False when the thread or its window could not be made: this
+    // desktop cannot offer.
     bool ready() const noexcept;
     // Empties the clipboard and offers `text` (with its closing NUL) as CF_UNICODETEXT to be
     // rendered on request, plus `formats` as they are; runs on the offer's thread, answering
