@@ -268,20 +268,23 @@ TEST_F(PasteReadE2E, FiguresHotkeyToTheRowAndToTheClipboardBack) {
     TargetApp target;
     ASSERT_TRUE(target.start(TargetStart{.title = "Reads at once"})) << target.error();
     const std::string load_before = load_average();
-    for (int block = 0; block < kBlocks; ++block) {
+    // Block -1 warms up, untimed: one start and send of each program, so that the first timed
+    // start does not also pay for what the first program of a Wine session loads.
+    for (int block = -1; block < kBlocks; ++block) {
+        const int sends = block < 0 ? 1 : kSendsPerBlock;
         for (std::size_t turn = 0; turn < programs.size(); ++turn) {
-            TimedProgram& program = programs[(turn + block) % programs.size()];
+            TimedProgram& program = programs[(turn + static_cast<std::size_t>(block + 1)) % programs.size()];
             SCOPED_TRACE(program.name + ", block " + std::to_string(block));
             RelaydeskApp relaydesk("figures", program.folder);
             ASSERT_TRUE(relaydesk.ready()) << relaydesk.error();
             ASSERT_TRUE(relaydesk.write_data_file("Relaydesk.dat",
-                                                  state_with_rows(std::vector<std::string>(kSendsPerBlock, "figure row"), {}, 0)));
+                                                  state_with_rows(std::vector<std::string>(sends, "figure row"), {}, 0)));
             ASSERT_TRUE(relaydesk.start()) << relaydesk.error();
             ASSERT_NE(wait_for_child(relaydesk.main_window(), L"Static", kStatusId, 5s), nullptr);
             ASSERT_TRUE(target.focus());
             ASSERT_TRUE(wait_for_target(relaydesk.main_window(), "Reads at once"));
             const auto sent_count = [&] { return first_tab_sent(relaydesk.read_data_file("Relaydesk.dat").value_or("")).size(); };
-            for (int i = 0; i < kSendsPerBlock; ++i) {
+            for (int i = 0; i < sends; ++i) {
                 ASSERT_TRUE(target.set_text(""));
                 ASSERT_TRUE(set_clipboard_text(kUserText));
                 ASSERT_TRUE(target.focus());
@@ -292,10 +295,12 @@ TEST_F(PasteReadE2E, FiguresHotkeyToTheRowAndToTheClipboardBack) {
                     << t.back.has_value() << ", box " << target.text().value_or("<none>");
                 std::printf("[figures] %s, block %d, send %d: on the clipboard %.1f ms, in the target %.1f ms, back %.1f ms\n",
                             program.name.c_str(), block, i, *t.written, *t.row, *t.back);
-                program.written.push_back(*t.written);
-                program.rows.push_back(*t.row);
-                program.backs.push_back(*t.back);
-                if (i > 0) {
+                if (block >= 0) {
+                    program.written.push_back(*t.written);
+                    program.rows.push_back(*t.row);
+                    program.backs.push_back(*t.back);
+                }
+                if (block >= 0 && i > 0) {
                     program.warm_rows.push_back(*t.row);
                     program.warm_backs.push_back(*t.back);
                 }
