@@ -46,7 +46,8 @@ double ms_between(Clock::time_point from, Clock::time_point to) {
 
 // What one send looked like from outside, in milliseconds after the hotkey.
 struct SendTimes {
-    std::optional<double> row;      // the box first held the row
+    std::optional<double> row;      // the box first held the row (when the read that saw it was asked)
+    std::optional<double> row_read_returned;  // ... and when that read returned
     std::optional<double> offered;  // the row's offer first seen on the clipboard
     std::optional<double> written;  // the row first on the clipboard, offered or written, and closed
     std::optional<double> back;     // the user's content written back, and closed
@@ -84,7 +85,12 @@ SendTimes watch_send(const std::function<std::optional<std::string>()>& box_text
         if (!times.back && closed && owner == kGiveBackClass &&
             (give_back == GiveBack::other_window || (row_sequence && *row_sequence != sequence)))
             times.back = now;
-        if (!times.row && box_text() == std::optional<std::string>(expected)) times.row = now;
+        // Two stamps, around the read: a target busy pasting answers only once the row is in, so
+        // the row arrived between them.
+        if (!times.row && box_text() == std::optional<std::string>(expected)) {
+            times.row = now;
+            times.row_read_returned = ms_between(start, Clock::now());
+        }
         Sleep(1);
     }
     return times;
@@ -206,7 +212,7 @@ struct TimedProgram {
     std::string name;
     std::filesystem::path folder;  // Relaydesk.exe with its data beside it
     GiveBack give_back = GiveBack::other_window;
-    std::vector<double> written, rows, backs;
+    std::vector<double> written, rows, rows_read_returned, backs;
     std::vector<double> warm_rows, warm_backs;  // the sends after the first of each start
 };
 
@@ -298,6 +304,7 @@ TEST_F(PasteReadE2E, FiguresHotkeyToTheRowAndToTheClipboardBack) {
                 if (block >= 0) {
                     program.written.push_back(*t.written);
                     program.rows.push_back(*t.row);
+                    program.rows_read_returned.push_back(t.row_read_returned.value_or(*t.row));
                     program.backs.push_back(*t.back);
                 }
                 if (block >= 0 && i > 0) {
@@ -316,6 +323,7 @@ TEST_F(PasteReadE2E, FiguresHotkeyToTheRowAndToTheClipboardBack) {
         std::printf("[figures] %s (%s)\n", program.name.c_str(), narrow(program.folder.wstring()).c_str());
         std::printf("[figures]   hotkey to the row on the clipboard: %s\n", spread(program.written).c_str());
         std::printf("[figures]   hotkey to the row in the target:    %s\n", spread(program.rows).c_str());
+        std::printf("[figures]   ... to the return of the read that saw it: %s\n", spread(program.rows_read_returned).c_str());
         std::printf("[figures]   hotkey to the clipboard back:       %s\n", spread(program.backs).c_str());
         std::printf("[figures]   the same without each start's first send: row %s; back %s\n",
                     spread(program.warm_rows).c_str(), spread(program.warm_backs).c_str());
