@@ -119,7 +119,14 @@ bool add_unlisted_markers(std::vector<std::pair<UINT, UniqueGlobal>>& blocks) {
 
 }  // namespace
 
-Win32Clipboard::Win32Clipboard() noexcept = default;
+// The offer's window is made at start-up, not by the first paste, which would wait for it.
+Win32Clipboard::Win32Clipboard() noexcept {
+    try {
+        offer_ = std::make_unique<ClipboardOffer>();
+    } catch (...) {
+        offer_.reset();  // made at the first offer instead
+    }
+}
 Win32Clipboard::~Win32Clipboard() = default;
 
 ClipboardText Win32Clipboard::read_clipboard() noexcept {

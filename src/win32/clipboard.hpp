@@ -44,8 +44,8 @@ public:
     // `text` (embedded NULs included) as CF_UNICODETEXT, its only format.
     bool write_unlisted_clipboard_text(const std::string& text) noexcept override;
     bool restore_unlisted_clipboard(const std::vector<ClipboardFormat>& formats) noexcept override;
-    // The text offered by a window on a thread of its own (ClipboardOffer), started at the first
-    // offer; false when that thread could not start.
+    // The text offered by a window on a thread of its own (ClipboardOffer), started with this
+    // object; false when that thread could not start.
     bool offer_unlisted_clipboard_text(const std::string& text, std::uint32_t target_process_id) noexcept override;
     OfferedTextReads offered_text_reads() noexcept override;
 

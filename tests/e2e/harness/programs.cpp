@@ -24,12 +24,13 @@ std::filesystem::path relative_to(const std::filesystem::path& base, std::string
 
 }  // namespace
 
-RelaydeskApp::RelaydeskApp(std::string_view tag) : folder_(tag) {
+RelaydeskApp::RelaydeskApp(std::string_view tag) : RelaydeskApp(tag, built_app_dir()) {}
+
+RelaydeskApp::RelaydeskApp(std::string_view tag, const std::filesystem::path& from) : folder_(tag) {
     if (!folder_.valid()) {
         error_ = "cannot create a temporary folder";
         return;
     }
-    const std::filesystem::path from = built_app_dir();
     if (!std::filesystem::exists(from / L"Relaydesk.exe")) {
         error_ = "Relaydesk.exe not found in " + narrow(from.wstring());
         return;

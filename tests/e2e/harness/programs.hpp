@@ -34,6 +34,9 @@ class RelaydeskApp {
 public:
     // Creates the temporary folder and copies the built program into it; check ready().
     explicit RelaydeskApp(std::string_view tag);
+    // The same with the program (Relaydesk.exe, lang/ and assets beside it) taken from `from`:
+    // another build to compare with.
+    RelaydeskApp(std::string_view tag, const std::filesystem::path& from);
     ~RelaydeskApp();
     RelaydeskApp(const RelaydeskApp&) = delete;
     RelaydeskApp& operator=(const RelaydeskApp&) = delete;
