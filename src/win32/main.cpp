@@ -23,6 +23,7 @@
 #include "win32/single_instance.hpp"
 #include "win32/wide.hpp"
 #include "win32/system_dll.hpp"
+#include "win32/theme.hpp"
 #include "win32/win32_desktop.hpp"
 #include "win32/win32_scheduler.hpp"
 
@@ -89,7 +90,23 @@ int run_event_loop(MainWindow& window) {
     }
 }
 
+#ifdef RELAYDESK_HIGH_CONTRAST_FROM_TEST_KEY
+// Wine cannot switch high contrast on, so the end-to-end test build reads the switch from a value
+// of its own (HKCU\Software\RelaydeskTest, HighContrast, a DWORD) that a test sets, and announces
+// with WM_SETTINGCHANGE as Windows does. Everything after the switch is the shipped code.
+bool high_contrast_from_test_key() {
+    DWORD value = 0;
+    DWORD bytes = sizeof value;
+    return RegGetValueW(HKEY_CURRENT_USER, L"Software\\RelaydeskTest", L"HighContrast", RRF_RT_REG_DWORD, nullptr,
+                        &value, &bytes) == ERROR_SUCCESS &&
+           value != 0;
+}
+#endif
+
 int run_application(const AppPaths& paths, Win32Desktop& desktop) {
+#ifdef RELAYDESK_HIGH_CONTRAST_FROM_TEST_KEY
+    set_high_contrast_query(&high_contrast_from_test_key);
+#endif
     Win32Scheduler scheduler;
     // Without it the list and tabs fall back to nothing; creating the window then reports.
     init_common_controls(ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES);

@@ -91,12 +91,24 @@ BOOL CALLBACK apply_to_child(HWND child, LPARAM data) {
 }
 }  // namespace
 
+namespace {
+HighContrastQuery high_contrast_query = nullptr;
+}  // namespace
+
+void set_high_contrast_query(HighContrastQuery query) noexcept {
+    high_contrast_query = query;
+}
+
 window::SystemLook read_system_look() {
     window::SystemLook look;
-    HIGHCONTRASTW contrast{};
-    contrast.cbSize = sizeof contrast;
-    if (SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) != FALSE)
-        look.high_contrast = (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+    if (high_contrast_query != nullptr) {
+        look.high_contrast = high_contrast_query();
+    } else {
+        HIGHCONTRASTW contrast{};
+        contrast.cbSize = sizeof contrast;
+        if (SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) != FALSE)
+            look.high_contrast = (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+    }
     UniqueRegistryKey key;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, PERSONALIZE_KEY, 0, KEY_QUERY_VALUE, key.receive()) == ERROR_SUCCESS) {
         DWORD type = 0;

@@ -16,6 +16,11 @@ inline COLORREF colour(window::Rgb c) noexcept { return RGB(c.r, c.g, c.b); }
 
 // High contrast on, and the apps' light/dark choice (absent where the system has none).
 window::SystemLook read_system_look();
+
+// Where high contrast is read from: the system (SPI_GETHIGHCONTRAST) unless a test build, run where
+// the system cannot switch it on, names another source at start-up.
+using HighContrastQuery = bool (*)();
+void set_high_contrast_query(HighContrastQuery query) noexcept;
 window::SystemColors read_system_colors();
 
 // The system's messages after which the palette may differ.

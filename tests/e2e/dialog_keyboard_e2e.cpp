@@ -154,7 +154,14 @@ protected:
     void check_keyboard(const char* name, HWND dialog) {
         SCOPED_TRACE(name);
         const std::vector<HWND> stops = tab_stops(dialog);
-        const HWND first = focus_in(dialog);
+        // A dialog moves the focus to its field after it has been shown: on a loaded machine the
+        // window itself may still hold it for a moment.
+        HWND first = focus_in(dialog);
+        if (!stops.empty())
+            wait_until([&] {
+                first = focus_in(dialog);
+                return std::find(stops.begin(), stops.end(), first) != stops.end();
+            }, 3s);
         if (stops.empty()) {
             // A dialog that reads every key itself (the key combination) keeps the focus.
             EXPECT_EQ(first, dialog) << describe(first);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -219,25 +220,54 @@ TEST_F(LookE2E, TheThemeSettingWinsOverWindowsChoice) {
     }
 }
 
+// Wine cannot switch high contrast on (SPI_SETHIGHCONTRAST fails, SPI_GETHIGHCONTRAST always says
+// off), so this runs the test build, which reads the switch from HKCU\Software\RelaydeskTest; the
+// announcement is Windows' own (WM_SETTINGCHANGE with SPI_SETHIGHCONTRAST), and from there on the
+// shipped code decides.
+class TestHighContrastSwitch {
+public:
+    TestHighContrastSwitch() = default;
+    ~TestHighContrastSwitch() { RegDeleteKeyW(HKEY_CURRENT_USER, kKey); }
+    TestHighContrastSwitch(const TestHighContrastSwitch&) = delete;
+    TestHighContrastSwitch& operator=(const TestHighContrastSwitch&) = delete;
+
+    static bool set(bool on) {
+        const DWORD value = on ? 1 : 0;
+        return RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"HighContrast", REG_DWORD, &value, sizeof value) ==
+               ERROR_SUCCESS;
+    }
+    static void announce() {
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0, SMTO_ABORTIFHUNG, 2000, &answer);
+    }
+
+private:
+    static constexpr const wchar_t* kKey = L"Software\\RelaydeskTest";
+};
+
 TEST_F(LookE2E, WithHighContrastOnTheRowListTakesTheSystemColours) {
-    HIGHCONTRASTW before{};
-    before.cbSize = sizeof before;
-    ASSERT_TRUE(SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof before, &before, 0));
-    HIGHCONTRASTW on = before;
-    on.dwFlags |= HCF_HIGHCONTRASTON;
-    SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof on, &on, SPIF_SENDCHANGE);
-    HIGHCONTRASTW now{};
-    now.cbSize = sizeof now;
-    SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof now, &now, 0);
-    if ((now.dwFlags & HCF_HIGHCONTRASTON) == 0)
-        GTEST_SKIP() << "this system does not let a program switch high contrast on";
+    TestHighContrastSwitch high_contrast;
+    ASSERT_TRUE(TestHighContrastSwitch::set(true));
+    ASSERT_TRUE(app.ready()) << app.error();
+    std::error_code ec;
+    std::filesystem::copy_file(e2e_dir() / L"update-test-build" / L"Relaydesk.exe", app.exe(),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    ASSERT_FALSE(ec) << ec.message();
     const COLORREF window_colour = GetSysColor(COLOR_WINDOW);
+    ASSERT_NE(window_colour, kDarkRows);
+    // The dark choice gives way to the system's colours while high contrast is on.
     ASSERT_TRUE(start("[window]\r\ntheme = dark\r\n")) << app.error();
     EXPECT_TRUE(wait_until([&] { return row_list_background(rows) == window_colour; }, 5s))
         << hex(row_list_background(rows)) << " system " << hex(window_colour);
-    SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof before, &before, SPIF_SENDCHANGE);
-    // Switched off while running: the dark choice is back.
+    // Switched off while running: the dark choice is back, without a restart.
+    ASSERT_TRUE(TestHighContrastSwitch::set(false));
+    TestHighContrastSwitch::announce();
     EXPECT_TRUE(wait_until([&] { return row_list_background(rows) == kDarkRows; }, 5s))
+        << hex(row_list_background(rows));
+    // And on again.
+    ASSERT_TRUE(TestHighContrastSwitch::set(true));
+    TestHighContrastSwitch::announce();
+    EXPECT_TRUE(wait_until([&] { return row_list_background(rows) == window_colour; }, 5s))
         << hex(row_list_background(rows));
     EXPECT_EQ(app.close(), 0u);
 }
