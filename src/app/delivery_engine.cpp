@@ -140,7 +140,11 @@ void DeliveryEngine::_send_text_via_paste(WindowHandle hwnd, std::string_view te
         const send::KeyComboParse combo = send::parse_key_combo(options.paste_shortcut);
         if (!combo.ok()) throw SendError(combo.error);
         // A read before the key is not the paste (a program watching the clipboard, the target
-        // itself among them): the paste will then take the rendered row without asking.
+        // itself among them): the paste will then take the rendered row without asking. The
+        // target's thread takes the change notice first, so that its own watcher's read, if it has
+        // one, comes now and is not taken for the paste's (which would give the clipboard back
+        // before the paste is made).
+        if (offered) windows_.let_window_take_posted_messages(hwnd);
         const OfferedTextReads before_key = offered ? clipboard_.offered_text_reads() : OfferedTextReads{};
         send_key_combo(combo.combo->modifiers, combo.combo->key);
         try {

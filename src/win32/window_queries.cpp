@@ -8,6 +8,8 @@ namespace relaydesk::win32 {
 
 namespace {
 HWND as_hwnd(WindowHandle window) noexcept { return reinterpret_cast<HWND>(window); }
+// How long a busy window may take to answer each round; a paste into it waits no longer for this.
+constexpr UINT POSTED_MESSAGES_WAIT_MS = 50;
 }  // namespace
 
 bool Win32Windows::is_window(WindowHandle window) noexcept { return window != 0 && IsWindow(as_hwnd(window)) != FALSE; }
@@ -60,6 +62,17 @@ std::uint32_t Win32Windows::own_process_id() noexcept { return GetCurrentProcess
 
 bool Win32Windows::is_child(WindowHandle parent, WindowHandle window) noexcept {
     return parent != 0 && window != 0 && IsChild(as_hwnd(parent), as_hwnd(window)) != FALSE;
+}
+
+void Win32Windows::let_window_take_posted_messages(WindowHandle window) noexcept {
+    // The first answer comes when the thread next looks at its queue, before it takes the posted
+    // messages; the second once it has handled the first of them and looks again.
+    for (int round = 0; round < 2; ++round) {
+        DWORD_PTR answer = 0;
+        if (SendMessageTimeoutW(as_hwnd(window), WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_ERRORONEXIT,
+                                POSTED_MESSAGES_WAIT_MS, &answer) == 0)
+            return;
+    }
 }
 
 std::vector<TopLevelWindow> Win32Windows::top_level_windows() {

@@ -34,6 +34,7 @@ public:
     std::optional<std::uint64_t> process_start_time(std::uint32_t process_id) noexcept override;
     std::string process_image_name(std::uint32_t process_id) noexcept override;
     bool is_child(WindowHandle parent, WindowHandle window) noexcept override;
+    void let_window_take_posted_messages(WindowHandle window) noexcept override;
     // Every top-level window in EnumWindows order, with what broadcast needs to know of it.
     std::vector<TopLevelWindow> top_level_windows() override;
 };

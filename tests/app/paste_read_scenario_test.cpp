@@ -37,6 +37,7 @@ TEST_F(PasteRead, TheClipboardComesBackWhenTheTargetHasReadTheRow) {
         bool sent;
         std::int64_t back_at_least_ms, back_at_most_ms;  // after the paste key
         const char* status;
+        bool target_watches = false;  // the target's own window watches the clipboard
     };
     const Case cases[] = {
         {"reads at once", 0, std::nullopt, true, 0, 10, "Sent: echo one"},
@@ -47,6 +48,9 @@ TEST_F(PasteRead, TheClipboardComesBackWhenTheTargetHasReadTheRow) {
         {"a clipboard manager reads first", 0, MANAGER_PROCESS, true, 200, 260, "Sent: echo one"},
         {"the target's process reads on the copy, before the key", 0, TARGET_PROCESS, true, 200, 260,
          "Sent: echo one"},
+        // Its watcher's read comes when the window takes the change notice; the paste 5 ms after the key.
+        {"the target's own window watches the clipboard, and pastes a moment after the key", 5, std::nullopt, true,
+         200, 260, "Sent: echo one", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,6 +59,7 @@ TEST_F(PasteRead, TheClipboardComesBackWhenTheTargetHasReadTheRow) {
         TrellyApp& a = ready({"echo one", "echo two"});
         desktop.window(target).paste_read_delay_ms = c.read_after_ms;
         desktop.clipboard_monitor_process = c.reads_each_copy;
+        desktop.target_watches_clipboard = c.target_watches;
 
         EXPECT_EQ(a.send_selected(), c.sent);
         ASSERT_TRUE(paste_at);

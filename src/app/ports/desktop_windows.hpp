@@ -50,6 +50,11 @@ public:
     // Chooses the delivery profile, with the window class.
     virtual std::string process_image_name(std::uint32_t process_id) = 0;
     virtual bool is_child(WindowHandle parent, WindowHandle window) = 0;
+    // Lets the window's thread take what has already been posted to it (a clipboard-change notice
+    // among them) before the input that comes next: a thread takes sent messages first, then
+    // posted ones, then input, so two round trips of a message it answers at once see it past the
+    // first posted message. Bounded; a hung window is not waited for.
+    virtual void let_window_take_posted_messages(WindowHandle window) = 0;
     // Every top-level window in EnumWindows order (topmost and most recently active first).
     virtual std::vector<TopLevelWindow> top_level_windows() = 0;
 };

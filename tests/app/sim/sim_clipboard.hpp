@@ -146,6 +146,9 @@ public:
     bool offers_supported = true;  // false: a desktop without delayed rendering
     // A clipboard manager that ignores the exclusion formats: it reads every offer at once.
     std::optional<std::uint32_t> clipboard_monitor_process;
+    // A program that watches the clipboard from the target's own window: it reads each change when
+    // that window's thread takes its posted notice (SimDesktop), not at the moment of the write.
+    bool target_watches_clipboard = false;
 
 private:
     void end_offer_by_someone_else() {

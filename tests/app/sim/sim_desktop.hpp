@@ -152,8 +152,23 @@ private:
         const auto it = windows.find(foreground);
         return it != windows.end() && it->second.layout_keys_only;
     }
-    // The focused window reads the clipboard when its kind of program does (SimWindow::paste_read_delay_ms).
+    // A window's thread takes its posted notices; the target's own clipboard watcher reads the change then.
+    void let_window_take_posted_messages(WindowHandle h) override {
+        ++posted_message_rounds;
+        take_clipboard_notice(h);
+    }
+    int posted_message_rounds = 0;
+    void take_clipboard_notice(WindowHandle h) {
+        if (!target_watches_clipboard || !clipboard) return;
+        const auto it = windows.find(h);
+        if (it == windows.end() || it->second.watched_clipboard_seq == clipboard_seq) return;
+        it->second.watched_clipboard_seq = clipboard_seq;
+        reader_takes_clipboard(it->second.process_id);
+    }
+    // The focused window reads the clipboard when its kind of program does (SimWindow::paste_read_delay_ms);
+    // a notice posted to it before the key is taken first, as a thread takes posted messages before input.
     void paste_key_pressed() {
+        take_clipboard_notice(foreground);
         const auto it = windows.find(foreground);
         if (it == windows.end()) {
             if (clipboard) focused_text() += reader_takes_clipboard(0);

@@ -38,6 +38,8 @@ struct SimWindow {
     // When a paste key reads the clipboard: at once (0), that many milliseconds later (needs
     // SimDesktop::late_reads_clock), or never (nullopt).
     std::optional<int> paste_read_delay_ms = 0;
+    // The clipboard change its own watcher last took the notice of (SimClipboard::target_watches_clipboard).
+    std::uint32_t watched_clipboard_seq = 0;
 };
 
 class SimWindows : public DesktopWindows {
@@ -136,6 +138,7 @@ public:
         return {};
     }
     bool is_child(WindowHandle, WindowHandle) override { return false; }
+    void let_window_take_posted_messages(WindowHandle) override {}
     std::vector<TopLevelWindow> top_level_windows() override {
         std::vector<TopLevelWindow> out;
         if (own_window) out.push_back(TopLevelWindow{own_window, "Relaydesk", true, false, OWN_PROCESS_ID});
