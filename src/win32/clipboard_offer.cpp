@@ -15,9 +15,8 @@ namespace relaydesk::win32 {
 namespace {
 
 constexpr wchar_t OFFER_CLASS[] = L"RelaydeskClipboardOffer";
-// Both carry nothing: what to do is in the shared state, which only we can set, so the same
+// Carries nothing: whether to stop is in the shared state, which only we can set, so the same
 // message sent by another program does no harm.
-constexpr UINT WM_OFFER_REQUEST = WM_APP + 1;
 constexpr UINT WM_OFFER_STOP = WM_APP + 2;
 constexpr auto READY_WAIT = std::chrono::milliseconds(2000);
 constexpr auto END_WAIT = std::chrono::milliseconds(1000);
@@ -28,12 +27,11 @@ struct OfferShared : ThreadHandshake {
     // Guarded by `mutex`.
     HWND window = nullptr;
     bool stopping = false;
-    // The request the UI thread hands over for its SendMessage.
+    // The offer being written, handed from the caller to the writing step.
     bool request_pending = false;
     std::wstring request_text;
     DWORD request_process = 0;
     std::vector<std::pair<UINT, UniqueGlobal>> request_formats;
-    bool request_done = false;
     // The offer on the clipboard.
     bool active = false;
     std::wstring text;  // with its closing NUL
@@ -153,12 +151,6 @@ LRESULT CALLBACK offer_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept 
     if (s == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
     try {
         switch (msg) {
-        case WM_OFFER_REQUEST: {
-            const bool ok = put_offer(hwnd, *s);
-            std::lock_guard lock(s->mutex);
-            s->request_done = ok;
-            return ok ? 1 : 0;
-        }
         case WM_RENDERFORMAT:
             if (wp == CF_UNICODETEXT) render(*s);
             return 0;
@@ -294,15 +286,19 @@ bool ClipboardOffer::offer(std::wstring text, DWORD target_process,
         shared_->request_process = target_process;
         shared_->request_formats = std::move(formats);
         shared_->request_pending = true;
-        shared_->request_done = false;
     }
-    // A sending thread answers messages sent to it while it waits: the offer's EmptyClipboard
-    // tells our other clipboard window it was replaced.
-    SendMessageW(window, WM_OFFER_REQUEST, 0, 0);
+    // Written from this thread with the offer's window as the owner: the renders go to that
+    // window's thread, and the row reaches the clipboard without waiting for that thread to run.
+    bool ok = false;
+    try {
+        ok = put_offer(window, *shared_);
+    } catch (...) {
+        ok = false;
+    }
     std::lock_guard lock(shared_->mutex);
     shared_->request_pending = false;
     shared_->request_formats.clear();
-    return std::exchange(shared_->request_done, false);
+    return ok;
 }
 
 OfferedTextReads ClipboardOffer::reads() noexcept {

@@ -34,8 +34,9 @@ public:
     // desktop cannot offer.
     bool ready() const noexcept;
     // Empties the clipboard and offers `text` (with its closing NUL) as CF_UNICODETEXT to be
-    // rendered on request, plus `formats` as they are; runs on the offer's thread, answering
-    // messages sent to the calling thread meanwhile. A read from a window of `target_process`
+    // rendered on request, plus `formats` as they are; written from the calling thread with the
+    // offer's window as the owner (no wait for the offer's thread), answering messages sent to the
+    // calling thread while the clipboard is busy. A read from a window of `target_process`
     // counts as the target's. False when the clipboard could not be opened in time or a format
     // was refused (the clipboard may then be empty; the caller writes the text outright).
     bool offer(std::wstring text, DWORD target_process, std::vector<std::pair<UINT, UniqueGlobal>> formats) noexcept;
