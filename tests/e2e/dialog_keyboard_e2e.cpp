@@ -12,6 +12,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -105,12 +106,18 @@ std::vector<HWND> walk(HWND dialog, bool backwards, std::size_t limit) {
     return seen;
 }
 
+// The files of the program's folder, without the lines that keep which row is selected: the test
+// itself clicks a row to edit it, and when that selection is saved is not the dialogs' business.
 std::map<std::string, std::string> files_in(const std::filesystem::path& folder) {
     std::map<std::string, std::string> out;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         if (!entry.is_regular_file() || entry.path().extension() == L".exe") continue;
-        out[entry.path().filename().string()] = read_file(entry.path()).value_or("<unreadable>");
+        std::string kept;
+        std::istringstream lines(read_file(entry.path()).value_or("<unreadable>"));
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("\"selected_index\"") == std::string::npos) kept += line + '\n';
+        out[entry.path().filename().string()] = kept;
     }
     return out;
 }
