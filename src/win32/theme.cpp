@@ -89,9 +89,7 @@ BOOL CALLBACK apply_to_child(HWND child, LPARAM data) {
     }
     return TRUE;
 }
-}  // namespace
 
-namespace {
 HighContrastQuery high_contrast_query = nullptr;
 }  // namespace
 
