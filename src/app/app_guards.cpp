@@ -27,6 +27,9 @@ void TrellyApp::_read_danger_patterns() {
     // User patterns replace the built-in list; compiled once, since the file is not re-read.
     compiled_custom_danger_patterns_.reset();
     if (custom_danger_patterns_) compiled_custom_danger_patterns_ = danger::compile_danger_patterns(*custom_danger_patterns_);
+    // The built-in list is compiled now too (while the window is still being placed), not by
+    // the first send, which the user waits on.
+    else if (settings_.danger_check_enabled) (void)danger::default_compiled_danger_patterns();
 }
 
 void TrellyApp::_read_secret_patterns() {

@@ -28,18 +28,21 @@ std::string TrellyApp::_hotkey_text(Hotkey which) const {
     return it != settings_.hotkeys.end() ? it->second : default_hotkeys().at(hotkey_setting_key(which));
 }
 
-void TrellyApp::_wait_for_hotkey_modifiers_release() {
-    if (!handling_hotkey_) return;
+bool TrellyApp::_wait_for_hotkey_modifiers_release() {
+    if (!handling_hotkey_) return false;
     // Keys injected while the user still holds the hotkey's modifiers would combine with them
     // (Ctrl+Alt+V instead of Ctrl+V). Wait until they are let go, pumping so the window stays
     // alive. After the limit a Shift still down does no harm to a paste or to typed units, but
     // Ctrl or Alt would (and Ctrl+Alt is AltGr on many layouts): then nothing is sent.
     const std::int64_t deadline = scheduler_.now_ms() + HOTKEY_RELEASE_WAIT_MS;
+    bool pumped = false;
     while (desktop_.keyboard.any_key_down(HOTKEY_MODIFIERS) && scheduler_.now_ms() < deadline) {
         scheduler_.sleep_ms(HOTKEY_RELEASE_POLL_MS);
         scheduler_.pump_once();
+        pumped = true;
     }
     if (desktop_.keyboard.any_key_down(CHORD_MODIFIERS)) throw ModifiersHeldError(tr("status_modifiers_still_held"));
+    return pumped;
 }
 
 void TrellyApp::_note_rows_about_to_change(const std::vector<std::size_t>& only_rows) {
@@ -122,7 +125,6 @@ bool TrellyApp::send_selected() {
     if (multiline && !_confirm_multiline_for_delivery(plan, text)) return false;
 
     sending_ = true;
-    ui_.set_widget_enabled(Widget::send, false);
     // A copy made while the question was open (or during the delivery) is the user's, and the
     // paste gives it back: the watch must still take it after the delivery's own clipboard use.
     const bool copy_pending = desktop_.clipboard.clipboard_sequence_number() != clipboard_watch_baseline_seq_;
@@ -130,11 +132,23 @@ bool TrellyApp::send_selected() {
     std::optional<std::string> failure_status;
     bool stopped = false;
     DeliveryOptions options = plan.options;
+    // The Send button goes grey when the delivery first lets the window work (a wait, a long
+    // row): before that nothing could be clicked nor drawn, and a row that arrives within
+    // milliseconds is not held up by drawing the button twice.
+    bool send_button_disabled = false;
+    options.on_progress = [this, &send_button_disabled, pump = std::move(options.on_progress)] {
+        if (!send_button_disabled) {
+            send_button_disabled = true;
+            ui_.set_widget_enabled(Widget::send, false);
+        }
+        if (pump) pump();
+    };
     try {
-        _wait_for_hotkey_modifiers_release();
-        // The question and the wait pumped messages: the target may have closed meanwhile and its
-        // handle gone to another program's window.
-        if (!window_tracker_.is_valid_target(*target)) throw SendError(tr("err_target_window_not_found"));
+        const bool modifiers_waited = _wait_for_hotkey_modifiers_release();
+        // A question or the wait pumped messages: the target may have closed meanwhile and its
+        // handle gone to another program's window. Without either it was checked a moment ago.
+        if ((danger || multiline || modifiers_waited) && !window_tracker_.is_valid_target(*target))
+            throw SendError(tr("err_target_window_not_found"));
         if (continuous_.active()) options.should_cancel = [this] { return continuous_.stop_requested(); };
         delivery_.send_text_to_window(target_hwnd, text, options);
     } catch (const SendCancelledError& e) {
@@ -150,7 +164,7 @@ bool TrellyApp::send_selected() {
     const HeldDelivery delivery = std::move(*held_delivery_);
     held_delivery_.reset();
     sending_ = false;
-    ui_.set_widget_enabled(Widget::send, true);
+    if (send_button_disabled) ui_.set_widget_enabled(Widget::send, true);
     _resync_clipboard_watch_baseline();
     // A copy made during the paste's wait was left in place: it is the user's too.
     if ((copy_pending || delivery_.clipboard_taken_over()) && settings_.auto_capture_watch) clipboard_watch_owed_ = true;

@@ -501,7 +501,8 @@ private:
     // Undo (back) or redo of the active tab's last change.
     void _step_history(bool back);
     void _note_rows_about_to_change(const std::vector<std::size_t>& only_rows = {});  // empty: any row
-    void _wait_for_hotkey_modifiers_release();
+    // True when it had to wait (and so pumped messages).
+    bool _wait_for_hotkey_modifiers_release();
     void _insert_rows_at(std::size_t at, const std::vector<std::string>& rows);
     // Where the held row is now; absent when it was removed or replaced meanwhile.
     std::optional<std::size_t> _held_row_now(const HeldRow& row) const;

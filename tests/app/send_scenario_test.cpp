@@ -64,7 +64,7 @@ TEST_F(Send, PasteDeliversMarksAdvancesLogsAndGivesTheWholeClipboardBack) {
         EXPECT_EQ(a.session_logs().sends()[0].tab_name, "TAB_1");
         EXPECT_EQ(a.session_logs().sends()[0].text, "echo one");
         EXPECT_EQ(a.session_logs().sends()[0].method, SendMethod::paste);
-        EXPECT_EQ(ui.widget_enabled[Widget::send], true);
+        EXPECT_EQ(ui.is_enabled(Widget::send), true);
     }
 }
 
@@ -197,12 +197,21 @@ TEST_F(Send, ASecondSendDuringADeliveryIsRefused) {
 }
 
 TEST_F(Send, TheSendButtonIsDisabledWhileDelivering) {
-    TrellyApp& a = ready({"x"});
+    TrellyApp& a = ready({"x", "y"});
     std::optional<bool> enabled_meanwhile;
-    during_delivery([&] { enabled_meanwhile = ui.widget_enabled[Widget::send]; });
+    during_delivery([&] { enabled_meanwhile = ui.is_enabled(Widget::send); });
     a.send_selected();
     EXPECT_EQ(enabled_meanwhile, false);
-    EXPECT_EQ(ui.widget_enabled[Widget::send], true);
+    EXPECT_EQ(ui.is_enabled(Widget::send), true);
+
+    // A row the target reads at once never lets the window work: the button is left as it is
+    // rather than drawn grey and back while the row is on its way.
+    desktop.window(target).paste_read_delay_ms = 0;
+    ui.widget_enabled_changes.clear();
+    ASSERT_TRUE(a.send_selected());
+    EXPECT_EQ(ui.status(), "Sent: y");
+    EXPECT_TRUE(ui.widget_enabled_changes.empty()) << ui.widget_enabled_changes.size();
+    EXPECT_EQ(ui.is_enabled(Widget::send), true);
 }
 
 TEST_F(Send, TheMarkStaysWithTheDeliveredRowWhenTheUserSwitchesTabsOrEditsMeanwhile) {

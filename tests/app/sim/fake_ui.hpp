@@ -186,7 +186,10 @@ public:
         return answer;
     }
 
-    void set_widget_enabled(Widget w, bool enabled) override { widget_enabled[w] = enabled; }
+    void set_widget_enabled(Widget w, bool enabled) override {
+        widget_enabled[w] = enabled;
+        widget_enabled_changes.emplace_back(w, enabled);
+    }
     WindowHandle window_handle() override { return handle; }
     std::optional<std::string> capture_key_combo(
         const KeyComboDialogTexts& texts,
@@ -496,6 +499,12 @@ public:
     std::deque<std::optional<std::string>> text_answers;
     std::function<void()> during_prompt;
     std::map<Widget, bool> widget_enabled;
+    // A widget starts enabled, as on screen; only changes are recorded above.
+    bool is_enabled(Widget w) const {
+        const auto it = widget_enabled.find(w);
+        return it == widget_enabled.end() || it->second;
+    }
+    std::vector<std::pair<Widget, bool>> widget_enabled_changes;  // every call, in order
     std::vector<std::string> errors;
     int broadcast_dialogs_opened = 0;
     BroadcastDialogTexts broadcast_texts;
