@@ -81,7 +81,7 @@ struct DeliveryOptions {
 
 // How often a paste looks whether the target has read the row: the user's clipboard comes back
 // this soon after the target is done with it.
-inline constexpr int CLIPBOARD_READ_POLL_MS = 2;
+inline constexpr int CLIPBOARD_READ_POLL_MS = 1;
 
 class DeliveryEngine {
 public:

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -105,11 +106,23 @@ std::string registered_format_name(UINT format) {
     return length > 0 ? to_utf8(std::wstring_view(name, static_cast<std::size_t>(length))) : std::string();
 }
 
+// A marker's format id. A registered name keeps its id for the session, so each is asked for
+// once: a registration is a call into the window system, twice on the way of every paste.
+UINT unlisted_marker_id(std::size_t index) noexcept {
+    static std::atomic<UINT> ids[std::size(UNLISTED_MARKERS)] = {};
+    UINT id = ids[index].load(std::memory_order_relaxed);
+    if (id == 0) {
+        id = RegisterClipboardFormatW(UNLISTED_MARKERS[index]);
+        ids[index].store(id, std::memory_order_relaxed);
+    }
+    return id;
+}
+
 // The markers' blocks, added to `blocks`; false when one could not be made.
 bool add_unlisted_markers(std::vector<std::pair<UINT, UniqueGlobal>>& blocks) {
     const DWORD zero = 0;
-    for (const wchar_t* name : UNLISTED_MARKERS) {
-        const UINT id = RegisterClipboardFormatW(name);
+    for (std::size_t i = 0; i < std::size(UNLISTED_MARKERS); ++i) {
+        const UINT id = unlisted_marker_id(i);
         UniqueGlobal block = global_block(&zero, sizeof zero);
         if (id == 0 || !block) return false;
         blocks.emplace_back(id, std::move(block));

@@ -11,4 +11,7 @@ namespace relaydesk::win32 {
 // queued, so nothing of ours runs re-entrantly.
 void wait_answering_sent_messages(DWORD ms) noexcept;
 
+// Loads what short waits use, so that the first send does not pay for it.
+void prepare_short_waits() noexcept;
+
 }  // namespace relaydesk::win32

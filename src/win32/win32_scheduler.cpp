@@ -21,6 +21,7 @@ Win32Scheduler::Win32Scheduler() {
                                   GetModuleHandleW(nullptr), this));
     std::lock_guard lock(mailbox_->mutex);
     mailbox_->window = window_.get();
+    prepare_short_waits();
 }
 
 Win32Scheduler::~Win32Scheduler() {
