@@ -19,9 +19,9 @@ Win32Scheduler::Win32Scheduler() {
     RegisterClassExW(&wc);  // a second registration fails harmlessly
     window_.reset(CreateWindowExW(0, SCHEDULER_CLASS, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   GetModuleHandleW(nullptr), this));
+    prepare_short_waits();
     std::lock_guard lock(mailbox_->mutex);
     mailbox_->window = window_.get();
-    prepare_short_waits();
 }
 
 Win32Scheduler::~Win32Scheduler() {
