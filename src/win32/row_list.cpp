@@ -115,26 +115,40 @@ bool RowList::create(HWND parent, int id, HFONT font) {
                  LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     set_font(font);
     SendMessageW(hwnd_, LVM_SETBKCOLOR, 0, colour(palette_.row));
-    return set_window_subclass(hwnd_, &RowList::subclass_proc, 1, reinterpret_cast<DWORD_PTR>(this));
+    // Our procedure goes in front of the control's by replacing it, not through the common
+    // controls' subclass chain: that chain looks itself up in a window property at every message,
+    // twice, and where a property is kept outside the process (Wine's server) each look is a round
+    // trip. The list is asked for its selection on the way to every send.
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    list_proc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RowList::window_proc)));
+    return list_proc_ != nullptr;
 }
 
-LRESULT CALLBACK RowList::subclass_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<RowList*>(data);
+LRESULT CALLBACK RowList::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = reinterpret_cast<RowList*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr || self->list_proc_ == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
+    const WNDPROC list_proc = self->list_proc_;
     try {
-        if (self != nullptr)
-            if (const auto handled = self->on_pointer(msg, wp, lp)) return *handled;
+        if (const auto handled = self->on_pointer(msg, wp, lp)) return *handled;
     } catch (...) {
         // Nothing crosses into the control's own procedure; the user learns what failed.
         report_current_exception();
     }
-    if (msg == WM_NCDESTROY) remove_window_subclass(hwnd, &RowList::subclass_proc, 1);
+    if (msg == WM_NCDESTROY) {
+        // The control's last message goes to its own procedure, which is put back first.
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(list_proc));
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->list_proc_ = nullptr;
+        return CallWindowProcW(list_proc, hwnd, msg, wp, lp);
+    }
     if (selects_a_range(msg, wp)) {
         // The control repaints row by row as it selects them; with redraw off a 100,000-row range
         // costs one repaint instead of one invalidation per row.
         RedrawPause pause(hwnd);
-        return def_subclass_proc(hwnd, msg, wp, lp);
+        return CallWindowProcW(list_proc, hwnd, msg, wp, lp);
     }
-    return def_subclass_proc(hwnd, msg, wp, lp);
+    return CallWindowProcW(list_proc, hwnd, msg, wp, lp);
 }
 
 std::optional<LRESULT> RowList::on_pointer(UINT msg, WPARAM wp, LPARAM lp) {

@@ -54,12 +54,13 @@ public:
     void release_pointer();
 
 private:
-    static LRESULT CALLBACK subclass_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data);
+    static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     std::optional<LRESULT> on_pointer(UINT msg, WPARAM wp, LPARAM lp);
     void clear_selection();
     bool many_selected() const;
 
     HWND hwnd_ = nullptr;
+    WNDPROC list_proc_ = nullptr;  // the control's own procedure, which ours passes messages on to
     const RowSource* source_ = nullptr;
     bool programmatic_ = false;
     const UiHandlers* handlers_ = nullptr;
