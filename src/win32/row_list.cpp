@@ -8,7 +8,6 @@
 #include <numeric>
 #include <string>
 
-#include "win32/common_controls.hpp"
 #include "win32/dialog_support.hpp"
 #include "win32/handles.hpp"
 #include "win32/theme.hpp"
