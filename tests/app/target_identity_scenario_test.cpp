@@ -72,6 +72,21 @@ TEST_F(TargetIdentity, TheTargetIsCheckedAgainAfterTheDangerQuestion) {
     EXPECT_TRUE(saved_state().tabs[0].sent_indices.empty());
 }
 
+TEST_F(TargetIdentity, TheTargetIsCheckedAgainAfterWaitingForTheHotkeysModifiers) {
+    TrellyApp& a = start_with_target({"row"});
+    desktop.foreground = target;  // the hotkey is pressed in the target, its keys still held
+    desktop.physically_held = {send::VK_CONTROL, send::VK_MENU};
+    scheduler.after(100, [&] { desktop.reuse_handle(target, "Stranger", 3000); });
+    scheduler.after(300, [&] { desktop.physically_held.clear(); });
+    ASSERT_TRUE(desktop.press_hotkey(MOD_CONTROL | MOD_ALT, 'V'));
+    scheduler.advance(HOTKEY_POLL_MS);
+    EXPECT_EQ(typed(), "");
+    EXPECT_TRUE(desktop.injected.empty());
+    EXPECT_EQ(ui.status(), "Failed to send: Target window not found.");
+    EXPECT_TRUE(saved_state().tabs[0].sent_indices.empty());
+    (void)a;
+}
+
 TEST_F(TargetIdentity, AutoEnterIsNotPressedInAWindowThatReplacedTheTarget) {
     TrellyApp& a = start_with_target({"row"});
     a.settings_for_testing().auto_enter = true;
