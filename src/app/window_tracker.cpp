@@ -24,10 +24,6 @@ void WindowTracker::stop() {
     timer_.reset();
 }
 
-bool WindowTracker::is_valid_target(WindowHandle hwnd) {
-    return hwnd != 0 && windows_.is_window(hwnd) && !_is_own_window(hwnd);
-}
-
 bool WindowTracker::_is_own_window(WindowHandle hwnd) {
     if (windows_.window_process_id(hwnd) == own_pid_) return true;
     const WindowHandle main = main_window_ ? main_window_() : 0;

@@ -29,11 +29,9 @@ public:
 
     // The last target is still there and still the window it was (not a reused handle).
     bool has_valid_target() { return is_valid_target(last_target_); }
-    bool is_valid_target(WindowHandle hwnd);
     // The handle still names the noted window, of another process than ours. Every window of
-    // ours has our process id, so the same window noted with another id is not ours: the
-    // questions of `is_valid_target(WindowHandle)` would add nothing but calls into the window
-    // system on the way to every send.
+    // ours has our process id, so the same window noted with another id is not ours, and the
+    // window system need not be asked whether it is one of our windows on the way to every send.
     bool is_valid_target(const WindowIdentity& noted) { return noted.process_id != own_pid_ && is_same_window(windows_, noted); }
     // The last target as noted when it was last seen in the foreground.
     const WindowIdentity& last_target() const noexcept { return last_target_; }
